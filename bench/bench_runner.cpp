@@ -1,0 +1,168 @@
+// The runner's per-file path in-process: 1,000 season files made from the
+// bundled examples with planting dates spread over the year, each read as
+// Open reads it (with its weather site), run through run_model (OUT and
+// wbmodel.out written in a temporary folder) and turned into day rows.
+// Reported as seasons per second; the parts alone show where the time goes.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/output.h"
+#include "cli/season_run.h"
+#include "screens/model_inputs.h"
+#include "screens/run_model.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/mgtfile.h"
+#include "season/soilfile.h"
+#include "season/weatherfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int BATCH = 1000;
+const char* const EXAMPLES[] = {"SUMMER.MGT", "SPRING.MGT", "LEAP.MGT"};
+
+fs::path work_folder;
+std::vector<std::string> batch;
+
+struct Season {
+    SeasonRecord record{};
+    Season() { record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock))); }
+    ~Season() {
+        set_default_soil(&record.soil);
+        release(record.daily);
+    }
+};
+
+// The batch: example k % 3 planted on a day from 60 to 299 of its year.
+bool make_batch() {
+    for (int k = 0; k < BATCH; ++k) {
+        Season season;
+        const std::string example = std::string(DEWLET_DATA_DIR "/") + EXAMPLES[k % 3];
+        if (!read_management_file(&season.record, example.c_str())) return false;
+        SeasonRecord& s = season.record;
+        s.PDATE = s.PYEAR * 1000 + 60 + (k * 7) % 240;
+        yyddd_to_date(s.PDATE, &s.PYEAR, &s.PMONTH, &s.PDAY);
+        char name[32];
+        std::snprintf(name, sizeof name, "season-%04d.MGT", k);
+        const fs::path path = work_folder / name;
+        if (!write_management_file(&s, path.c_str())) return false;
+        batch.push_back(path.string());
+    }
+    return true;
+}
+
+// wbmodel.out grows by one report per run; start each batch from nothing.
+void truncate_report() {
+    std::fclose(std::fopen("wbmodel.out", "wb"));
+}
+
+void BM_RunnerBatch(benchmark::State& state) {
+    const bool print = state.range(0) != 0;
+    std::FILE* sink = print ? std::fopen("/dev/null", "w") : nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        truncate_report();
+        state.ResumeTiming();
+        if (sink) begin_output(sink, OutputFormat::JSON);
+        for (int k = 0; k < BATCH; ++k) {
+            SeasonRun run;
+            if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), 'L', 0.0f, &run)) {
+                state.SkipWithError("a season file could not be read");
+                break;
+            }
+            if (sink) write_season(sink, OutputFormat::JSON, run, k);
+            benchmark::DoNotOptimize(run.due_row);
+        }
+        if (sink) end_output(sink, OutputFormat::JSON);
+    }
+    if (sink) std::fclose(sink);
+    state.counters["seasons/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * BATCH, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunnerBatch)->ArgName("json")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Reading alone: the season file and, inside it, WEATHER.WTH with 365 days of
+// normals and clear-sky radiation.
+void BM_ReadSeasonFile(benchmark::State& state) {
+    Season season;
+    for (auto _ : state) {
+        if (!read_management_file(&season.record, batch[0].c_str())) {
+            state.SkipWithError("the season file could not be read");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReadSeasonFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadWeatherSite(benchmark::State& state) {
+    Season season;
+    for (auto _ : state) {
+        if (!read_weather_data(season.record.daily, DEFAULT_SITE)) {
+            state.SkipWithError("the weather site could not be read");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReadWeatherSite)->Unit(benchmark::kMicrosecond);
+
+// One run_model call: conversions, OUT, the model with its report.
+void BM_RunModel(benchmark::State& state) {
+    Season season;
+    if (!read_management_file(&season.record, batch[0].c_str())) {
+        state.SkipWithError("the season file could not be read");
+        return;
+    }
+    copy_committed_to_working(season.record.daily);
+    int runs = 0;
+    for (auto _ : state) {
+        if (++runs % 10000 == 0) {
+            state.PauseTiming();
+            truncate_report();
+            state.ResumeTiming();
+        }
+        float* result = run_model(&season.record, 'L', 0.0f, nullptr, nullptr);
+        benchmark::DoNotOptimize(result[200]);
+        release(result);
+    }
+}
+BENCHMARK(BM_RunModel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/bench_runner.XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("bench_runner: temporary folder");
+        return 1;
+    }
+    work_folder = pattern;
+    fs::current_path(work_folder);
+    set_startup_dir(DEWLET_DATA_DIR);
+    std::tm fixed{};
+    fixed.tm_year = 126; // 2026-06-15: today inside the examples' seasons
+    fixed.tm_mon = 5;
+    fixed.tm_mday = 15;
+    fix_clock(&fixed);
+
+    int status = 0;
+    if (!make_batch()) {
+        std::fputs("bench_runner: could not make the batch of season files\n", stderr);
+        status = 1;
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    fs::current_path("/");
+    fs::remove_all(work_folder);
+    return status;
+}

@@ -1,0 +1,361 @@
+#include "cli/chart.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/output.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/messages.h"
+
+namespace {
+
+const QColor OBSERVED_WATER(104, 159, 56);      // solid fill of days with data
+const QColor PREDICTED_WATER(104, 159, 56, 80); // lighter fill of predicted days
+const QColor WATER_LINE(51, 105, 30);
+const QColor RAIN(25, 118, 210, 210);
+const QColor IRRIGATION(245, 124, 0, 220);
+const QColor TRIGGER(200, 0, 0);
+const QColor GRID(225, 225, 225);
+const QColor AXIS(90, 90, 90);
+
+// Text needs fonts, and fonts need a GUI application object; the runner has
+// none, so one is made on first use, on the offscreen platform unless the
+// user chose another. It lives until the process ends.
+QCoreApplication* ensure_gui_application() {
+    if (QCoreApplication::instance()) return QCoreApplication::instance();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "dewlet-run";
+    static char* argv[] = {name, nullptr};
+    // Qt's notes about the environment (no runtime folder, no display) would
+    // only clutter the runner's output; its errors still reach standard error.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    // Qt takes the user's locale; the runner's own numbers keep the "C" form.
+    std::setlocale(LC_NUMERIC, "C");
+    return application;
+}
+
+// The right axis: at most five steps of 2.5, 5 or 10 times a power of ten,
+// reaching above the wettest day (and to at least one inch).
+void water_scale(double wettest, double* top, double* step) {
+    const double want = std::max(wettest * 1.05, 1.0);
+    *step = 0.25;
+    for (double power = 0.1; *step * 5 < want; power *= 10)
+        for (double m : {2.5, 5.0, 10.0})
+            if (*step * 5 < want) *step = m * power;
+    *top = std::ceil(want / *step - 1e-9) * *step;
+}
+
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QString short_month(int month) {
+    return QString::fromLatin1(month_names[month - 1], 3);
+}
+
+// Where everything goes, worked out once from the picture's size and the font.
+struct Layout {
+    int width; // picture, pixels
+    int height;
+    double line;       // text line height, pixels
+    QRectF plot;       // the plotting area
+    int days;          // rows drawn
+    double day_width;  // pixels per day
+    double water_top;  // right axis top, inches
+    double water_step; // right axis step, inches
+};
+
+double x_of(const Layout& l, int row) {
+    return l.plot.left() + row * l.day_width;
+}
+double y_of_fraction(const Layout& l, double f) {
+    return l.plot.bottom() - f * l.plot.height();
+}
+double height_of_inches(const Layout& l, double in) {
+    return in / l.water_top * l.plot.height();
+}
+
+const DayRow& row_at(const SeasonRun& run, int i) {
+    return run.rows[static_cast<std::size_t>(i)];
+}
+
+void text(QPainter& p, double x, double y, const QString& s, Qt::Alignment align) {
+    // A box around the anchor, wide enough for any label, aligned as asked.
+    const QRectF box(x - 500, y - 500, 1000, 1000);
+    QRectF placed = box;
+    if (align & Qt::AlignLeft) placed.setLeft(x);
+    if (align & Qt::AlignRight) placed.setRight(x);
+    p.drawText(placed, static_cast<int>(align), s);
+}
+
+void rotated_text(QPainter& p, double x, double y, double angle, const QString& s) {
+    p.save();
+    p.translate(x, y);
+    p.rotate(angle);
+    text(p, 0, 0, s, Qt::AlignCenter);
+    p.restore();
+}
+
+QString trigger_label(const SeasonRun& run) {
+    char label[32];
+    std::snprintf(label, sizeof label, msg::RUNNER_TRIGGER,
+                  static_cast<double>(run.trigger) * 100.0);
+    return QString::fromLatin1(label);
+}
+
+Layout make_layout(QPainter& p, const SeasonRun& run, int width, int height) {
+    Layout l{};
+    l.width = width;
+    l.height = height;
+    QFont font = p.font();
+    font.setPixelSize(std::clamp(height / 40, 9, 40));
+    p.setFont(font);
+    const QFontMetricsF metrics(font, p.device());
+    l.line = metrics.height();
+    const double left = metrics.horizontalAdvance("100") + l.line * 2;
+    const double right = metrics.horizontalAdvance("0.25") + l.line * 2;
+    l.plot = QRectF(left, l.line * 3.5, width - left - right, height - l.line * 6.5);
+    l.days = static_cast<int>(run.rows.size());
+    l.day_width = l.days > 0 ? l.plot.width() / l.days : l.plot.width();
+    double wettest = 0.0;
+    for (const DayRow& row : run.rows) {
+        const double rain = std::isfinite(row.rain) ? std::max(row.rain, 0.0f) : 0.0;
+        const double irr = std::isfinite(row.irr) ? std::max(row.irr, 0.0f) : 0.0;
+        wettest = std::max(wettest, rain + irr);
+    }
+    water_scale(wettest, &l.water_top, &l.water_step);
+    return l;
+}
+
+void draw_grid_and_axes(QPainter& p, const Layout& l, const SeasonRun& run) {
+    p.setPen(QPen(GRID, 1));
+    for (int pct = 0; pct <= 100; pct += 20) {
+        const double y = y_of_fraction(l, pct / 100.0);
+        p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
+    }
+    p.setPen(QPen(AXIS, 1));
+    const double tick = l.line * 0.3;
+    for (int pct = 0; pct <= 100; pct += 20) {
+        const double y = y_of_fraction(l, pct / 100.0);
+        p.drawLine(QPointF(l.plot.left() - tick, y), QPointF(l.plot.left(), y));
+        text(p, l.plot.left() - tick * 2, y, QString::number(pct),
+             Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (double in = 0.0; in <= l.water_top + 1e-9; in += l.water_step) {
+        const double y = l.plot.bottom() - height_of_inches(l, in);
+        p.drawLine(QPointF(l.plot.right(), y), QPointF(l.plot.right() + tick, y));
+        text(p, l.plot.right() + tick * 2, y, QString::number(in, 'g', 3),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // A month's first day gets a tick, and its name when there is room.
+    double last_label = -1e9;
+    const double label_width = l.line * 2.5;
+    for (int i = 0; i < l.days; ++i) {
+        const DayRow& row = row_at(run, i);
+        if (row.day != 1 && i != 0) continue;
+        const double x = x_of(l, i);
+        p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + tick));
+        if (x - last_label >= label_width) {
+            text(p, x, l.plot.bottom() + tick + l.line * 0.5, short_month(row.month),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+            last_label = x;
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(l.plot);
+
+    const int year = run.planting / 1000;
+    text(p, l.plot.center().x(), l.plot.bottom() + l.line * 2,
+         QStringLiteral("Date (%1)").arg((year > 94 ? 1900 : 2000) + year), Qt::AlignCenter);
+    rotated_text(p, l.line * 0.7, l.plot.center().y(), -90,
+                 QStringLiteral("Soil water (% of available water)"));
+    rotated_text(p, l.width - l.line * 0.7, l.plot.center().y(), 90,
+                 QStringLiteral("Rain and irrigation (inches)"));
+}
+
+// The soil water as a stepped area, one polygon per run of observed or of
+// predicted days (one polygon has no seams between its days), and a line
+// through the days' middles, broken where a day has no value.
+void draw_soil_water(QPainter& p, const Layout& l, const SeasonRun& run) {
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < l.days;) {
+        if (!row_at(run, i).has_water) {
+            ++i;
+            continue;
+        }
+        const bool observed = row_at(run, i).observed;
+        QPolygonF area;
+        area << QPointF(x_of(l, i), l.plot.bottom());
+        for (; i < l.days && row_at(run, i).has_water && row_at(run, i).observed == observed; ++i) {
+            const double y = y_of_fraction(l, row_at(run, i).shown);
+            area << QPointF(x_of(l, i), y) << QPointF(x_of(l, i + 1), y);
+        }
+        area << QPointF(x_of(l, i), l.plot.bottom());
+        p.setBrush(observed ? OBSERVED_WATER : PREDICTED_WATER);
+        p.drawPolygon(area);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(WATER_LINE, std::max(1.5, l.height / 300.0)));
+    QPolygonF line;
+    for (int i = 0; i <= l.days; ++i) {
+        if (i < l.days && row_at(run, i).has_water) {
+            line << QPointF(x_of(l, i) + l.day_width / 2, y_of_fraction(l, row_at(run, i).shown));
+        } else if (!line.isEmpty()) {
+            p.drawPolyline(line);
+            line.clear();
+        }
+    }
+}
+
+// Rain with the day's irrigation stacked on it, on the right axis.
+void draw_bars(QPainter& p, const Layout& l, const SeasonRun& run) {
+    const double bar = std::max(l.day_width * 0.8, 2.0);
+    for (int i = 0; i < l.days; ++i) {
+        const DayRow& row = row_at(run, i);
+        const double x = x_of(l, i) + (l.day_width - bar) / 2;
+        double base = l.plot.bottom();
+        const float amounts[2] = {row.rain, row.irr};
+        const QColor colours[2] = {RAIN, IRRIGATION};
+        for (int k = 0; k < 2; ++k) {
+            if (!std::isfinite(amounts[k]) || amounts[k] <= 0.0f) continue;
+            const double h = height_of_inches(l, std::min<double>(amounts[k], l.water_top));
+            p.fillRect(QRectF(x, base - h, bar, h), colours[k]);
+            base -= h;
+        }
+    }
+}
+
+void draw_day_line(QPainter& p, const Layout& l, double x, const QPen& pen, double label_line,
+                   const QString& label) {
+    p.setPen(pen);
+    p.drawLine(QPointF(x, l.plot.top()), QPointF(x, l.plot.bottom()));
+    p.setPen(pen.color());
+    text(p, x + l.line * 0.3, l.plot.top() + l.line * label_line, label,
+         Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void draw_markers(QPainter& p, const Layout& l, const SeasonRun& run) {
+    const double y = y_of_fraction(l, std::clamp(static_cast<double>(run.trigger), 0.0, 1.0));
+    p.setPen(QPen(TRIGGER, std::max(1.5, l.height / 300.0), Qt::DashLine));
+    p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
+    text(p, l.plot.right() - l.line * 0.3, y - l.line * 0.6, trigger_label(run),
+         Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < l.days; ++i) {
+        const double x = x_of(l, i) + l.day_width / 2;
+        if (row_at(run, i).date == run.today)
+            draw_day_line(p, l, x, QPen(Qt::black, 1.5, Qt::DashLine), 0.6,
+                          QStringLiteral("today"));
+        if (i == run.due_row)
+            draw_day_line(p, l, x, QPen(TRIGGER, 1.5, Qt::DotLine), 1.6, QStringLiteral("due"));
+    }
+}
+
+void draw_title_and_legend(QPainter& p, const Layout& l, const SeasonRun& run) {
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.save();
+    p.setFont(bold);
+    p.setPen(Qt::black);
+    const QString title = QString::fromLocal8Bit(base_name(run.path).c_str()) +
+                          QStringLiteral(": ") + QString::fromLatin1(due_text(run).c_str());
+    p.drawText(QRectF(0, l.line * 0.3, l.width, l.line * 1.2), Qt::AlignCenter, title);
+    p.restore();
+
+    struct Entry {
+        QColor colour;
+        QString label;
+    };
+    const Entry entries[] = {{OBSERVED_WATER, QStringLiteral("observed")},
+                             {PREDICTED_WATER, QStringLiteral("predicted")},
+                             {RAIN, QStringLiteral("rain")},
+                             {IRRIGATION, QStringLiteral("irrigation")},
+                             {TRIGGER, trigger_label(run)}};
+    const QFontMetricsF metrics(p.font(), p.device());
+    double total = 0;
+    for (const Entry& e : entries) total += l.line * 1.6 + metrics.horizontalAdvance(e.label);
+    double x = std::max(0.0, (l.width - total) / 2);
+    const double y = l.line * 2.1;
+    for (const Entry& e : entries) {
+        p.fillRect(QRectF(x, y - l.line * 0.35, l.line * 0.7, l.line * 0.7), e.colour);
+        p.setPen(Qt::black);
+        text(p, x + l.line * 0.9, y, e.label, Qt::AlignLeft | Qt::AlignVCenter);
+        x += l.line * 1.6 + metrics.horizontalAdvance(e.label);
+    }
+}
+
+// The one drawing routine behind both file formats.
+void draw_chart(QPainter& p, const SeasonRun& run, int width, int height) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, width, height), Qt::white);
+    const Layout l = make_layout(p, run, width, height);
+    draw_grid_and_axes(p, l, run);
+    draw_soil_water(p, l, run);
+    draw_bars(p, l, run);
+    draw_markers(p, l, run);
+    draw_title_and_legend(p, l, run);
+}
+
+bool ends_with_svg(const char* path) {
+    const std::size_t n = std::strlen(path);
+    return n >= 4 && QString::fromLocal8Bit(path + n - 4).compare(".svg", Qt::CaseInsensitive) == 0;
+}
+
+bool write_png(QSaveFile& file, const SeasonRun& run, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter;
+    if (!painter.begin(&image)) return false;
+    draw_chart(painter, run, width, height);
+    painter.end();
+    return image.save(&file, "PNG");
+}
+
+bool write_svg(QSaveFile& file, const SeasonRun& run, int width, int height) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    // At 96 dots per inch the picture's physical size is width x height CSS pixels.
+    svg.setResolution(96);
+    svg.setTitle(QString::fromStdString(base_name(run.path)));
+    svg.setDescription(QString::fromStdString(due_text(run)));
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    draw_chart(painter, run, width, height);
+    return painter.end() && file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+int write_chart(const char* path, const SeasonRun& run, int width, int height) {
+    ensure_gui_application();
+    QSaveFile file(QString::fromLocal8Bit(path));
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = ends_with_svg(path) ? write_svg(file, run, width, height)
+                                 : write_png(file, run, width, height);
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    if (!ok) show_errorf(msg::RUNNER_CHART_FAILED, path);
+    return ok ? 1 : 0;
+}

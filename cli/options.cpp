@@ -1,0 +1,187 @@
+#include "cli/options.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "season/messages.h"
+
+namespace {
+
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string format_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+bool digits(const char* text, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+// YYYY-MM-DD from 1900 on; February has 29 days when the year is divisible
+// by 4, as the program's own calendar counts.
+bool parse_date(const char* text, std::tm* date) {
+    if (std::strlen(text) != 10 || !digits(text, 4) || text[4] != '-' || !digits(text + 5, 2) ||
+        text[7] != '-' || !digits(text + 8, 2))
+        return false;
+    int year = 0, month = 0, day = 0;
+    std::sscanf(text, "%4d-%2d-%2d", &year, &month, &day);
+    static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1900 || month < 1 || month > 12) return false;
+    const int length = month == 2 && year % 4 == 0 ? 29 : lengths[month - 1];
+    if (day < 1 || day > length) return false;
+    *date = std::tm{};
+    date->tm_year = year - 1900;
+    date->tm_mon = month - 1;
+    date->tm_mday = day;
+    return true;
+}
+
+bool ends_with_ignoring_case(const std::string& text, const char* end) {
+    const std::size_t n = std::strlen(end);
+    if (text.size() <= n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != end[i])
+            return false;
+    return true;
+}
+
+bool parse_size(const char* text, int* width, int* height) {
+    int w = 0, h = 0, used = 0;
+    if (std::sscanf(text, "%5d%*1[x]%5d%n", &w, &h, &used) != 2 || text[used] != '\0') return false;
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    if (w < CHART_MIN_SIDE || w > CHART_MAX_SIDE || h < CHART_MIN_SIDE || h > CHART_MAX_SIDE)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+const char* const OPTIONS_WITH_VALUE[] = {"--data",   "--cover", "--temp",      "--today",
+                                          "--format", "--chart", "--chart-size"};
+
+bool known_option(const std::string& name) {
+    for (const char* known : OPTIONS_WITH_VALUE)
+        if (name == known) return true;
+    return false;
+}
+
+// Stores the value of a known option; 0 with the message when it is not accepted.
+int apply_option(const std::string& name, const char* value, RunOptions* out, std::string* error) {
+    if (name == "--data") {
+        out->data_dir = value;
+    } else if (name == "--cover") {
+        if (!std::strcmp(value, "sunny"))
+            out->cover = 'S';
+        else if (!std::strcmp(value, "mostly-cloudy"))
+            out->cover = 'L';
+        else if (!std::strcmp(value, "cloudy"))
+            out->cover = 'C';
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--cover", "sunny, mostly-cloudy, cloudy",
+                                 value);
+            return 0;
+        }
+    } else if (name == "--temp") {
+        if (!std::strcmp(value, "hot"))
+            out->temp_offset = 10.0f;
+        else if (!std::strcmp(value, "mild"))
+            out->temp_offset = 0.0f;
+        else if (!std::strcmp(value, "cold"))
+            out->temp_offset = -10.0f;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--temp", "hot, mild, cold", value);
+            return 0;
+        }
+    } else if (name == "--today") {
+        if (!parse_date(value, &out->today)) {
+            *error = format_text(msg::RUNNER_BAD_TODAY, value);
+            return 0;
+        }
+        out->fixed_today = true;
+    } else if (name == "--format") {
+        if (!std::strcmp(value, "table"))
+            out->format = OutputFormat::TABLE;
+        else if (!std::strcmp(value, "csv"))
+            out->format = OutputFormat::CSV;
+        else if (!std::strcmp(value, "json"))
+            out->format = OutputFormat::JSON;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--format", "table, csv, json", value);
+            return 0;
+        }
+    } else if (name == "--chart") {
+        out->chart = value;
+        if (!ends_with_ignoring_case(out->chart, ".png") &&
+            !ends_with_ignoring_case(out->chart, ".svg")) {
+            *error = format_text(msg::RUNNER_BAD_CHART, value);
+            return 0;
+        }
+    } else if (name == "--chart-size") {
+        if (!parse_size(value, &out->chart_width, &out->chart_height)) {
+            *error = format_text(msg::RUNNER_BAD_CHART_SIZE, CHART_MIN_SIDE, CHART_MAX_SIDE, value);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error) {
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (options_done || word[0] != '-' || !std::strcmp(word, "-")) {
+            out->files.push_back(word);
+            continue;
+        }
+        if (!std::strcmp(word, "--")) {
+            options_done = true;
+            continue;
+        }
+        if (!std::strcmp(word, "--help") || !std::strcmp(word, "-h")) {
+            out->help = true;
+            continue;
+        }
+        const char* equals = std::strchr(word, '=');
+        const std::string name = equals ? std::string(word, equals) : std::string(word);
+        const char* value = nullptr;
+        if (equals) {
+            value = equals + 1;
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        }
+        if (!known_option(name)) {
+            *error = format_text(msg::RUNNER_UNKNOWN_OPTION, name.c_str());
+            return 0;
+        }
+        if (!value) {
+            *error = format_text(msg::RUNNER_MISSING_VALUE, word);
+            return 0;
+        }
+        if (!apply_option(name, value, out, error)) return 0;
+    }
+    if (!out->help && out->files.empty()) {
+        *error = msg::RUNNER_NO_FILES;
+        return 0;
+    }
+    return 1;
+}
+
+std::string chart_path(const std::string& chart, int index, int count) {
+    if (count <= 1) return chart;
+    const std::size_t dot = chart.size() - 4; // parse_options ensured ".png" or ".svg"
+    return chart.substr(0, dot) + "-" + std::to_string(index) + chart.substr(dot);
+}

@@ -1,0 +1,34 @@
+// The command line of dewlet-run.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+enum class OutputFormat { TABLE, CSV, JSON };
+
+// Limits of --chart-size, pixels per side.
+constexpr int CHART_MIN_SIDE = 200;
+constexpr int CHART_MAX_SIDE = 10000;
+
+struct RunOptions {
+    std::string data_dir;     // folder of SOIL.SOL and WEATHER.WTH; empty = current
+    char cover = 'L';         // predicted cover: 'S', 'L' or 'C'
+    float temp_offset = 0.0f; // predicted temperature offset, deg F: +10, 0, -10
+    bool fixed_today = false; // --today given: today's date is `today`
+    std::tm today = {};       // tm_year (since 1900), tm_mon (0-11), tm_mday
+    OutputFormat format = OutputFormat::TABLE;
+    std::string chart;              // picture to write (.png or .svg); empty = none
+    int chart_width = 960;          // pixels
+    int chart_height = 600;         // pixels
+    bool help = false;              // --help: print the usage and stop
+    std::vector<std::string> files; // the season files, in order
+};
+
+// Reads argv[1..argc-1]; options take their value as the next word or after
+// "=", "--" ends the options. 1 on success; 0 with the message in *error.
+int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error);
+
+// The chart file of the index-th season (1-based) of `count`: the name as
+// given for a single season, else "-index" before its extension.
+std::string chart_path(const std::string& chart, int index, int count);

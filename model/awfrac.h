@@ -1,0 +1,15 @@
+// The day's result: the fraction of plant-available water in the irrigation
+// management depth, taken over whole model layers from the top down.
+#pragma once
+
+#include "model/state.h"
+
+namespace wbm {
+
+// Reads IRDEP and the layers (DLAYR, SW, LL, DUL, NL). The layer that reaches
+// or passes IRDEP counts whole; the value is not clamped (below 0.0 drier than
+// LL, above 1.0 wetter than DUL), and it is 0.0 when DUL equals LL over the
+// layers taken (or none is taken).
+float AWFRAC(const ModelState& s);
+
+} // namespace wbm

@@ -1,0 +1,98 @@
+// The application object, the message loop and the end of the session.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QSessionManager>
+
+#include <clocale>
+
+#include "platform/internal.h"
+
+namespace {
+
+InstanceObject program;
+bool quit_posted = false;
+int quit_code = 0;
+
+// QApplication keeps references to its arguments for its whole life.
+int app_argc = 0;
+std::vector<std::string> app_arg_text;
+std::vector<char*> app_argv;
+
+void keep_arguments(const int* argc, char** argv) {
+    app_arg_text.clear();
+    if (argc && argv)
+        for (int i = 0; i < *argc && argv[i]; ++i) app_arg_text.emplace_back(argv[i]);
+    if (app_arg_text.empty()) app_arg_text.emplace_back("dewlet");
+    for (auto& arg : app_arg_text) app_argv.push_back(arg.data());
+    app_argv.push_back(nullptr);
+    app_argc = static_cast<int>(app_arg_text.size());
+}
+
+} // namespace
+
+// The dialogs were laid out for a system font of 8 x 16 pixels: a sans serif
+// at 12 pixels keeps every label inside its box at 2 pixels per unit (at 13,
+// "Irrigation" no longer fits its column heading).
+QFont system_font() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    return font;
+}
+
+InstanceObject* the_instance() {
+    return &program;
+}
+
+HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources) {
+    if (!QApplication::instance()) {
+        keep_arguments(argc, argv);
+        auto* app = new QApplication(app_argc, app_argv.data());
+        // Empty captions stay empty: no program name added to them.
+        QGuiApplication::setApplicationDisplayName(QString());
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setFont(system_font());
+        QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+            if (!query_end_session() && manager.allowsInteraction()) manager.cancel();
+        });
+    }
+    // The toolkit has set every category from the user's locale; numbers in
+    // files and fields are read and written with ".".
+    std::setlocale(LC_NUMERIC, "C");
+    if (resources) program.resources = resources;
+    return &program;
+}
+
+bool query_end_session() {
+    for (WindowObject* window : main_windows())
+        if (window->alive && send_to(window, WM_QUERYENDSESSION, 0, 0) == 0) return false;
+    return true;
+}
+
+bool GetMessage(MSG* msg) {
+    *msg = MSG{nullptr, 0, 0, 0};
+    if (!quit_posted) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Windows removed while handling events go now that nothing of theirs runs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (quit_posted) {
+        quit_posted = false;
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quit_code), 0};
+        return false;
+    }
+    return true;
+}
+
+// Events are handled inside GetMessage already.
+void TranslateMessage(const MSG*) {}
+LRESULT DispatchMessage(const MSG*) {
+    return 0;
+}
+
+void PostQuitMessage(int exit_code) {
+    quit_posted = true;
+    quit_code = exit_code;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}

@@ -1,0 +1,67 @@
+// Command and control ids shared by the templates in resources/ and the
+// procedures that handle them.
+#pragma once
+
+// Menu commands of the main window.
+enum MenuCommand : unsigned {
+    CMD_ABOUT = 1,
+    CMD_NEW = 2,
+    CMD_OPEN = 3,
+    CMD_SAVE = 4,
+    CMD_SAVE_AS = 5,
+    CMD_EXIT = 13,
+    CMD_SETTINGS = 14,
+    CMD_WATER_BALANCE = 15,
+    CMD_CLOSE = 16,
+};
+
+// Every dialog: 1 confirms, 2 cancels.
+constexpr int ID_OK = 1;
+constexpr int ID_CANCEL = 2;
+
+// Management Settings
+constexpr int IDC_ROW_SPACING = 101;
+constexpr int IDC_IRRIGATION_DEPTH = 102;
+constexpr int IDC_TRIGGER = 103;
+constexpr int IDC_SOIL_LIST = 104;
+constexpr int IDC_PLANT_MONTH = 105;
+constexpr int IDC_PLANT_DAY = 106;
+constexpr int IDC_PLANT_YEAR = 107;
+constexpr int IDC_WEATHER_FILE = 108;
+constexpr int IDC_PLANTING_DEPTH = 109;
+constexpr int IDC_SOIL_MOISTURE = 110;
+constexpr int IDC_STATION_LIST = 111;
+
+// Water Balance
+constexpr int IDC_RUN_MODEL = 300;
+constexpr int IDC_DAY_LIST = 301;
+constexpr int IDC_CURRENT_DATE = 302;
+constexpr int IDC_CURRENT_LAI = 303;
+constexpr int IDC_EDIT_DAY = 305;
+constexpr int IDC_PREDICT_SUNNY = 310;
+constexpr int IDC_PREDICT_MOSTLY_CLOUDY = 312;
+constexpr int IDC_PREDICT_CLOUDY = 313;
+constexpr int IDC_PREDICT_HOT = 325;
+constexpr int IDC_PREDICT_COLD = 326;
+constexpr int IDC_PREDICT_MILD = 327;
+constexpr int IDC_GROUP = 103;          // the two prediction group boxes
+constexpr int IDC_CURRENT_GROUP = 104;  // the hidden current-day box
+
+// Edit Daily Weather
+constexpr int IDC_COVER_SUNNY = 310;
+constexpr int IDC_COVER_MOSTLY_SUNNY = 311;
+constexpr int IDC_COVER_MOSTLY_CLOUDY = 312;
+constexpr int IDC_COVER_CLOUDY = 313;
+constexpr int IDC_COVER_VERY_CLOUDY = 314;
+constexpr int IDC_EDIT_TMIN = 401;
+constexpr int IDC_EDIT_TMAX = 402;
+constexpr int IDC_EDIT_RAIN = 403;
+constexpr int IDC_EDIT_IRR = 404;
+constexpr int IDC_EDIT_DATE = 405;
+constexpr int IDC_DEFAULT_VALUES = 406;
+constexpr int IDC_EDIT_SOLAR = 407;
+constexpr int IDC_COVER_USER_SOLAR = 408;
+constexpr int IDC_CONDITIONS_GROUP = 103;
+
+// A control nobody addresses (labels, icons).
+constexpr int IDC_STATIC = -1;

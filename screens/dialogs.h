@@ -1,0 +1,16 @@
+// The dialog procedures of the screens, run from their templates in resources/
+// with DialogBox (names as the templates have them).
+#pragma once
+
+#include "platform/win.h"
+
+// "ManSetDlg": Management Settings; 1 when confirmed and stored, 0 when cancelled.
+BOOL MANSETDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "WatbalDlg": Water Balance; works on the working arrays, 1 on close.
+BOOL WATBALDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "EditDayDlg": Edit Daily Weather on edit_day; 1 for OK, 0 for Cancel.
+BOOL EDITDAYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "AboutBox": the About box; 1 on OK.
+BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "ModelDialog": the "Model Running ..." notice.
+BOOL MODELDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,55 @@
+// Small helpers the dialogs share for their edit fields and lists: numbers read
+// as a scanf "%f" would, printf-formatted control texts, and list entry texts
+// read whole.
+#pragma once
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/win.h"
+
+// The number at the start of the text, read like scanf "%f" (leading blanks
+// skipped, anything after the number ignored). False when the text does not
+// start with a number; "nan" and "inf" are not numbers a user means, so they
+// fail too.
+inline bool read_number(const std::string& text, float* value) {
+    float number;
+    if (std::sscanf(text.c_str(), "%f", &number) != 1 || !std::isfinite(number)) return false;
+    *value = number;
+    return true;
+}
+
+// The whole text of a control, however long.
+inline std::string field_text(HWND dialog, int id) {
+    return GetWindowText(GetDlgItem(dialog, id));
+}
+
+// Sets a control's text from a printf format.
+inline void set_field_textf(HWND dialog, int id, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+inline void set_field_textf(HWND dialog, int id, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? length : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    SetDlgItemText(dialog, id, text.c_str());
+}
+
+// The text of a list box entry, read into a buffer of the entry's own length;
+// empty when there is no such entry.
+inline std::string list_entry_text(HWND dialog, int id, int index) {
+    const LRESULT length = SendDlgItemMessage(dialog, id, LB_GETTEXTLEN, index, 0);
+    if (length == LB_ERR) return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    const LRESULT copied =
+        SendDlgItemMessage(dialog, id, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}

@@ -1,0 +1,61 @@
+#include "screens/model_inputs.h"
+
+namespace {
+
+constexpr double FAHRENHEIT_TO_CELSIUS = 0.5555555555555556; // 5/9
+constexpr double FREEZING_F = 32.0;
+// The program's inch, in cm, throughout (not 2.54).
+constexpr double CM_PER_INCH = 2.52;
+
+} // namespace
+
+void copy_committed_to_working(DailyBlock* daily) {
+    for (int d = 0; d < DAY_SLOTS; ++d) {
+        daily->WRAIN[d] = daily->RAIN[d];
+        daily->WTMIN[d] = daily->TMIN[d];
+        daily->WTMAX[d] = daily->TMAX[d];
+        daily->WIRR[d] = daily->IRR[d];
+        daily->WCOVER[d] = daily->COVER[d];
+        daily->WSOLRD[d] = daily->SOLRD[d];
+    }
+}
+
+double cover_factor(char code, bool observed) {
+    switch (code) {
+    case COVER_SUNNY:
+        return 0.9;
+    case COVER_MOSTLY_SUNNY:
+        return observed ? 0.8 : 1.0;
+    case COVER_MOSTLY_CLOUDY:
+        return observed ? 0.6 : 0.7;
+    case COVER_CLOUDY:
+        return 0.4;
+    case COVER_VERY_CLOUDY:
+        return observed ? 0.2 : 1.0;
+    default:
+        return observed ? 0.8 : 1.0;
+    }
+}
+
+DayInputs compute_day_inputs(const DailyBlock* daily, int day, char predicted_cover,
+                             float predicted_temp_offset) {
+    DayInputs in;
+    in.observed = daily->WTMIN[day] > MISSING;
+    if (in.observed) {
+        in.TMIN = static_cast<float>((daily->WTMIN[day] - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
+        in.TMAX = static_cast<float>((daily->WTMAX[day] - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
+        in.WINP = static_cast<float>((static_cast<double>(daily->WRAIN[day]) + daily->WIRR[day]) *
+                                     CM_PER_INCH);
+        in.SRAD = static_cast<float>(daily->CLRAD[day] * cover_factor(daily->WCOVER[day], true));
+        if (daily->WSOLRD[day] > MISSING) in.SRAD = daily->WSOLRD[day];
+    } else {
+        const double offset = predicted_temp_offset;
+        in.TMIN =
+            static_cast<float>((daily->NTMIN[day] + offset - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
+        in.TMAX =
+            static_cast<float>((daily->NTMAX[day] + offset - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
+        in.WINP = 0.0f;
+        in.SRAD = static_cast<float>(daily->CLRAD[day] * cover_factor(predicted_cover, false));
+    }
+    return in;
+}

@@ -1,0 +1,112 @@
+#include "screens/run_model.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "model/wbmodel.h"
+#include "screens/model_inputs.h"
+#include "season/common.h"
+#include "season/messages.h"
+
+namespace {
+
+constexpr char TRACE_FILE[] = "OUT";
+
+// The trace file is a by-product that nothing reads back: when it cannot be
+// written the run goes on, with one line on standard error.
+void report_trace_failure() {
+    std::fprintf(stderr, msg::TRACE_FAILED, std::strerror(errno));
+    std::fputc('\n', stderr);
+}
+
+// The earlier trace is overwritten in place and then cut to the new length,
+// not emptied first: on ext4 a file emptied and written again is forced to
+// disk when it is closed, which costs more than the rest of the run.
+std::FILE* open_trace() {
+    std::FILE* trace = std::fopen(TRACE_FILE, "r+b");
+    if (!trace) trace = std::fopen(TRACE_FILE, "wb");
+    return trace;
+}
+
+bool close_trace(std::FILE* trace) {
+    bool ok = std::fflush(trace) == 0 && !std::ferror(trace);
+    const long length = std::ftell(trace);
+    ok = ok && length >= 0 && ftruncate(fileno(trace), length) == 0;
+    return std::fclose(trace) == 0 && ok;
+}
+
+// Fills the four input arrays for days 1..366 (slot 0 stays 0.0) and writes
+// "OUT" beside them, CR LF line ends as every text file of the system.
+void fill_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
+                 float* tmin, float* tmax, float* winp, float* srad) {
+    const DailyBlock* daily = season->daily;
+    std::FILE* trace = open_trace();
+    if (!trace) report_trace_failure();
+    if (trace) std::fprintf(trace, " LATITUDE: %6.3f\r\n", daily->LATITUDE);
+    for (int d = 1; d < DAY_SLOTS; ++d) {
+        const DayInputs in = compute_day_inputs(daily, d, predicted_cover, predicted_temp_offset);
+        tmin[d] = in.TMIN;
+        tmax[d] = in.TMAX;
+        winp[d] = in.WINP;
+        srad[d] = in.SRAD;
+        if (trace)
+            std::fprintf(trace, in.observed ? "CALC(%3d): %6.3f\r\n" : "READ(%3d): %6.3f\r\n", d,
+                         in.WINP);
+    }
+    if (trace && !close_trace(trace)) report_trace_failure();
+}
+
+bool has_soil_arrays(const SoilProfile& soil) {
+    return soil.NLAYR > 0 && soil.SLB && soil.SDUL && soil.InitSW && soil.SSKS && soil.SWCX &&
+           soil.SLLL && soil.RWUCN && soil.SSAT;
+}
+
+} // namespace
+
+float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
+                 NoticeHook show_notice, NoticeHook remove_notice) {
+    constexpr std::size_t bytes = DAY_SLOTS * sizeof(float);
+    auto* swfrac = static_cast<float*>(alloc_or_exit(bytes));
+    auto* tmin = static_cast<float*>(alloc_or_exit(bytes));
+    auto* tmax = static_cast<float*>(alloc_or_exit(bytes));
+    auto* winp = static_cast<float*>(alloc_or_exit(bytes));
+    auto* srad = static_cast<float*>(alloc_or_exit(bytes));
+
+    fill_inputs(season, predicted_cover, predicted_temp_offset, tmin, tmax, winp, srad);
+
+    DailyBlock* daily = season->daily;
+    SoilProfile& soil = season->soil;
+    int32_t nlayr = soil.NLAYR;
+    int32_t plday = season->PDATE - season->PYEAR * 1000;
+    float rtdep = season->PLDEP;
+
+    // A season without soil layers still never hands the model a null array:
+    // it gets zero layers it refuses (NLAYR outside 1..20, or SLB not increasing).
+    float no_layers[MAX_SOIL_LAYERS + 1] = {};
+    const bool soil_ok = has_soil_arrays(soil);
+    float* SLB = soil_ok ? soil.SLB : no_layers;
+    float* SDUL = soil_ok ? soil.SDUL : no_layers;
+    float* InitSW = soil_ok ? soil.InitSW : no_layers;
+    float* SSKS = soil_ok ? soil.SSKS : no_layers;
+    float* SWCX = soil_ok ? soil.SWCX : no_layers;
+    float* SLLL = soil_ok ? soil.SLLL : no_layers;
+    float* RWUCN = soil_ok ? soil.RWUCN : no_layers;
+    float* SSAT = soil_ok ? soil.SSAT : no_layers;
+
+    if (show_notice) show_notice();
+    WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW, SSKS,
+            SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD, &plday,
+            &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC, &season->RPF1,
+            &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+
+    release(tmin);
+    release(tmax);
+    release(winp);
+    release(srad);
+    if (remove_notice) remove_notice();
+    return swfrac;
+}

@@ -1,0 +1,16 @@
+// One model run of a season: the working daily arrays turned into the model's
+// units, the trace file "OUT", and one call of the model entry.
+#pragma once
+
+#include "season/record.h"
+
+// Called just before and just after the model call (the running notice).
+using NoticeHook = void (*)();
+
+// Runs the model on the season's working arrays, with predicted days taking
+// the normals plus predicted_temp_offset (deg F) and the radiation factor of
+// predicted_cover. Returns the daily fractions of available water (DAY_SLOTS
+// floats by day of year, 0.0 outside planting..365), from alloc_or_exit: the
+// caller releases it. Either hook may be null.
+float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
+                 NoticeHook show_notice, NoticeHook remove_notice);

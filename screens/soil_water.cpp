@@ -1,0 +1,19 @@
+#include "screens/soil_water.h"
+
+#include <cmath>
+
+bool clamp_soil_water(float fraction, float* shown) {
+    if (!std::isfinite(fraction)) return false;
+    *shown = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
+    return true;
+}
+
+int soil_water_percent(float shown) {
+    return static_cast<int>(static_cast<double>(shown) * 100.0);
+}
+
+WaterBand soil_water_band(float shown, float trigger) {
+    if (shown >= trigger) return WaterBand::ABOVE;
+    if (shown < 0.9 * trigger) return WaterBand::BELOW;
+    return WaterBand::NEAR;
+}

@@ -1,0 +1,18 @@
+// The daily soil water as the Water Balance screen shows it: clamped to 0..1,
+// a whole percentage cut towards zero, and a band against the trigger.
+#pragma once
+
+// The model's fraction clamped to 0..1; false (and *shown untouched) when it
+// is not a finite number, which the screen shows as no value.
+bool clamp_soil_water(float fraction, float* shown);
+
+// trunc(shown x 100), in double precision: a float32 0.48 shows 47, not 48.
+int soil_water_percent(float shown);
+
+// Where a shown value stands against the trigger TRGGR (a fraction).
+enum class WaterBand {
+    ABOVE, // >= TRGGR (green)
+    NEAR,  // below TRGGR but not below 0.9 x TRGGR (yellow to orange)
+    BELOW, // < 0.9 x TRGGR (red)
+};
+WaterBand soil_water_band(float shown, float trigger);

@@ -1,0 +1,380 @@
+// The Water Balance dialog: the season's days from planting to 31 December,
+// the prediction settings for days without data, Edit Day, Run Model, and
+// Keep Changes / Cancel over the daily block's working arrays.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win.h"
+#include "resources/ids.h"
+#include "screens/dialogs.h"
+#include "screens/model_inputs.h"
+#include "screens/notice.h"
+#include "screens/prediction.h"
+#include "screens/run_model.h"
+#include "screens/soil_water.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/record.h"
+
+namespace {
+
+// One list row; row index = list index.
+struct DayRow {
+    int16_t has_data; // 1 = entered data, 0 = predicted day
+    char cover;       // cloud-cover code shown by the icon
+    int32_t date;     // YYDDD
+    int16_t month;    // 1..12
+    int16_t day;      // day of month
+    int16_t year;     // two-digit year
+    float rain;       // inches
+    float tmin;       // deg F; a predicted row holds the normal, without the offset
+    float tmax;       // deg F; likewise
+    float irr;        // inches
+    float soil_water; // fraction of available water of the last run; MISSING = none
+    float user_solar; // MJ/m2/day; MISSING = none
+};
+
+// At most one row per day slot.
+DayRow day_rows[DAY_SLOTS];
+int row_count = 0;
+
+// Row geometry, pixels.
+constexpr UINT ROW_WIDTH = 253;
+constexpr UINT ROW_HEIGHT = 16;
+// Today's row is shown as the twelfth visible row.
+constexpr int ROWS_ABOVE_TODAY = 11;
+
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr COLORREF GREY = RGB(150, 150, 150);
+constexpr COLORREF BLACK = RGB(0, 0, 0);
+constexpr COLORREF NAVY = RGB(0, 0, 128);
+constexpr COLORREF GREEN = RGB(0, 200, 0);
+constexpr COLORREF RED = RGB(200, 0, 0);
+
+// The cover column's icons, in the order of cover_icon below; the last one is
+// transparent and stands for any other code.
+constexpr const char* ICON_NAMES[] = {"SUN_I", "PSUN_I", "MCDY_I", "CDY_I", "VCDY_I", "UNDF_I"};
+constexpr int ICON_COUNT = static_cast<int>(sizeof ICON_NAMES / sizeof ICON_NAMES[0]);
+HICON list_icons[ICON_COUNT];
+
+HICON cover_icon(char cover) {
+    switch (cover) {
+    case COVER_SUNNY:
+        return list_icons[0];
+    case COVER_MOSTLY_SUNNY:
+        return list_icons[1];
+    case COVER_MOSTLY_CLOUDY:
+        return list_icons[2];
+    case COVER_CLOUDY:
+        return list_icons[3];
+    case COVER_VERY_CLOUDY:
+        return list_icons[4];
+    default:
+        return list_icons[ICON_COUNT - 1];
+    }
+}
+
+SeasonRecord* season_of(HWND dialog) {
+    return reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(GetParent(dialog), 0));
+}
+
+bool is_prediction_button(int id) {
+    return id == IDC_PREDICT_SUNNY || id == IDC_PREDICT_MOSTLY_CLOUDY || id == IDC_PREDICT_CLOUDY ||
+           id == IDC_PREDICT_HOT || id == IDC_PREDICT_MILD || id == IDC_PREDICT_COLD;
+}
+
+// The radio buttons into the prediction settings; a group with nothing
+// checked leaves its setting as it was.
+void read_prediction_buttons(HWND dialog) {
+    if (IsDlgButtonChecked(dialog, IDC_PREDICT_SUNNY))
+        predicted_cover = COVER_SUNNY;
+    else if (IsDlgButtonChecked(dialog, IDC_PREDICT_MOSTLY_CLOUDY))
+        predicted_cover = COVER_MOSTLY_CLOUDY;
+    else if (IsDlgButtonChecked(dialog, IDC_PREDICT_CLOUDY))
+        predicted_cover = COVER_CLOUDY;
+
+    if (IsDlgButtonChecked(dialog, IDC_PREDICT_HOT))
+        predicted_temp_offset = 10.0f;
+    else if (IsDlgButtonChecked(dialog, IDC_PREDICT_MILD))
+        predicted_temp_offset = 0.0f;
+    else if (IsDlgButtonChecked(dialog, IDC_PREDICT_COLD))
+        predicted_temp_offset = -10.0f;
+}
+
+void redraw_list(HWND dialog) {
+    InvalidateRect(GetDlgItem(dialog, IDC_DAY_LIST), nullptr, TRUE);
+}
+
+// One row per day from planting to 31 December; returns the index of today's
+// row, or 0 when today is not listed.
+int build_rows(HWND dialog, const SeasonRecord* season) {
+    const DailyBlock* d = season->daily;
+    const int first = season->PDATE - season->PYEAR * 1000;
+    const int last = season->PYEAR % 4 == 0 ? 366 : 365;
+    int today_row = 0;
+    row_count = 0;
+    SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_RESETCONTENT, 0, 0);
+    // A planting day outside the year (a corrupt record) lists nothing rather
+    // than reading outside the daily arrays.
+    if (first < 1 || first > last) return 0;
+
+    for (int doy = first; doy <= last; ++doy) {
+        DayRow& row = day_rows[row_count];
+        row.date = season->PYEAR * 1000 + doy;
+        int16_t month_index = 0;
+        yyddd_to_date(row.date, &row.year, &month_index, &row.day);
+        row.month = static_cast<int16_t>(month_index + 1);
+        if (d->WTMIN[doy] > MISSING) {
+            row.has_data = 1;
+            row.tmin = d->WTMIN[doy];
+            row.tmax = d->WTMAX[doy];
+            row.rain = d->WRAIN[doy];
+            row.irr = d->WIRR[doy];
+            row.cover = d->WCOVER[doy];
+            row.user_solar = d->WSOLRD[doy];
+        } else {
+            row.has_data = 0;
+            row.tmin = d->NTMIN[doy];
+            row.tmax = d->NTMAX[doy];
+            row.rain = 0.0f;
+            row.irr = 0.0f;
+            row.cover = predicted_cover;
+            row.user_solar = MISSING;
+        }
+        row.soil_water = MISSING;
+        if (row.date == today.date) today_row = row_count;
+        SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_ADDSTRING, 0, row_count);
+        ++row_count;
+    }
+    return today_row;
+}
+
+void open_dialog(HWND dialog) {
+    SeasonRecord* season = season_of(dialog);
+    get_today(&today.year, &today.month, &today.day, &today.date);
+    predicted_cover = COVER_MOSTLY_CLOUDY;
+    predicted_temp_offset = 0.0f;
+    const HINSTANCE instance = GetWindowInstance(dialog);
+    for (int i = 0; i < ICON_COUNT; ++i) list_icons[i] = LoadIcon(instance, ICON_NAMES[i]);
+    copy_committed_to_working(season->daily);
+
+    char line[64];
+    std::snprintf(line, sizeof line,
+                  today.year > 94 ? "Date: %s %d, 19%02d" : "Date: %s %d, 20%02d",
+                  month_names[today.month], today.day, today.year);
+    SetDlgItemText(dialog, IDC_CURRENT_DATE, line);
+    SetDlgItemText(dialog, IDC_CURRENT_LAI, "Leaf Area Index: N/A");
+
+    const int selected = build_rows(dialog, season);
+    if (row_count > 0) SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
+    CheckRadioButton(dialog, IDC_PREDICT_SUNNY, IDC_PREDICT_CLOUDY, IDC_PREDICT_MOSTLY_CLOUDY);
+    CheckRadioButton(dialog, IDC_PREDICT_HOT, IDC_PREDICT_MILD, IDC_PREDICT_MILD);
+    const int top = selected - ROWS_ABOVE_TODAY;
+    SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETTOPINDEX, top > 0 ? top : 0, 0);
+}
+
+// The band behind the soil-water text: green at or above the trigger, red
+// below 90 % of it, and from green over yellow to red in between.
+COLORREF soil_water_colour(float shown, float trigger) {
+    switch (soil_water_band(shown, trigger)) {
+    case WaterBand::ABOVE:
+        return GREEN;
+    case WaterBand::BELOW:
+        return RED;
+    case WaterBand::NEAR:
+        break;
+    }
+    const double f = (trigger - shown) / (0.1 * trigger);
+    if (f < 0.5) return RGB(static_cast<int>(400.0 * f), 200, 0);
+    return RGB(200, static_cast<int>(200.0 - 400.0 * (f - 0.5)), 0);
+}
+
+void text_at(HDC dc, int x, int y, const char* text) {
+    TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
+    // Focus-only requests draw nothing: the rows have no focus rectangle.
+    if (!(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
+    if (item->itemID >= static_cast<UINT>(row_count)) return;
+    DayRow& row = day_rows[item->itemID];
+    HDC dc = item->hDC;
+    const int left = item->rcItem.left;
+    const int top = item->rcItem.top;
+    const int w = (item->rcItem.right - item->rcItem.left) / 7;
+
+    if (item->itemState & ODS_SELECTED) {
+        SetBkColor(dc, NAVY);
+        SetTextColor(dc, WHITE);
+    } else {
+        SetBkColor(dc, WHITE);
+        SetTextColor(dc, row.has_data ? BLACK : GREY);
+    }
+    const float offset = row.has_data ? 0.0f : predicted_temp_offset;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d/%02d%17s", row.month, row.day, row.year, "");
+    text_at(dc, left, top, text);
+    std::snprintf(text, sizeof text, "%5.2f%20s", row.rain, "");
+    text_at(dc, left + w, top, text);
+    std::snprintf(text, sizeof text, "%5.0f%20s", row.tmin + offset, "");
+    text_at(dc, left + 2 * w, top, text);
+    std::snprintf(text, sizeof text, "%5.0f%20s", row.tmax + offset, "");
+    text_at(dc, left + 3 * w, top, text);
+    std::snprintf(text, sizeof text, "%5.2f%21s", row.irr, "");
+    text_at(dc, left + 4 * w, top, text);
+    DrawIcon(dc, left + 5 * w, top, cover_icon(row.cover));
+
+    // A value that is not a finite number shows no cell.
+    if (!(row.soil_water > MISSING) || !clamp_soil_water(row.soil_water, &row.soil_water)) return;
+    const int blanks = static_cast<int>(static_cast<double>(row.soil_water) * 20.0);
+    std::snprintf(text, sizeof text, "%d%*s", soil_water_percent(row.soil_water), blanks, "");
+    SetTextColor(dc, WHITE);
+    SetBkColor(dc, soil_water_colour(row.soil_water, season_of(dialog)->TRGGR));
+    text_at(dc, left + 6 * w - 20, top, text);
+}
+
+void edit_selected_day(HWND dialog) {
+    const LRESULT selected = SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_GETCURSEL, 0, 0);
+    if (selected < 0 || selected >= row_count) return;
+    DayRow& row = day_rows[selected];
+    edit_day.month = row.month;
+    edit_day.day = row.day;
+    edit_day.year = row.year;
+    edit_day.rain = row.rain;
+    edit_day.tmin = row.tmin;
+    edit_day.tmax = row.tmax;
+    edit_day.irr = row.irr;
+    edit_day.cover = row.cover;
+    edit_day.user_solar = row.user_solar;
+
+    const int32_t date = date_to_yyddd(edit_day.year, edit_day.month - 1, edit_day.day);
+    if (date > today.date) {
+        show_error(msg::CANNOT_EDIT_FUTURE);
+        return;
+    }
+    if (DialogBox(GetWindowInstance(dialog), "EditDayDlg", dialog, EDITDAYDLGPROC) != 1) return;
+
+    DailyBlock* d = season_of(dialog)->daily;
+    const int doy = date - edit_day.year * 1000;
+    d->WRAIN[doy] = edit_day.rain;
+    d->WTMIN[doy] = std::trunc(edit_day.tmin);
+    d->WTMAX[doy] = std::trunc(edit_day.tmax);
+    d->WIRR[doy] = edit_day.irr;
+    d->WCOVER[doy] = edit_day.cover;
+    d->WSOLRD[doy] = edit_day.user_solar;
+    const float tmin = d->WTMIN[doy];
+    const float tmax = d->WTMAX[doy];
+
+    // A day edited back to the predicted values is a predicted day again,
+    // whatever its user solar value.
+    if (d->WRAIN[doy] == 0.0f && d->WIRR[doy] == 0.0f && d->WCOVER[doy] == predicted_cover &&
+        d->WTMAX[doy] == d->NTMAX[doy] && d->WTMIN[doy] == d->NTMIN[doy]) {
+        row.has_data = 0;
+        d->WTMIN[doy] = MISSING;
+    } else {
+        row.has_data = 1;
+    }
+    row.month = edit_day.month;
+    row.day = edit_day.day;
+    row.year = edit_day.year;
+    row.rain = edit_day.rain;
+    row.irr = edit_day.irr;
+    row.user_solar = edit_day.user_solar;
+    row.tmin = tmin;
+    row.tmax = tmax;
+    row.cover = row.has_data ? edit_day.cover : predicted_cover;
+
+    SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_DELETESTRING, selected, 0);
+    SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_INSERTSTRING, selected, selected);
+    SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
+}
+
+void run_and_show(HWND dialog) {
+    read_prediction_buttons(dialog);
+    set_notice_owner(dialog);
+    float* result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
+                              show_running_notice, remove_running_notice);
+    for (int i = 0; i < row_count; ++i)
+        day_rows[i].soil_water = result[day_rows[i].date - day_rows[i].year * 1000];
+    release(result);
+    redraw_list(dialog);
+
+    char line[64];
+    std::snprintf(line, sizeof line, "Leaf Area Index: %5.2f", 0.0);
+    SetDlgItemText(dialog, IDC_CURRENT_LAI, line);
+}
+
+void keep_changes(SeasonRecord* season) {
+    DailyBlock* d = season->daily;
+    for (int i = 0; i < DAY_SLOTS; ++i) {
+        if (d->WTMIN[i] <= MISSING) {
+            d->TMIN[i] = d->TMAX[i] = d->RAIN[i] = d->IRR[i] = d->SOLRD[i] = MISSING;
+            d->COVER[i] = COVER_NONE;
+        } else {
+            d->RAIN[i] = d->WRAIN[i];
+            d->TMIN[i] = d->WTMIN[i];
+            d->TMAX[i] = d->WTMAX[i];
+            d->IRR[i] = d->WIRR[i];
+            d->COVER[i] = d->WCOVER[i];
+            d->SOLRD[i] = d->WSOLRD[i];
+        }
+    }
+    season->changed = 1;
+}
+
+void on_command(HWND dialog, int id, UINT notification) {
+    if (id == IDC_DAY_LIST) {
+        if (notification == LBN_DBLCLK) edit_selected_day(dialog);
+        return;
+    }
+    if (is_prediction_button(id)) {
+        read_prediction_buttons(dialog);
+        for (int i = 0; i < row_count; ++i)
+            if (!day_rows[i].has_data) day_rows[i].cover = predicted_cover;
+        redraw_list(dialog);
+        return;
+    }
+    switch (id) {
+    case IDC_EDIT_DAY:
+        edit_selected_day(dialog);
+        break;
+    case IDC_RUN_MODEL:
+        run_and_show(dialog);
+        break;
+    case ID_OK:
+        keep_changes(season_of(dialog));
+        EndDialog(dialog, 1);
+        break;
+    case ID_CANCEL:
+        EndDialog(dialog, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+BOOL WATBALDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        open_dialog(dialog);
+        return TRUE;
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        item->itemWidth = ROW_WIDTH;
+        item->itemHeight = ROW_HEIGHT;
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        draw_row(dialog, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_COMMAND:
+        on_command(dialog, static_cast<int>(LOWORD(wParam)), HIWORD(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

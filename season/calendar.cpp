@@ -1,0 +1,73 @@
+#include "season/calendar.h"
+
+#include <optional>
+
+Today today;
+
+const char* const month_names[12] = {"January",   "Febuary", "March",    "April",
+                                     "May",       "June",    "July",     "August",
+                                     "September", "October", "November", "December"};
+
+int16_t month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+namespace {
+
+// The conversions keep their own table: month_lengths follows today's year,
+// a date follows its own.
+constexpr int16_t kCommonYear[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+int16_t month_length(int month_index, bool leap) {
+    return (leap && month_index == 1) ? 29 : kCommonYear[month_index];
+}
+
+std::optional<std::tm> fixed_date;
+
+} // namespace
+
+int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day) {
+    int32_t y = year;
+    if (y > 99) y %= 100;
+    const bool leap = y % 4 == 0;
+    int32_t before = 0;
+    for (int i = 0; i < month_index && i < 12; ++i) before += month_length(i, leap);
+    return y * 1000 + before + day;
+}
+
+void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day) {
+    const int32_t y = date / 1000;
+    const bool leap = y % 4 == 0;
+    const int32_t d = date - y * 1000;
+    // Bounded to the twelve months, so a day of year outside the year cannot
+    // read past the table (its result is then only clamped, not meaningful).
+    int i = 0;
+    int32_t sum = 0;
+    while (sum < d && i < 12) sum += month_length(i++, leap);
+    if (i > 0) sum -= month_length(--i, leap);
+    *year = static_cast<int16_t>(y);
+    *month_index = static_cast<int16_t>(i);
+    *day = static_cast<int16_t>(d - sum);
+}
+
+void fix_clock(const std::tm* date) {
+    if (date)
+        fixed_date = *date;
+    else
+        fixed_date.reset();
+}
+
+void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date) {
+    std::tm now{};
+    if (fixed_date) {
+        now = *fixed_date;
+    } else {
+        const std::time_t t = std::time(nullptr);
+        localtime_r(&t, &now);
+    }
+    int y = now.tm_year;
+    if (y > 99) y %= 100;
+    *year = static_cast<int16_t>(y);
+    *month_index = static_cast<int16_t>(now.tm_mon);
+    *day = static_cast<int16_t>(now.tm_mday);
+    *date = date_to_yyddd(*year, *month_index, *day);
+    if (*year % 4 == 0) month_lengths[1] = 29;
+}

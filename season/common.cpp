@@ -1,0 +1,109 @@
+#include "season/common.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "season/messages.h"
+
+namespace {
+
+MessageHook message_hook = nullptr;
+std::string startup_dir;
+
+void show_message(const char* text, const char* caption, bool stop_icon) {
+    if (message_hook) {
+        message_hook(text, caption, stop_icon);
+    } else {
+        std::fputs(text, stderr);
+        std::fputc('\n', stderr);
+    }
+}
+
+} // namespace
+
+void* alloc_or_exit(std::size_t size) {
+    if (size == 0) return nullptr;
+    void* block = std::calloc(1, size);
+    if (!block) {
+        show_message(msg::OUT_OF_MEMORY, msg::PRODUCT, false);
+        std::exit(-1);
+    }
+    return block;
+}
+
+void release(void* block) {
+    std::free(block);
+}
+
+void set_message_hook(MessageHook hook) {
+    message_hook = hook;
+}
+
+void show_error(const char* text) {
+    show_message(text, "", true);
+}
+
+void show_errorf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    show_error(text.c_str());
+}
+
+bool read_line(std::FILE* file, char buffer[LINE_BUFFER]) {
+    if (!file) return false;
+    int n = 0;
+    while (n < LINE_BUFFER - 1) {
+        int c = std::getc(file);
+        if (c == EOF) break;
+        if (c == '\r') {
+            // A carriage return counts only when no line feed follows it.
+            const int next = std::getc(file);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, file);
+        }
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    buffer[n] = '\0';
+    if (std::ferror(file)) {
+        show_error(msg::READ_PROBLEM);
+        return false;
+    }
+    return n > 0;
+}
+
+int read_significant_line(std::FILE* file, char buffer[LINE_BUFFER]) {
+    while (read_line(file, buffer)) {
+        if (buffer[0] == '!' || buffer[0] == '@') continue;
+        if (buffer[std::strspn(buffer, " \t\n\v\f\r")] == '\0') continue;
+        return buffer[0] == '*' ? LINE_SECTION : LINE_DATA;
+    }
+    return LINE_END;
+}
+
+char* strip_newline(char* text) {
+    if (text) {
+        char* end = std::strchr(text, '\n');
+        if (end) *end = '\0';
+    }
+    return text;
+}
+
+void set_startup_dir(const char* dir) {
+    startup_dir = dir ? dir : "";
+    if (!startup_dir.empty() && startup_dir.back() != '/') startup_dir += '/';
+}
+
+std::string startup_path(const char* file_name) {
+    return startup_dir + file_name;
+}

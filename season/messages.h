@@ -1,0 +1,86 @@
+// The system's own message texts, in one place, referred to by name from the
+// code and the tests. Texts holding %s or %d are printf formats.
+#pragma once
+
+namespace msg {
+
+// Product name: the main window's title and the out-of-memory caption.
+constexpr char PRODUCT[] = "Orvantis";
+constexpr char OUT_OF_MEMORY[] = "Out Of Memory!";
+constexpr char READ_PROBLEM[] = "Problems reading file.";
+
+// Season files
+constexpr char CANNOT_OPEN_FILE[] = "Cannot open file %s";
+constexpr char CANNOT_CREATE_FILE[] = "Cannot open or create file %s";
+// A failed save after the file could be created: the path and the reason.
+constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
+constexpr char INVALID_FORMAT[] = "Invalid format - %s";
+
+// Soil library
+constexpr char CANNOT_OPEN_SOIL_FILE[] = "Cannot open soil file: %s";
+constexpr char NULL_SOIL_ID[] = "NULL Identifier sent to read_soil_data!";
+// A soil section with more layers than the model takes: identifier and limit.
+constexpr char TOO_MANY_SOIL_LAYERS[] = "Soil %s has more than %d layers";
+
+// Weather file
+constexpr char CANNOT_OPEN_WEATHER_FILE[] = "Cannot open weather file: %s";
+constexpr char CANNOT_FIND_SITE[] = "Cannot find weather site %s in file!";
+constexpr char BAD_SITE_LINE[] = "Error reading %s line in weather file";
+
+// File commands
+constexpr char NO_DEFAULT_SOIL[] = "Error finding default soil type";
+constexpr char NO_DEFAULT_WEATHER[] = "Error finding default weather file";
+constexpr char SAVE_CHANGES_CAPTION[] = "Save Changes";
+constexpr char SAVE_CHANGES[] = "Save Changes?";
+constexpr char SAVE_CHANGES_TO[] = "Save Changes to %s?";
+constexpr char TITLE_WITH_FILE[] = "%s - [%s]";
+// Start-up: neither the working directory nor the program's folder could be read.
+constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
+
+// Management Settings dialog (each ends in a line feed: they are collected in one box)
+constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
+constexpr char INVALID_TRIGGER[] = "Invalid value for Trigger Amount!\n";
+constexpr char TRIGGER_RANGE[] = "Trigger Amount must be between 0% and 100%\n"; // not a format
+constexpr char INVALID_IRRIGATION_DEPTH[] = "Invalid value for Irrigation Depth Amount!\n";
+constexpr char INVALID_SOIL_MOISTURE[] = "Invalid value for Soil Moisture Amount!\n";
+constexpr char SOIL_MOISTURE_RANGE[] =
+    "Soil Moisture Amount must be between 0% and 100%\n"; // not a format
+constexpr char INVALID_PLANTING_DEPTH[] = "Invalid value for Planting Depth Amount!\n";
+constexpr char INVALID_ROW_SPACE[] = "Invalid value for Row Space Amount!\n";
+constexpr char NO_WEATHER_DATA[] = "Error finding weather data\n";
+constexpr char NO_SOIL_SELECTED[] = "No soil selected: the soil library holds no soils.\n";
+constexpr char NO_STATION_SELECTED[] =
+    "No weather station selected: the weather file holds no stations.\n";
+constexpr char SOIL_FILE_ERROR[] = "Error in soil file!";
+
+// Water Balance and Edit Daily Weather dialogs
+constexpr char CANNOT_EDIT_FUTURE[] = "Cannot edit data past today";
+constexpr char NO_USER_SOLAR[] = "No user solar radiation given!";
+
+// The model run's trace file "OUT" could not be written (the reason).
+constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); "
+                                "the model run goes on without it";
+
+// Command-line runner (errors on standard error, the summary after the rows)
+constexpr char RUNNER_USAGE[] =
+    "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
+    "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
+    "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT] SEASON.MGT...\n"
+    "Runs the water-balance model on each season file and prints the soil water of\n"
+    "every day from planting to 31 December.\n"
+    "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
+constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
+constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
+constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";
+constexpr char RUNNER_BAD_TODAY[] = "dewlet-run: --today must be a date YYYY-MM-DD from 1900 on, "
+                                    "not '%s'";
+constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .svg file, not '%s'";
+constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
+                                         "%d to %d pixels, not '%s'";
+constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";
+constexpr char RUNNER_CHART_FAILED[] = "Cannot write chart %s";
+constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
+constexpr char RUNNER_DUE[] = "irrigation due on %s";
+constexpr char RUNNER_NOT_DUE[] = "no day from today to 31 December falls below the trigger";
+
+} // namespace msg

@@ -1,0 +1,268 @@
+#include "season/mgtfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/soilfile.h"
+#include "season/weatherfile.h"
+
+namespace {
+
+constexpr int kLastWrittenDay = 365;
+constexpr float kSavedMatrixShare = 0.25f; // SWCX rebuilt from SSKS on reading
+
+// The stored file's lines; the line ends are CR LF on disk.
+constexpr char kGeneralHeader[] = "*GENERAL\r\n\r\n"
+                                  "@PDATE IRDEP TRGGR ROWSP   PLD PLDEP BSTMP  PHYL   NAO   COK  "
+                                  "   B   RUE  RPF1  RPF2   RLC  RDF1  RDF2 PNDMX\r\n";
+constexpr char kGeneralLine[] = " %5ld %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f"
+                                " %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f %5.2f";
+constexpr char kWeatherHeader[] = "\r\n\r\n*WEATHER\r\n";
+constexpr char kSiteLine[] = "%.40s\r\n";
+constexpr char kDayHeader[] = "@DOY  TMIN  TMAX  RAIN   IRR COVER SOLRD\r\n";
+constexpr char kDayLine[] = " %3d %5.0f %5.0f %5.2f %5.2f %5c %5.2f\r\n";
+constexpr char kSoilHeader[] = "\r\n*SOIL\r\n"
+                               "@IDEN...... DESC.................\r\n";
+constexpr char kIdentityLine[] = " %10.10s %.50s\r\n";
+constexpr char kProfileHeader[] = "@NLAYR  SALB   SWF\r\n";
+constexpr char kProfileLine[] = " %5d %5.2f %5.2f\r\n";
+constexpr char kLayerHeader[] = "@  SLB  SLLL  SDUL  SSAT RWUCN  SSKS  SBDM  SWCX\r\n";
+constexpr char kLayerLine[] = " %5.0f %5.3f %5.3f %5.3f %5.3f %5.2f %5.3f %5.2f\r\n";
+
+constexpr char kReadGeneral[] = " %ld%f%f%f%f%f%f%f%f%f%f%f%f%f%f%f%f%f";
+constexpr char kReadDayNumber[] = "%d";
+constexpr char kReadDay[] = "%d%f%f%f%f     %c%f";
+constexpr char kReadIdentity[] = "%10s%50s";
+constexpr char kReadProfile[] = "%d%f%f";
+constexpr char kReadLayer[] = "%f%f%f%f%f%f%f%f";
+
+void appendf(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendf(std::string* out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        const std::size_t start = out->size();
+        out->resize(start + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(out->data() + start, static_cast<std::size_t>(length) + 1, format, again);
+        out->resize(start + static_cast<std::size_t>(length));
+    }
+    va_end(again);
+}
+
+// A blank or a terminator written as the cover code would make the day line
+// unreadable; such a day has no cover.
+char saved_cover(char cover) {
+    return (cover == '\0' || std::strchr(" \t\n\v\f\r", cover)) ? COVER_NONE : cover;
+}
+
+std::string season_text(const SeasonRecord* season) {
+    std::string text;
+    text += kGeneralHeader;
+    appendf(&text, kGeneralLine, static_cast<long>(season->PDATE), season->IRDEP, season->TRGGR,
+            season->ROWSP, season->PLD, season->PLDEP, season->BSTMP, season->PHYL, season->NAO,
+            season->COK, season->B, season->RUE, season->RPF1, season->RPF2, season->RLC,
+            season->RDF1, season->RDF2, season->PNDMX);
+    const DailyBlock* daily = season->daily;
+    text += kWeatherHeader;
+    appendf(&text, kSiteLine, daily->SITE);
+    text += kDayHeader;
+    for (int d = 1; d <= kLastWrittenDay; ++d)
+        if (daily->TMAX[d] > MISSING)
+            appendf(&text, kDayLine, d, daily->TMIN[d], daily->TMAX[d], daily->RAIN[d],
+                    daily->IRR[d], saved_cover(daily->COVER[d]), daily->SOLRD[d]);
+    const SoilProfile& soil = season->soil;
+    text += kSoilHeader;
+    appendf(&text, kIdentityLine, soil.IDEN, soil.DESC);
+    text += kProfileHeader;
+    appendf(&text, kProfileLine, soil.NLAYR, soil.SALB, soil.SWF);
+    text += kLayerHeader;
+    for (int i = 1; i <= soil.NLAYR; ++i)
+        appendf(&text, kLayerLine, soil.SLB[i], soil.SLLL[i], soil.SDUL[i], soil.SSAT[i],
+                soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
+    return text;
+}
+
+bool write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file a save replaces: a symbolic link keeps pointing at the season it
+// names, so the save goes to where it points.
+std::string save_target(const char* path) {
+    struct stat info;
+    if (::lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = ::realpath(path, nullptr)) {
+            std::string target = real;
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+// Creates a new file beside the target, named after it, for writing only.
+// Made with the usual 0666 less the umask, as the file itself would be.
+int create_temporary(const std::string& target, std::string* name) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Any name will do: O_EXCL makes it ours, a clash only costs another try.
+        unsigned bits = static_cast<unsigned>(::getpid()) * 2654435761u ^
+                        static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
+        *name = target + ".tmp";
+        for (int i = 0; i < 6; ++i, bits /= 36) *name += letters[bits % 36];
+        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// A YYDDD date of a real day of a two-digit year.
+bool valid_date(long date) {
+    if (date < 0 || date > 99366) return false;
+    const long year = date / 1000, day = date % 1000;
+    return day >= 1 && day <= (year % 4 == 0 ? 366 : 365);
+}
+
+// The steps of reading; each false means the file is not a season.
+bool read_general(std::FILE* file, char line[LINE_BUFFER], SeasonRecord* season) {
+    if (read_significant_line(file, line) != LINE_SECTION) return false;
+    if (read_significant_line(file, line) != LINE_DATA) return false;
+    long date = 0;
+    if (std::sscanf(line, kReadGeneral, &date, &season->IRDEP, &season->TRGGR, &season->ROWSP,
+                    &season->PLD, &season->PLDEP, &season->BSTMP, &season->PHYL, &season->NAO,
+                    &season->COK, &season->B, &season->RUE, &season->RPF1, &season->RPF2,
+                    &season->RLC, &season->RDF1, &season->RDF2, &season->PNDMX) != 18)
+        return false;
+    if (!valid_date(date)) return false;
+    season->PDATE = static_cast<int32_t>(date);
+    yyddd_to_date(season->PDATE, &season->PYEAR, &season->PMONTH, &season->PDAY);
+    return true;
+}
+
+bool read_weather(std::FILE* file, char line[LINE_BUFFER], DailyBlock* daily) {
+    reset_daily_block(daily);
+    if (read_significant_line(file, line) != LINE_SECTION) return false;
+    if (read_significant_line(file, line) != LINE_DATA) return false;
+    // A longer name is cut to what SITE holds, as the weather file's names are.
+    std::memset(daily->SITE, 0, sizeof daily->SITE);
+    std::memcpy(daily->SITE, line, strnlen(line, sizeof daily->SITE - 1));
+    strip_newline(daily->SITE);
+    if (!read_weather_data(daily, daily->SITE)) return false;
+    for (;;) {
+        const int kind = read_significant_line(file, line);
+        if (kind == LINE_SECTION) return true;
+        if (kind == LINE_END) return false;
+        int d;
+        if (std::sscanf(line, kReadDayNumber, &d) != 1) return false;
+        float tmin, tmax, rain, irr, solrd;
+        char cover;
+        if (std::sscanf(line, kReadDay, &d, &tmin, &tmax, &rain, &irr, &cover, &solrd) != 7)
+            return false;
+        if (d < 1 || d >= DAY_SLOTS) return false;
+        daily->TMIN[d] = tmin;
+        daily->TMAX[d] = tmax;
+        daily->RAIN[d] = rain;
+        daily->IRR[d] = irr;
+        daily->COVER[d] = cover;
+        daily->SOLRD[d] = solrd;
+    }
+}
+
+bool read_soil(std::FILE* file, char line[LINE_BUFFER], SoilProfile* soil) {
+    set_default_soil(soil);
+    if (read_significant_line(file, line) != LINE_DATA) return false;
+    // A soil saved without a description has only its identifier on the line.
+    char iden[sizeof soil->IDEN] = "", desc[sizeof soil->DESC] = "";
+    if (std::sscanf(line, kReadIdentity, iden, desc) < 1) return false;
+    std::memcpy(soil->IDEN, iden, sizeof iden);
+    std::memcpy(soil->DESC, desc, sizeof desc);
+    if (read_significant_line(file, line) != LINE_DATA) return false;
+    int layers;
+    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3) return false;
+    if (layers < 0 || layers > MAX_SOIL_LAYERS) return false;
+    allocate_soil_layers(soil, layers);
+    for (int i = 1; i <= layers; ++i) {
+        if (read_significant_line(file, line) != LINE_DATA) return false;
+        if (std::sscanf(line, kReadLayer, &soil->SLB[i], &soil->SLLL[i], &soil->SDUL[i],
+                        &soil->SSAT[i], &soil->RWUCN[i], &soil->SSKS[i], &soil->SBDM[i],
+                        &soil->SWCX[i]) != 8)
+            return false;
+        soil->SWCX[i] = soil->SSKS[i] * kSavedMatrixShare;
+        soil->InitSW[i] = (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF + soil->SLLL[i];
+    }
+    return true;
+}
+
+} // namespace
+
+int read_management_file(SeasonRecord* season, const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        show_errorf(msg::CANNOT_OPEN_FILE, path);
+        return 0;
+    }
+    char line[LINE_BUFFER];
+    const bool ok = read_general(file, line, season) && read_weather(file, line, season->daily) &&
+                    read_soil(file, line, &season->soil);
+    std::fclose(file);
+    return ok ? 1 : 0;
+}
+
+int write_management_file(const SeasonRecord* season, const char* path) {
+    const std::string target = save_target(path);
+    std::string temp;
+    const int fd = create_temporary(target, &temp);
+    if (fd < 0) {
+        show_errorf(msg::CANNOT_CREATE_FILE, path);
+        return 0;
+    }
+    // The file replaced keeps its permissions (best effort: some file systems keep none).
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+    const std::string text = season_text(season);
+    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        show_errorf(msg::CANNOT_WRITE_FILE, path, std::strerror(error));
+        return 0;
+    }
+    return 1;
+}

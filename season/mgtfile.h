@@ -1,0 +1,24 @@
+// The management file (.MGT): the saved form of one season record.
+#pragma once
+
+#include "season/record.h"
+
+// Reads the whole file into the record in place; 1 on success, 0 on failure
+// ("Cannot open file %s", or the weather file's own message; a format error
+// shows nothing: the caller adds "Invalid format - %s"). Fields reached before
+// a failure keep what was read. Never changes file_name, changed, season_open,
+// main_window or instance.
+// Format errors beyond the layout: a planting date that is no day of a
+// two-digit year, a day of year outside 1-366, a layer count outside
+// 0-MAX_SOIL_LAYERS. A longer site name is cut to 40 characters, a longer
+// description word to 50; a soil line with no description gives an empty one.
+int read_management_file(SeasonRecord* season, const char* path);
+
+// Writes the record to the path, lines ending in CR LF; 1 on success. The file
+// is written whole to a temporary file in the same folder (of the file a
+// symbolic link names), synced and renamed over the path, keeping the old
+// file's permissions; on any failure ("Cannot open or create file %s", or
+// "Cannot write file %s: %s" with the reason) the earlier file is untouched,
+// the temporary one removed and 0 returned. A cover code that is a blank or
+// none is saved as "U".
+int write_management_file(const SeasonRecord* season, const char* path);

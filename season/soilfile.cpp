@@ -1,0 +1,180 @@
+#include "season/soilfile.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "season/common.h"
+#include "season/messages.h"
+
+namespace {
+
+constexpr char kSoilFile[] = "SOIL.SOL";
+constexpr int kIdenColumn = 1; // columns 2-11 of a section line (0-based index)
+constexpr int kIdenLength = 10;
+constexpr int kDescColumn = 37; // column 38 on
+constexpr int kDescLength = 50;
+constexpr int kSalbColumn = 6; // column 7 on, second line after the section line
+// First column (0-based) of each layer field: SLB, SLLL, SDUL, SSAT, root factor, SSKS, SBDM.
+constexpr int kLayerColumns[7] = {0, 12, 18, 24, 30, 36, 42};
+constexpr float kRootFactorToUptake = 0.25f; // root factor -> greatest uptake, cm/day
+constexpr double kMatrixShare = 1.0 / 3.0;   // matrix conductivity as a share of SSKS
+
+std::FILE* open_soil_file() {
+    const std::string path = startup_path(kSoilFile);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) show_errorf(msg::CANNOT_OPEN_SOIL_FILE, path.c_str());
+    return file;
+}
+
+// Copies at most `limit` characters of `from`, stopping at its line feed.
+void copy_field(char* to, const char* from, int limit) {
+    int n = 0;
+    while (n < limit && from[n] != '\0' && from[n] != '\n') {
+        to[n] = from[n];
+        ++n;
+    }
+    to[n] = '\0';
+}
+
+// The key "*IDEN" against the first eleven characters of a section line, the
+// line taken without its line feed: a short key must meet the line's end.
+bool section_matches(const char* line, const char* key) {
+    for (int i = 0; i < 1 + kIdenLength; ++i) {
+        const char have = line[i] == '\n' ? '\0' : line[i];
+        if (have != key[i]) return false;
+        if (key[i] == '\0') return true;
+    }
+    return true;
+}
+
+// Finds the section of the key and reads its two leading lines, the second
+// being the albedo line. False when the section is missing or ends before
+// them: such a section holds no soil, and reading on would take the next
+// soil's lines for its own.
+bool find_soil(std::FILE* file, const char* key, char line[LINE_BUFFER]) {
+    int kind;
+    while ((kind = read_significant_line(file, line)) != LINE_END)
+        if (kind == LINE_SECTION && section_matches(line, key)) break;
+    if (kind == LINE_END) return false;
+    return read_significant_line(file, line) == LINE_DATA &&
+           read_significant_line(file, line) == LINE_DATA;
+}
+
+// A decimal number from column `column` on; 0 when none is found there.
+float field_at(const char* line, int column) {
+    float value = 0.0f;
+    if (std::strlen(line) > static_cast<std::size_t>(column))
+        std::sscanf(line + column, "%f", &value);
+    return value;
+}
+
+std::array<float**, 9> layer_arrays(SoilProfile* soil) {
+    return {&soil->SLB,  &soil->SLLL, &soil->SDUL, &soil->SSAT,  &soil->RWUCN,
+            &soil->SSKS, &soil->SWCX, &soil->SBDM, &soil->InitSW};
+}
+
+void release_layers(SoilProfile* soil) {
+    for (float** array : layer_arrays(soil)) {
+        release(*array);
+        *array = nullptr;
+    }
+}
+
+} // namespace
+
+void allocate_soil_layers(SoilProfile* soil, int layers) {
+    release_layers(soil);
+    for (float** array : layer_arrays(soil))
+        *array = static_cast<float*>(alloc_or_exit((layers + 1) * sizeof(float)));
+    soil->NLAYR = static_cast<int16_t>(layers);
+}
+
+int list_soils(std::vector<SoilListEntry>* soils) {
+    soils->clear();
+    std::FILE* file = open_soil_file();
+    if (!file) return 0;
+    char line[LINE_BUFFER];
+    bool title = true;
+    int kind;
+    while ((kind = read_significant_line(file, line)) != LINE_END) {
+        if (kind != LINE_SECTION) continue;
+        if (title) {
+            title = false;
+            continue;
+        }
+        SoilListEntry entry;
+        copy_field(entry.IDEN, line + kIdenColumn, kIdenLength);
+        entry.DESC[0] = '\0';
+        if (std::strlen(line) > static_cast<std::size_t>(kDescColumn))
+            copy_field(entry.DESC, line + kDescColumn, kDescLength);
+        soils->push_back(entry);
+    }
+    std::fclose(file);
+    return 1;
+}
+
+int read_soil_data(SoilProfile* soil) {
+    if (!soil) {
+        show_error(msg::NULL_SOIL_ID);
+        return 0;
+    }
+    std::FILE* file = open_soil_file();
+    if (!file) return 0;
+
+    char key[2 + kIdenLength] = "*";
+    std::memcpy(key + 1, soil->IDEN, strnlen(soil->IDEN, kIdenLength));
+    char line[LINE_BUFFER];
+
+    // First pass: the albedo and the number of layers.
+    if (!find_soil(file, key, line)) {
+        std::fclose(file);
+        return 0;
+    }
+    float salb = soil->SALB;
+    if (std::strlen(line) > static_cast<std::size_t>(kSalbColumn))
+        std::sscanf(line + kSalbColumn, "%f", &salb);
+    int layers = 0;
+    while (read_significant_line(file, line) == LINE_DATA) ++layers;
+    if (layers > MAX_SOIL_LAYERS) {
+        show_errorf(msg::TOO_MANY_SOIL_LAYERS, key + 1, MAX_SOIL_LAYERS);
+        std::fclose(file);
+        return 0;
+    }
+
+    allocate_soil_layers(soil, layers);
+    soil->SALB = salb;
+
+    // Second pass: the layers. The file is read afresh, so a section that
+    // turns out shorter this time leaves its last layers at 0.
+    std::rewind(file);
+    if (find_soil(file, key, line)) {
+        for (int i = 1; i <= layers; ++i) {
+            if (read_significant_line(file, line) != LINE_DATA) break;
+            soil->SLB[i] = field_at(line, kLayerColumns[0]);
+            soil->SLLL[i] = field_at(line, kLayerColumns[1]);
+            soil->SDUL[i] = field_at(line, kLayerColumns[2]);
+            soil->SSAT[i] = field_at(line, kLayerColumns[3]);
+            soil->RWUCN[i] = field_at(line, kLayerColumns[4]) * kRootFactorToUptake;
+            const float ssks = field_at(line, kLayerColumns[5]);
+            soil->SSKS[i] = ssks < 0.0f ? 0.0f : ssks;
+            soil->SBDM[i] = field_at(line, kLayerColumns[6]);
+            soil->SWCX[i] = static_cast<float>(soil->SSKS[i] * kMatrixShare);
+            soil->InitSW[i] = soil->SLLL[i] + (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF;
+        }
+    }
+    std::fclose(file);
+    return 1;
+}
+
+void set_default_soil(SoilProfile* soil) {
+    std::memset(soil->IDEN, 0, sizeof soil->IDEN);
+    std::memcpy(soil->IDEN, DEFAULT_SOIL_ID, sizeof DEFAULT_SOIL_ID);
+    std::memset(soil->DESC, 0, sizeof soil->DESC);
+    std::memcpy(soil->DESC, "DEFAULT", sizeof "DEFAULT");
+    soil->SALB = MISSING;
+    release_layers(soil);
+    soil->NLAYR = MISSING_LAYERS;
+    soil->SWF = 0.85f;
+}

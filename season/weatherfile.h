@@ -1,0 +1,27 @@
+// The weather file WEATHER.WTH in the start-up directory: one line per site.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "season/record.h"
+
+// The number of site lines (every significant line). 1 on success; on
+// failure ("Cannot open weather file: %s") 0 and a count of 0.
+int count_weather_sites(int* count);
+
+// The names (column 48 on, cut to 39 characters) of the first `count` site
+// lines, in file order. 1 on success, 0 on failure.
+int list_weather_sites(int count, std::vector<std::string>* names);
+
+// Loads the first site whose name begins with `name` (cut to the 40 characters
+// SITE holds, so SITE loads the same site again): SITE, ELEV, LATITUDE, NTMAX,
+// NTMIN and CLRAD (days 1-365). Non-zero on success, 0 on failure with the
+// file's message shown; a line whose numbers are not all finite or whose
+// normals do not fit 16 bits is as unreadable as one with a number missing.
+int read_weather_data(DailyBlock* daily, const char* name);
+
+// Clear-sky solar radiation, MJ/m2/day, for a day of year and a latitude in
+// degrees; beyond the polar circles a sun that never sets or never rises.
+float clear_sky_radiation(int16_t day, float latitude);

@@ -1,0 +1,180 @@
+#include "shell/filecmds.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win.h"
+#include "resources/ids.h"
+#include "screens/dialogs.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/mgtfile.h"
+#include "season/soilfile.h"
+#include "season/weatherfile.h"
+#include "shell/mainwin.h"
+
+namespace {
+
+std::string dialog_folder;
+
+constexpr char OPEN_TITLE[] = "Open";
+constexpr char SAVE_AS_TITLE[] = "Save As";
+
+HWND window_of(const SeasonRecord* season) {
+    return static_cast<HWND>(season->main_window);
+}
+
+// printf of one or two texts into a string as long as it needs (paths have no limit).
+std::string format_text(const char* format, const char* a, const char* b = nullptr) {
+    const int length = std::snprintf(nullptr, 0, format, a, b);
+    if (length <= 0) return "";
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, a, b);
+    return text;
+}
+
+// "Orvantis" while the season has no file, "Orvantis - [path]" while it has one.
+void update_title(const SeasonRecord* season) {
+    if (season->file_name)
+        SetWindowText(window_of(season),
+                      format_text(msg::TITLE_WITH_FILE, msg::PRODUCT, season->file_name).c_str());
+    else
+        SetWindowText(window_of(season), msg::PRODUCT);
+}
+
+void set_file_name(SeasonRecord* season, const std::string& path) {
+    release(season->file_name);
+    season->file_name = static_cast<char*>(alloc_or_exit(path.size() + 1));
+    std::memcpy(season->file_name, path.c_str(), path.size() + 1);
+    update_title(season);
+}
+
+// The settings of a new season (depths in cm: 40 and 2 inches at 2.52 cm per inch).
+void set_new_values(SeasonRecord* season) {
+    season->ROWSP = 43.0f;
+    season->IRDEP = 100.8f;
+    season->TRGGR = 0.5f;
+    season->PLD = 4.3f;
+    season->PLDEP = 5.04f;
+    season->BSTMP = 8.0f;
+    season->PHYL = 40.6f;
+    season->NAO = 4.0f;
+    season->COK = 0.09f;
+    season->B = 6.8f;
+    season->RUE = 3.0f;
+    season->RPF1 = 0.2f;
+    season->RPF2 = 0.1f;
+    season->RLC = 0.35f;
+    season->RDF1 = 0.1f;
+    season->RDF2 = 0.2f;
+    season->PNDMX = 1.0f;
+}
+
+} // namespace
+
+void set_season_dialog_folder(const std::string& folder) {
+    dialog_folder = folder;
+}
+
+void new_season(SeasonRecord* season) {
+    if (!close_season(season)) return;
+    season->changed = 1;
+    // The clock may have passed midnight since the program started.
+    get_today(&today.year, &today.month, &today.day, &today.date);
+    season->PDAY = today.day;
+    season->PMONTH = today.month;
+    season->PYEAR = today.year;
+    season->PDATE = today.date;
+    set_new_values(season);
+
+    set_default_soil(&season->soil);
+    if (!read_soil_data(&season->soil)) {
+        show_error(msg::NO_DEFAULT_SOIL);
+        return;
+    }
+    reset_daily_block(season->daily);
+    if (!read_weather_data(season->daily, DEFAULT_SITE)) {
+        show_error(msg::NO_DEFAULT_WEATHER);
+        return;
+    }
+    // Its OK opens the season; its Cancel leaves the defaults in a closed record.
+    run_modal_dialog(window_of(season), "ManSetDlg", MANSETDLGPROC);
+}
+
+int open_season(SeasonRecord* season) {
+    if (season->season_open && !close_season(season)) return 0;
+    std::string path;
+    if (!choose_season_file(season, &path, OPEN_TITLE, true)) return 0;
+    if (!read_management_file(season, path.c_str())) {
+        show_errorf(msg::INVALID_FORMAT, path.c_str());
+        return 0;
+    }
+    season->season_open = 1;
+    set_file_name(season, path);
+    return 1;
+}
+
+int save_season(SeasonRecord* season, bool always_ask) {
+    std::string path;
+    if (!season->file_name || always_ask) {
+        if (!choose_season_file(season, &path, SAVE_AS_TITLE, false)) return 0;
+    } else {
+        path = season->file_name;
+    }
+    if (!write_management_file(season, path.c_str())) return 0;
+    season->changed = 0;
+    set_file_name(season, path);
+    return 1;
+}
+
+int query_save_changes(SeasonRecord* season) {
+    if (!season->changed) return 1;
+    const std::string text = season->file_name
+                                 ? format_text(msg::SAVE_CHANGES_TO, season->file_name)
+                                 : std::string(msg::SAVE_CHANGES);
+    switch (
+        MessageBox(window_of(season), text.c_str(), msg::SAVE_CHANGES_CAPTION, MB_YESNOCANCEL)) {
+    case IDYES:
+        return save_season(season, false);
+    case IDNO:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int close_season(SeasonRecord* season) {
+    if (season->changed && season->season_open && !query_save_changes(season)) return 0;
+    if (season->file_name) {
+        release(season->file_name);
+        season->file_name = nullptr;
+        update_title(season);
+    }
+    season->season_open = 0;
+    return 1;
+}
+
+int choose_season_file(SeasonRecord* season, std::string* path, const char* title, bool open) {
+    OPENFILENAME dialog = {};
+    dialog.hwndOwner = window_of(season);
+    dialog.lpstrFilterName = "Management File (*.MGT)";
+    dialog.lpstrFilterPattern = "*.MGT";
+    dialog.lpstrInitialDir = dialog_folder.c_str();
+    dialog.lpstrTitle = title;
+    dialog.Flags = OFN_HIDEREADONLY; // and no existence check, no overwrite prompt
+    dialog.lpstrDefExt = "MGT";
+    path->clear();
+    const BOOL chosen = open ? GetOpenFileName(&dialog) : GetSaveFileName(&dialog);
+    if (chosen) *path = dialog.file;
+    return chosen && !path->empty();
+}
+
+void set_menu_state(const SeasonRecord* season) {
+    HMENU menu = GetMenu(window_of(season));
+    const UINT open_items = season->season_open ? MF_ENABLED : MF_GRAYED;
+    const UINT closed_items = season->season_open ? MF_GRAYED : MF_ENABLED;
+    for (UINT id : {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_SETTINGS, CMD_WATER_BALANCE})
+        EnableMenuItem(menu, id, MF_BYCOMMAND | open_items);
+    for (UINT id : {CMD_NEW, CMD_OPEN}) EnableMenuItem(menu, id, MF_BYCOMMAND | closed_items);
+}

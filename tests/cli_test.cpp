@@ -1,0 +1,632 @@
+// dewlet-run end to end: the program is run on the bundled seasons in a
+// folder of its own, and its table, CSV, JSON and charts are checked against
+// each other, against the season files and against the model called directly.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/messages.h"
+#include "model/wbmodel.h"
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/mgtfile.h"
+#include "season/record.h"
+#include "season/soilfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path DATA = DEWLET_DATA_DIR;
+const fs::path FIXTURES = fs::path(DEWLET_TEST_DATA_DIR) / "cli";
+
+// float32 values printed and read back; fractions and inputs are printed to
+// round-trip exactly, so only derived values need this.
+constexpr double TOLERANCE = 1e-5;
+
+std::string read_whole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string formatted(const char* format, const std::string& value) {
+    char text[1024];
+    std::snprintf(text, sizeof text, format, value.c_str());
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A season read in-process, as the runner reads it.
+struct Season {
+    SeasonRecord record{};
+    Season(const fs::path& path) {
+        record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+        set_startup_dir(DATA.c_str());
+        ok = read_management_file(&record, path.c_str()) == 1;
+    }
+    ~Season() {
+        set_default_soil(&record.soil);
+        release(record.daily);
+    }
+    int first_day() const { return record.PDATE - record.PYEAR * 1000; }
+    int last_day() const { return record.PYEAR % 4 == 0 ? 366 : 365; }
+    bool ok = false;
+};
+
+// One day as each format gives it.
+struct Row {
+    std::string date;
+    int yyddd = 0;
+    std::string kind;
+    double rain = 0, tmin = 0, tmax = 0, irr = 0;
+    char cover = 0;
+    int percent = -1;
+    double fraction = NAN;
+    std::string state;
+    bool due = false;                                                 // CSV only
+    double tmin_c = NAN, tmax_c = NAN, water_cm = NAN, srad_mj = NAN; // JSON only
+};
+
+struct Output {
+    std::string file;
+    std::vector<Row> rows;
+    std::string due; // the due date, empty when none
+    double trigger_pct = NAN;
+};
+
+std::vector<Output> parse_json(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    std::vector<Output> seasons;
+    for (const QJsonValue& s : doc.array()) {
+        Output o;
+        const QJsonObject season = s.toObject();
+        o.file = season["file"].toString().toStdString();
+        for (const QJsonValue& r : season["rows"].toArray()) {
+            const QJsonObject row = r.toObject();
+            Row x;
+            x.date = row["date"].toString().toStdString();
+            x.yyddd = row["yyddd"].toInt();
+            x.kind = row["kind"].toString().toStdString();
+            x.rain = row["rain_in"].toDouble();
+            x.tmin = row["tmin_f"].toDouble();
+            x.tmax = row["tmax_f"].toDouble();
+            x.irr = row["irr_in"].toDouble();
+            x.cover = row["cover"].toString().toStdString()[0];
+            x.percent = row["soil_water_pct"].isNull() ? -1 : row["soil_water_pct"].toInt();
+            x.fraction = row["fraction"].isNull() ? NAN : row["fraction"].toDouble();
+            x.state = row["state"].toString().toStdString();
+            x.tmin_c = row["tmin_c"].toDouble();
+            x.tmax_c = row["tmax_c"].toDouble();
+            x.water_cm = row["water_cm"].toDouble();
+            x.srad_mj = row["srad_mj"].toDouble();
+            o.rows.push_back(x);
+        }
+        const QJsonObject summary = season["summary"].toObject();
+        o.due = summary["due"].isNull() ? "" : summary["due"].toString().toStdString();
+        o.trigger_pct = summary["trigger_pct"].toDouble();
+        seasons.push_back(o);
+    }
+    return seasons;
+}
+
+std::vector<std::string> split_csv_line(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted_field = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted_field) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted_field = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted_field = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::vector<Output> parse_csv(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,soil_water_pct,"
+                    "fraction,state,trigger_pct,due");
+    std::vector<Output> seasons;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = split_csv_line(line);
+        EXPECT_EQ(f.size(), 14u) << line;
+        if (f.size() != 14) break;
+        if (seasons.empty() || seasons.back().file != f[0]) {
+            seasons.emplace_back();
+            seasons.back().file = f[0];
+            seasons.back().trigger_pct = std::stod(f[12]);
+        }
+        Row x;
+        x.date = f[1];
+        x.yyddd = std::stoi(f[2]);
+        x.kind = f[3];
+        x.rain = std::stod(f[4]);
+        x.tmin = std::stod(f[5]);
+        x.tmax = std::stod(f[6]);
+        x.irr = std::stod(f[7]);
+        x.cover = f[8][0];
+        x.percent = f[9].empty() ? -1 : std::stoi(f[9]);
+        x.fraction = f[10].empty() ? NAN : std::stod(f[10]);
+        x.state = f[11];
+        x.due = f[13] == "1";
+        if (x.due) seasons.back().due = x.date;
+        seasons.back().rows.push_back(x);
+    }
+    return seasons;
+}
+
+// The table: a heading line per file, two column heading lines, the rows, and
+// the two summary lines.
+std::vector<Output> parse_table(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<Output> seasons;
+    for (std::string line; std::getline(in, line);) {
+        char date[16], kind[16], state[16];
+        Row x;
+        float rain, tmin, tmax, irr, fraction;
+        if (std::sscanf(line.c_str(), "%15s %15s %f %f %f %f %c %d %f %15s", date, kind, &rain,
+                        &tmin, &tmax, &irr, &x.cover, &x.percent, &fraction, state) == 10 &&
+            !seasons.empty()) {
+            x.date = date;
+            x.kind = kind;
+            x.rain = rain;
+            x.tmin = tmin;
+            x.tmax = tmax;
+            x.irr = irr;
+            x.fraction = fraction;
+            x.state = state;
+            seasons.back().rows.push_back(x);
+        } else if (contains(line, ": site ")) {
+            seasons.emplace_back();
+            seasons.back().file = line.substr(0, line.find(": site "));
+        } else if (line.rfind("irrigation due on ", 0) == 0) {
+            seasons.back().due = line.substr(std::strlen("irrigation due on "));
+        } else if (line.rfind("trigger: ", 0) == 0) {
+            seasons.back().trigger_pct = std::stod(line.substr(9));
+        }
+    }
+    return seasons;
+}
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cli_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    RunResult run(const std::vector<std::string>& args) {
+        std::string command = quoted(DEWLET_RUN);
+        for (const std::string& a : args) command += " " + quoted(a);
+        command += " >" + quoted((folder_ / "stdout.txt").string()) + " 2>" +
+                   quoted((folder_ / "stderr.txt").string());
+        const int status = std::system(command.c_str());
+        RunResult r;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = read_whole(folder_ / "stdout.txt");
+        r.err = read_whole(folder_ / "stderr.txt");
+        return r;
+    }
+
+    // The three formats of one call.
+    void run_all_formats(const std::vector<std::string>& args, std::vector<Output>* table,
+                         std::vector<Output>* csv, std::vector<Output>* json) {
+        for (const char* format : {"table", "csv", "json"}) {
+            std::vector<std::string> a = {"--data", DATA.string(), "--format", format};
+            a.insert(a.end(), args.begin(), args.end());
+            const RunResult r = run(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            if (format[0] == 't') *table = parse_table(r.out);
+            if (format[0] == 'c') *csv = parse_csv(r.out);
+            if (format[0] == 'j') *json = parse_json(r.out);
+        }
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+};
+
+void expect_same_rows(const Output& a, const Output& b, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(a.file, b.file);
+    EXPECT_EQ(a.due, b.due);
+    EXPECT_NEAR(a.trigger_pct, b.trigger_pct, 0.01);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        const Row& x = a.rows[i];
+        const Row& y = b.rows[i];
+        SCOPED_TRACE(x.date);
+        EXPECT_EQ(x.date, y.date);
+        EXPECT_EQ(x.kind, y.kind);
+        EXPECT_NEAR(x.rain, y.rain, 0.005);
+        EXPECT_EQ(x.tmin, y.tmin);
+        EXPECT_EQ(x.tmax, y.tmax);
+        EXPECT_NEAR(x.irr, y.irr, 0.005);
+        EXPECT_EQ(x.cover, y.cover);
+        EXPECT_EQ(x.percent, y.percent);
+        EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
+        EXPECT_EQ(x.state, y.state);
+    }
+}
+
+} // namespace
+
+TEST_F(CliTest, FormatsAgreeWithEachOtherAndWithTheSeasonFiles) {
+    struct Case {
+        const char* file;
+        const char* today;
+    } cases[] = {
+        {"SUMMER.MGT", "2026-06-15"}, {"SPRING.MGT", "2026-05-01"}, {"LEAP.MGT", "2024-02-10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = DATA / c.file;
+        std::vector<Output> table, csv, json;
+        run_all_formats({"--today", c.today, path.string()}, &table, &csv, &json);
+        ASSERT_EQ(json.size(), 1u);
+        ASSERT_EQ(csv.size(), 1u);
+        ASSERT_EQ(table.size(), 1u);
+        expect_same_rows(json[0], csv[0], "csv");
+        expect_same_rows(json[0], table[0], "table");
+
+        Season season(path);
+        ASSERT_TRUE(season.ok);
+        const DailyBlock* d = season.record.daily;
+        const std::vector<Row>& rows = json[0].rows;
+        ASSERT_EQ(rows.size(),
+                  static_cast<std::size_t>(season.last_day() - season.first_day() + 1));
+        EXPECT_EQ(rows.front().yyddd, season.record.PDATE);
+        EXPECT_EQ(rows.back().yyddd % 1000, season.last_day());
+        for (const Row& row : rows) {
+            const int day = row.yyddd % 1000;
+            SCOPED_TRACE(row.date);
+            if (d->TMIN[day] > MISSING) {
+                EXPECT_EQ(row.kind, "observed");
+                EXPECT_EQ(row.tmin, d->TMIN[day]);
+                EXPECT_NEAR(row.rain, d->RAIN[day], 0.005);
+                EXPECT_NEAR(row.irr, d->IRR[day], 0.005);
+                EXPECT_EQ(row.cover, d->COVER[day]);
+            } else {
+                EXPECT_EQ(row.kind, "predicted");
+                EXPECT_EQ(row.tmin, d->NTMIN[day]); // mild: the normals unchanged
+                EXPECT_EQ(row.tmax, d->NTMAX[day]);
+                EXPECT_EQ(row.rain, 0.0);
+                EXPECT_EQ(row.cover, 'L');
+            }
+        }
+
+        // The due day: the first simulated day from today on below the trigger.
+        std::string due;
+        for (const Row& row : rows)
+            if (row.date >= c.today && row.yyddd % 1000 <= 365 && row.state != "above") {
+                due = row.date;
+                break;
+            }
+        EXPECT_EQ(json[0].due, due);
+        EXPECT_NEAR(json[0].trigger_pct, season.record.TRGGR * 100.0, 0.01);
+    }
+}
+
+TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
+    RunResult r =
+        run({"--data", DATA.string(), "--today", "2026-06-15", (DATA / "SUMMER.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Output> table = parse_table(r.out);
+    ASSERT_EQ(table.size(), 1u);
+    if (table[0].due.empty())
+        EXPECT_TRUE(contains(r.out, msg::RUNNER_NOT_DUE));
+    else
+        EXPECT_TRUE(contains(r.out, formatted(msg::RUNNER_DUE, table[0].due)));
+
+    // From the last day of a leap year on, nothing is due: the model does not
+    // simulate day 366, though the row shows the 0 the screen shows.
+    r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "json",
+             (DATA / "LEAP.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Output> leap = parse_json(r.out);
+    ASSERT_EQ(leap.size(), 1u);
+    ASSERT_EQ(leap[0].rows.size(), 366u);
+    const Row& last = leap[0].rows.back();
+    EXPECT_EQ(last.date, "2024-12-31");
+    EXPECT_EQ(last.fraction, 0.0);
+    EXPECT_EQ(last.percent, 0);
+    EXPECT_EQ(last.state, "below");
+    EXPECT_EQ(leap[0].due, "");
+}
+
+TEST_F(CliTest, PredictionSettingsChangeOnlyThePredictedDays) {
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    std::vector<Output> hot, cold, unused_table, unused_csv;
+    run_all_formats({"--today", "2026-06-15", "--temp", "hot", "--cover", "sunny", summer},
+                    &unused_table, &unused_csv, &hot);
+    run_all_formats({"--today", "2026-06-15", "--temp=cold", "--cover=cloudy", summer},
+                    &unused_table, &unused_csv, &cold);
+    ASSERT_EQ(hot.size(), 1u);
+    ASSERT_EQ(cold.size(), 1u);
+    ASSERT_EQ(hot[0].rows.size(), cold[0].rows.size());
+    int observed = 0, predicted = 0;
+    for (std::size_t i = 0; i < hot[0].rows.size(); ++i) {
+        const Row& h = hot[0].rows[i];
+        const Row& c = cold[0].rows[i];
+        SCOPED_TRACE(h.date);
+        if (h.kind == "observed") {
+            ++observed;
+            EXPECT_EQ(h.tmin, c.tmin);
+            EXPECT_EQ(h.cover, c.cover);
+            EXPECT_EQ(h.tmin_c, c.tmin_c);
+            EXPECT_EQ(h.srad_mj, c.srad_mj);
+            EXPECT_EQ(h.water_cm, c.water_cm);
+        } else {
+            ++predicted;
+            EXPECT_EQ(h.tmin - c.tmin, 20.0);
+            EXPECT_EQ(h.tmax - c.tmax, 20.0);
+            EXPECT_EQ(h.cover, 'S');
+            EXPECT_EQ(c.cover, 'C');
+            EXPECT_NEAR(h.tmin_c, (h.tmin - 32.0) * 5.0 / 9.0, TOLERANCE * 40);
+            EXPECT_NEAR(c.tmax_c, (c.tmax - 32.0) * 5.0 / 9.0, TOLERANCE * 40);
+            EXPECT_NEAR(h.srad_mj / c.srad_mj, 0.9 / 0.4, TOLERANCE);
+            EXPECT_EQ(h.water_cm, 0.0);
+        }
+    }
+    EXPECT_GT(observed, 0);
+    EXPECT_GT(predicted, 0);
+}
+
+TEST_F(CliTest, FractionsEqualTheModelCalledDirectlyOnTheShownInputs) {
+    for (const char* file : {"SUMMER.MGT", "LEAP.MGT"}) {
+        SCOPED_TRACE(file);
+        const fs::path path = DATA / file;
+        const RunResult r = run({"--data", DATA.string(), "--format", "json", "--today",
+                                 "2026-06-15", "--temp", "cold", path.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Output> json = parse_json(r.out);
+        ASSERT_EQ(json.size(), 1u);
+
+        Season season(path);
+        ASSERT_TRUE(season.ok);
+        SeasonRecord& s = season.record;
+        float tmin[DAY_SLOTS] = {}, tmax[DAY_SLOTS] = {}, winp[DAY_SLOTS] = {},
+              srad[DAY_SLOTS] = {}, swfrac[DAY_SLOTS] = {};
+        for (const Row& row : json[0].rows) {
+            const int day = row.yyddd % 1000;
+            tmin[day] = static_cast<float>(row.tmin_c);
+            tmax[day] = static_cast<float>(row.tmax_c);
+            winp[day] = static_cast<float>(row.water_cm);
+            srad[day] = static_cast<float>(row.srad_mj);
+        }
+        int32_t nlayr = s.soil.NLAYR;
+        int32_t plday = season.first_day();
+        float rtdep = s.PLDEP;
+        WBMODEL(&s.daily->ELEV, &s.B, &s.BSTMP, &s.COK, s.soil.SLB, s.soil.SDUL, swfrac,
+                s.soil.InitSW, s.soil.SSKS, s.soil.SWCX, s.soil.SLLL, &s.IRDEP, &s.NAO, &nlayr,
+                &s.PHYL, &s.PLD, &plday, &s.PNDMX, winp, &s.RDF1, &s.RDF2, &s.RLC, &s.RPF1, &s.RPF2,
+                &rtdep, &s.RUE, s.soil.RWUCN, s.soil.SSAT, srad, tmax, tmin);
+        for (const Row& row : json[0].rows)
+            EXPECT_EQ(static_cast<float>(row.fraction), swfrac[row.yyddd % 1000]) << row.date;
+    }
+}
+
+TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
+    fs::create_directory("empty");
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    const std::string bad = (FIXTURES / "BADLAYER.MGT").string();
+    const std::string missing = (folder_ / "NOSUCH.MGT").string();
+    struct Case {
+        std::string data;
+        std::string file;
+        std::string first_message; // the reader's own, before "Invalid format - %s"
+    } cases[] = {
+        {DATA.string(), bad, ""},
+        {DATA.string(), missing, formatted(msg::CANNOT_OPEN_FILE, missing)},
+        {"empty", summer, formatted(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const RunResult r =
+            run({"--data", c.data, "--format", "json", c.file, (DATA / "SPRING.MGT").string()});
+        const std::string invalid = formatted(msg::INVALID_FORMAT, c.file);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, invalid)) << r.err;
+        if (!c.first_message.empty()) {
+            EXPECT_TRUE(contains(r.err, c.first_message)) << r.err;
+            EXPECT_LT(r.err.find(c.first_message), r.err.find(invalid));
+        }
+        // Without the weather file no season opens; otherwise SPRING still runs.
+        const std::vector<Output> json = parse_json(r.out);
+        EXPECT_EQ(json.size(), c.data == "empty" ? 0u : 1u);
+    }
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, msg::RUNNER_NO_FILES},
+        {{"--cover", "foggy", summer}, "--cover must be one of"},
+        {{"--temp", "warm", summer}, "--temp must be one of"},
+        {{"--format", "xml", summer}, "--format must be one of"},
+        {{"--today", "2026-02-29", summer}, "--today must be a date"},
+        {{"--today", "2024-13-01", summer}, "--today must be a date"},
+        {{"--today", "26-01-01", summer}, "--today must be a date"},
+        {{"--chart", "out.jpg", summer}, "--chart must name"},
+        {{"--chart-size", "50x50", summer}, "--chart-size must be"},
+        {{"--chart-size", "640x", summer}, "--chart-size must be"},
+        {{"--bogus", summer}, "unknown option --bogus"},
+        {{summer, "--today"}, "option --today needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_TRUE(contains(r.err, "usage: dewlet-run")) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const RunResult help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, msg::RUNNER_USAGE);
+}
+
+TEST_F(CliTest, RunWritesTheTraceAndTheReportInTheCurrentFolder) {
+    const RunResult r = run(
+        {"--data", DATA.string(), (DATA / "SUMMER.MGT").string(), (DATA / "SPRING.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // OUT is rewritten by each run: SPRING's, which has no observed day.
+    const std::string trace = read_whole("OUT");
+    EXPECT_EQ(trace.rfind(" LATITUDE: 40.000\r\n", 0), 0u) << trace.substr(0, 40);
+    EXPECT_TRUE(contains(trace, "READ(366):  0.000\r\n"));
+    EXPECT_FALSE(contains(trace, "CALC("));
+    // wbmodel.out is appended to: one layer report per season.
+    const std::string report = read_whole("wbmodel.out");
+    std::size_t reports = 0;
+    for (std::size_t at = report.find(wbm::msg::LAYER_HEADING); at != std::string::npos;
+         at = report.find(wbm::msg::LAYER_HEADING, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u);
+}
+
+// --- charts ---
+
+// Pixels of the image for which `match` holds.
+template <typename Match>
+int count_pixels(const QImage& image, Match match) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (match(image.pixelColor(x, y))) ++n;
+    return n;
+}
+
+// Near an RGB colour: antialiased edges blend, the fills inside are flat.
+auto near(int r, int g, int b) {
+    return [=](const QColor& c) {
+        return std::abs(c.red() - r) <= 3 && std::abs(c.green() - g) <= 3 &&
+               std::abs(c.blue() - b) <= 3;
+    };
+}
+
+TEST_F(CliTest, PngChartHasTheAskedSizeAndTellsTheDaysApart) {
+    const RunResult r =
+        run({"--data", DATA.string(), "--today", "2026-06-15", "--chart", "summer.png",
+             "--chart-size", "640x400", (DATA / "SUMMER.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage image;
+    ASSERT_TRUE(image.load("summer.png", "PNG"));
+    EXPECT_EQ(image.width(), 640);
+    EXPECT_EQ(image.height(), 400);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 10);
+    // Observed days in the solid fill, predicted ones in the lighter one, rain bars.
+    // (the lighter fill is the solid one at 80/255 over white).
+    EXPECT_GT(count_pixels(image, near(104, 159, 56)), 200);
+    EXPECT_GT(count_pixels(image, near(208, 225, 193)), 200);
+    EXPECT_GT(count_pixels(image, [](const QColor& c) { return c.blue() > c.green() + 40; }), 20);
+}
+
+TEST_F(CliTest, SvgChartParsesWithItsSize) {
+    const RunResult r = run({"--data", DATA.string(), "--chart", "leap.SVG", "--chart-size",
+                             "800x500", (DATA / "LEAP.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile file("leap.SVG");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name().toString(), "svg");
+    const QXmlStreamAttributes attributes = xml.attributes();
+    EXPECT_TRUE(attributes.hasAttribute("width"));
+    EXPECT_TRUE(attributes.hasAttribute("height"));
+    EXPECT_EQ(attributes.value("viewBox").toString(), "0 0 800 500");
+    int elements = 1;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(elements, 50);
+
+    QSvgRenderer renderer(QStringLiteral("leap.SVG"));
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 800, 500));
+}
+
+TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
+    const RunResult r =
+        run({"--data", DATA.string(), "--chart", "season.png", (DATA / "SUMMER.MGT").string(),
+             "NOSUCH.MGT", (DATA / "SPRING.MGT").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(fs::exists("season-1.png"));
+    EXPECT_FALSE(fs::exists("season-2.png"));
+    EXPECT_TRUE(fs::exists("season-3.png"));
+    EXPECT_FALSE(fs::exists("season.png"));
+}
+
+TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
+    const std::string chart = (folder_ / "no" / "such" / "folder.png").string();
+    const RunResult r =
+        run({"--data", DATA.string(), "--chart", chart, (DATA / "SUMMER.MGT").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, formatted(msg::RUNNER_CHART_FAILED, chart))) << r.err;
+    EXPECT_TRUE(contains(r.out, "irrigation due on") || contains(r.out, msg::RUNNER_NOT_DUE));
+}

@@ -1,0 +1,766 @@
+// The Water Balance dialog driven through its real controls, offscreen: the
+// day rows, what each row draws, the prediction buttons, Edit Day, Run Model,
+// Keep Changes and Cancel. The model entry is replaced by a double defined
+// here, so a run returns fractions chosen by the test and records the inputs
+// it was given; everything between the dialog and the entry is the real code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/wbmodel.h"
+#include "platform/testing.h"
+#include "platform/win.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
+#include "screens/dialogs.h"
+#include "screens/prediction.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/record.h"
+#include "season/soilfile.h"
+
+// ---------------------------------------------------------------- the model double
+
+namespace {
+
+struct ModelCall {
+    int calls = 0;
+    int32_t plday = 0;
+    std::vector<float> tmin, tmax, srad; // the run's daily inputs, deg C and MJ/m2/day
+};
+ModelCall model_call;
+// The fraction the double writes for a day of year; it writes days PLDAY..365
+// only, as the real model does.
+std::function<float(int)> model_fraction = [](int) { return 0.0f; };
+
+} // namespace
+
+extern "C" void WBMODEL(float*, float*, float*, float*, float*, float*, float* SWFRAC, float*,
+                        float*, float*, float*, float*, float*, int32_t*, float*, float*,
+                        int32_t* PLDAY, float*, float*, float*, float*, float*, float*, float*,
+                        float*, float*, float*, float*, float* SRAD, float* TMAX, float* TMIN) {
+    ++model_call.calls;
+    model_call.plday = *PLDAY;
+    model_call.tmin.assign(TMIN, TMIN + DAY_SLOTS);
+    model_call.tmax.assign(TMAX, TMAX + DAY_SLOTS);
+    model_call.srad.assign(SRAD, SRAD + DAY_SLOTS);
+    for (int d = *PLDAY; d <= 365; ++d) SWFRAC[d] = model_fraction(d);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- fixtures
+
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr COLORREF BLACK = RGB(0, 0, 0);
+constexpr COLORREF GREY = RGB(150, 150, 150);
+constexpr COLORREF NAVY = RGB(0, 0, 128);
+constexpr COLORREF GREEN = RGB(0, 200, 0);
+constexpr COLORREF RED = RGB(200, 0, 0);
+
+// float32 results compared within this (deg C, MJ/m2/day).
+constexpr float TOLERANCE = 1e-4f;
+
+std::string blanks(int n) {
+    return std::string(n, ' ');
+}
+
+std::vector<std::string> errors;
+void record_error(const char* text, const char*, bool) {
+    errors.emplace_back(text);
+}
+
+// The program instance and a main window that keeps the season record at
+// offset 0 of its storage, as the program's main window does.
+HINSTANCE instance = nullptr;
+HWND main_window = nullptr;
+
+void start_application() {
+    if (instance) return;
+    static int argc = 1;
+    static char name[] = "screens_waterbalance";
+    static char* argv[] = {name, nullptr};
+    instance = InitApplication(&argc, argv, &dewlet_resources);
+    WNDCLASS window_class{};
+    window_class.lpfnWndProc = DefWindowProc;
+    window_class.cbWndExtra = sizeof(void*);
+    window_class.hInstance = instance;
+    window_class.lpszClassName = "WaterBalanceTestMain";
+    ASSERT_TRUE(RegisterClass(&window_class));
+    main_window = CreateWindow("WaterBalanceTestMain", "Orvantis", WS_OVERLAPPEDWINDOW, 0, 0, 800,
+                               600, nullptr, nullptr, instance, nullptr);
+    ASSERT_NE(main_window, nullptr);
+    ShowWindow(main_window, SW_SHOWNORMAL);
+}
+
+void fix_today(int year, int month_index, int day) {
+    std::tm date{};
+    date.tm_year = year;
+    date.tm_mon = month_index;
+    date.tm_mday = day;
+    fix_clock(&date);
+}
+
+// A season record with its daily block: empty days, normals of 41 / 78 deg F
+// and clear-sky radiation of 20 every day, trigger 0.5, a three-layer soil.
+struct Season {
+    SeasonRecord* record;
+    DailyBlock* daily;
+
+    Season(int16_t year, int16_t month_index, int16_t day) {
+        record = static_cast<SeasonRecord*>(alloc_or_exit(sizeof(SeasonRecord)));
+        daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+        record->daily = daily;
+        reset_daily_block(daily);
+        for (int d = 1; d < DAY_SLOTS; ++d) {
+            daily->NTMIN[d] = 41.0f;
+            daily->NTMAX[d] = 78.0f;
+            daily->CLRAD[d] = 20.0f;
+        }
+        plant(year, month_index, day);
+        record->TRGGR = 0.5f;
+        record->PLDEP = 5.04f;
+        set_default_soil(&record->soil);
+        allocate_soil_layers(&record->soil, 3);
+        record->main_window = main_window;
+        record->instance = instance;
+        record->season_open = 1;
+    }
+    ~Season() {
+        set_default_soil(&record->soil);
+        release(daily);
+        release(record);
+    }
+    Season(const Season&) = delete;
+    Season& operator=(const Season&) = delete;
+
+    void plant(int16_t year, int16_t month_index, int16_t day) {
+        record->PYEAR = year;
+        record->PMONTH = month_index;
+        record->PDAY = day;
+        record->PDATE = date_to_yyddd(year, month_index, day);
+    }
+    int planting_day() const { return record->PDATE - record->PYEAR * 1000; }
+
+    // A committed day with data.
+    void observe(int doy, float tmin, float tmax, float rain, float irr, char cover,
+                 float solar = MISSING) {
+        daily->TMIN[doy] = tmin;
+        daily->TMAX[doy] = tmax;
+        daily->RAIN[doy] = rain;
+        daily->IRR[doy] = irr;
+        daily->COVER[doy] = cover;
+        daily->SOLRD[doy] = solar;
+    }
+};
+
+// The committed arrays, to compare before and after.
+struct Committed {
+    std::vector<float> tmin, tmax, rain, irr, solrd;
+    std::string cover;
+    explicit Committed(const DailyBlock* d)
+        : tmin(d->TMIN, d->TMIN + DAY_SLOTS), tmax(d->TMAX, d->TMAX + DAY_SLOTS),
+          rain(d->RAIN, d->RAIN + DAY_SLOTS), irr(d->IRR, d->IRR + DAY_SLOTS),
+          solrd(d->SOLRD, d->SOLRD + DAY_SLOTS), cover(d->COVER, d->COVER + DAY_SLOTS) {}
+    bool operator==(const Committed&) const = default;
+};
+
+// The working arrays likewise.
+struct Working {
+    std::vector<float> tmin, tmax, rain, irr, solrd;
+    std::string cover;
+    explicit Working(const DailyBlock* d)
+        : tmin(d->WTMIN, d->WTMIN + DAY_SLOTS), tmax(d->WTMAX, d->WTMAX + DAY_SLOTS),
+          rain(d->WRAIN, d->WRAIN + DAY_SLOTS), irr(d->WIRR, d->WIRR + DAY_SLOTS),
+          solrd(d->WSOLRD, d->WSOLRD + DAY_SLOTS), cover(d->WCOVER, d->WCOVER + DAY_SLOTS) {}
+    bool operator==(const Working&) const = default;
+};
+
+// What one row draws: five texts, the cover icon, and the soil-water cell
+// once a run has filled it.
+struct Row {
+    std::vector<DrawOp> ops;
+    const DrawOp& date() const { return ops.at(0); }
+    const DrawOp& rain() const { return ops.at(1); }
+    const DrawOp& tmin() const { return ops.at(2); }
+    const DrawOp& tmax() const { return ops.at(3); }
+    const DrawOp& irr() const { return ops.at(4); }
+    const DrawOp& icon() const { return ops.at(5); }
+    const DrawOp* soil_water() const { return ops.size() > 6 ? &ops[6] : nullptr; }
+};
+
+Row draw_row(HWND dialog, int index) {
+    return Row{draw_list_item(dialog, IDC_DAY_LIST, index)};
+}
+
+LRESULT list_message(HWND dialog, UINT message, WPARAM wParam = 0) {
+    return SendDlgItemMessage(dialog, IDC_DAY_LIST, message, wParam, 0);
+}
+
+// How a test leaves the dialog.
+enum class Close { KeepChanges, CancelButton, Escape, CloseBox };
+
+class WaterBalance : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { start_application(); }
+
+    void SetUp() override {
+        ASSERT_NE(main_window, nullptr);
+        errors.clear();
+        set_message_hook(record_error);
+        model_call = ModelCall{};
+        model_fraction = [](int) { return 0.0f; };
+        fix_today(97, 3, 20); // 20 April 1997, day 110
+    }
+    void TearDown() override {
+        set_dialog_hook(nullptr);
+        set_message_hook(nullptr);
+        fix_clock(nullptr);
+        SetWindowLongPtr(main_window, 0, 0);
+    }
+
+    // Opens the dialog over the main window as the menu command does, runs
+    // `act` inside it, then leaves it the way `close` says; returns the
+    // dialog's result. An Edit Day dialog opened meanwhile is filled by
+    // `edit_fill` and answered with `edit_answer`.
+    std::intptr_t open(Season& season, const std::function<void(HWND)>& act,
+                       Close close = Close::CancelButton) {
+        SetWindowLongPtr(main_window, 0, reinterpret_cast<std::intptr_t>(season.record));
+        opened.clear();
+        set_dialog_hook([&](HWND dialog, const char* name) {
+            opened.emplace_back(name);
+            if (std::string(name) == "EditDayDlg") {
+                if (edit_fill) edit_fill(dialog);
+                click_button(dialog, edit_answer);
+                return;
+            }
+            if (std::string(name) != "WatbalDlg") return;
+            act(dialog);
+            switch (close) {
+            case Close::KeepChanges:
+                click_button(dialog, ID_OK);
+                break;
+            case Close::CancelButton:
+                click_button(dialog, ID_CANCEL);
+                break;
+            case Close::Escape:
+                press_escape(dialog);
+                break;
+            case Close::CloseBox:
+                close_window(dialog);
+                break;
+            }
+        });
+        const std::intptr_t result = DialogBox(instance, "WatbalDlg", main_window, WATBALDLGPROC);
+        set_dialog_hook(nullptr);
+        return result;
+    }
+
+    int edit_day_openings() const {
+        int n = 0;
+        for (const std::string& name : opened) n += name == "EditDayDlg";
+        return n;
+    }
+
+    std::vector<std::string> opened; // templates opened, in order
+    std::function<void(HWND)> edit_fill;
+    int edit_answer = ID_CANCEL;
+};
+
+// ---------------------------------------------------------------- rows
+
+struct RowsCase {
+    const char* name;
+    int16_t year, month_index, day; // planting
+    int today_year, today_month, today_day;
+    int count, selected, top;
+    const char* first_date;
+    const char* last_date;
+};
+
+TEST_F(WaterBalance, ListsEveryDayFromPlantingWithTodaySelected) {
+    const RowsCase cases[] = {
+        {"31 December, leap year", 96, 11, 31, 97, 0, 1, 1, 0, 0, "12/31/96", "12/31/96"},
+        {"1 January, leap year", 96, 0, 1, 96, 0, 1, 366, 0, 0, "1/1/96", "12/31/96"},
+        {"1 January, common year", 97, 0, 1, 98, 5, 1, 365, 0, 0, "1/1/97", "12/31/97"},
+        {"today is row 30", 97, 3, 10, 97, 4, 10, 266, 30, 19, "4/10/97", "12/31/97"},
+        {"today is row 5", 97, 3, 10, 97, 3, 15, 266, 5, 0, "4/10/97", "12/31/97"},
+        {"today before planting", 97, 3, 10, 97, 2, 1, 266, 0, 0, "4/10/97", "12/31/97"},
+        {"today in a later year", 97, 3, 10, 98, 3, 20, 266, 0, 0, "4/10/97", "12/31/97"},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Season season(c.year, c.month_index, c.day);
+        fix_today(c.today_year, c.today_month, c.today_day);
+        open(season, [&](HWND dialog) {
+            EXPECT_EQ(list_message(dialog, LB_GETCOUNT), c.count);
+            EXPECT_EQ(list_message(dialog, LB_GETCURSEL), c.selected);
+            EXPECT_EQ(list_message(dialog, LB_GETTOPINDEX), c.top);
+            EXPECT_EQ(draw_row(dialog, 0).date().text, c.first_date + blanks(17));
+            EXPECT_EQ(draw_row(dialog, c.count - 1).date().text, c.last_date + blanks(17));
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, IDC_PREDICT_MOSTLY_CLOUDY));
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, IDC_PREDICT_MILD));
+            EXPECT_FALSE(IsDlgButtonChecked(dialog, IDC_PREDICT_SUNNY));
+            EXPECT_FALSE(IsDlgButtonChecked(dialog, IDC_PREDICT_COLD));
+        });
+    }
+}
+
+TEST_F(WaterBalance, CorruptPlantingDayListsNothing) {
+    for (int doy : {0, 366, 400}) {
+        SCOPED_TRACE(doy);
+        Season season(97, 0, 1);
+        season.record->PDATE = 97000 + doy;
+        const Committed before(season.daily);
+        open(season, [&](HWND dialog) {
+            EXPECT_EQ(list_message(dialog, LB_GETCOUNT), 0);
+            // Edit Day without a row does nothing.
+            click_button(dialog, IDC_EDIT_DAY);
+        });
+        EXPECT_EQ(edit_day_openings(), 0);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(Committed(season.daily) == before);
+    }
+}
+
+TEST_F(WaterBalance, RowsDrawTheirColumnsInBlackGreyOrSelected) {
+    Season season(97, 3, 10); // day 100; today 20 April is row 10
+    season.observe(100, 47.0f, 67.0f, 0.25f, 1.5f, 'P');
+    open(season, [&](HWND dialog) {
+        const Row observed = draw_row(dialog, 0);
+        ASSERT_EQ(observed.ops.size(), 6u) << "no soil-water cell before a run";
+        EXPECT_EQ(observed.date().text, "4/10/97" + blanks(17));
+        EXPECT_EQ(observed.rain().text, " 0.25" + blanks(20));
+        EXPECT_EQ(observed.tmin().text, "   47" + blanks(20));
+        EXPECT_EQ(observed.tmax().text, "   67" + blanks(20));
+        EXPECT_EQ(observed.irr().text, " 1.50" + blanks(21));
+        EXPECT_EQ(observed.icon().kind, DrawOp::Icon);
+        EXPECT_EQ(observed.icon().text, "PSUN_I");
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(observed.ops[k].text_color, BLACK);
+            EXPECT_EQ(observed.ops[k].back_color, WHITE);
+        }
+        // Seven columns of equal width, all at the row's top edge.
+        const int w = observed.rain().x - observed.date().x;
+        EXPECT_GT(w, 0);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(observed.ops[k].x - observed.date().x, k * w) << "column " << k;
+            EXPECT_EQ(observed.ops[k].y, observed.date().y);
+        }
+
+        const Row predicted = draw_row(dialog, 1);
+        ASSERT_EQ(predicted.ops.size(), 6u);
+        EXPECT_EQ(predicted.rain().text, " 0.00" + blanks(20));
+        EXPECT_EQ(predicted.tmin().text, "   41" + blanks(20));
+        EXPECT_EQ(predicted.tmax().text, "   78" + blanks(20));
+        EXPECT_EQ(predicted.irr().text, " 0.00" + blanks(21));
+        EXPECT_EQ(predicted.icon().text, "MCDY_I");
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(predicted.ops[k].text_color, GREY);
+            EXPECT_EQ(predicted.ops[k].back_color, WHITE);
+        }
+
+        const Row selected = draw_row(dialog, 10);
+        ASSERT_EQ(selected.ops.size(), 6u);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(selected.ops[k].text_color, WHITE);
+            EXPECT_EQ(selected.ops[k].back_color, NAVY);
+        }
+        // A row below the selection drawn once it is selected.
+        click_list_item(dialog, IDC_DAY_LIST, 0);
+        EXPECT_EQ(draw_row(dialog, 0).date().back_color, NAVY);
+        EXPECT_EQ(draw_row(dialog, 10).date().text_color, GREY);
+    });
+}
+
+TEST_F(WaterBalance, CoverIconFollowsTheCode) {
+    Season season(97, 3, 10);
+    const struct {
+        char cover;
+        const char* icon;
+    } cases[] = {{'S', "SUN_I"},  {'P', "PSUN_I"}, {'L', "MCDY_I"}, {'C', "CDY_I"},
+                 {'V', "VCDY_I"}, {'I', "UNDF_I"}, {'U', "UNDF_I"}};
+    int doy = 100;
+    for (const auto& c : cases) season.observe(doy++, 50.0f, 70.0f, 0.0f, 0.0f, c.cover);
+    open(season, [&](HWND dialog) {
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+            EXPECT_EQ(draw_row(dialog, i).icon().text, cases[i].icon) << cases[i].cover;
+    });
+}
+
+TEST_F(WaterBalance, HiddenCurrentDayLines) {
+    const struct {
+        int year, month_index, day;
+        const char* line;
+    } cases[] = {{97, 1, 2, "Date: Febuary 2, 1997"}, {105, 9, 31, "Date: October 31, 2005"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Season season(97, 0, 1);
+        fix_today(c.year, c.month_index, c.day);
+        open(season, [&](HWND dialog) {
+            EXPECT_EQ(control_text(dialog, IDC_CURRENT_DATE), c.line);
+            EXPECT_EQ(control_text(dialog, IDC_CURRENT_LAI), "Leaf Area Index: N/A");
+            EXPECT_FALSE(control_visible(dialog, IDC_CURRENT_DATE));
+            EXPECT_FALSE(control_visible(dialog, IDC_CURRENT_LAI));
+            EXPECT_FALSE(control_visible(dialog, IDC_CURRENT_GROUP));
+            EXPECT_TRUE(control_visible(dialog, IDC_DAY_LIST));
+        });
+    }
+}
+
+// ---------------------------------------------------------------- soil-water cells
+
+struct CellCase {
+    float soil_water;
+    std::string text; // empty: no cell
+    COLORREF back;
+};
+
+TEST_F(WaterBalance, SoilWaterCellAgainstTheTrigger) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const CellCase cases[] = {
+        {0.755f, "75" + blanks(15), GREEN},
+        {0.46f, "46" + blanks(9), RGB(200, 80, 0)},
+        {0.48f, "47" + blanks(9), RGB(160, 200, 0)}, // 0.48 is 0.4799999 in float32: cut
+        {0.44f, "43" + blanks(8), RED},              // 0.4399999
+        {0.5f, "50" + blanks(10), GREEN},            // at the trigger
+        {-0.2f, "0", RED},
+        {1.3f, "100" + blanks(20), GREEN},
+        {std::nanf(""), "", 0},
+        {inf, "", 0},
+        {-inf, "", 0},
+    };
+    Season season(97, 3, 10);
+    const int first = season.planting_day();
+    model_fraction = [&](int d) {
+        const int i = d - first;
+        return i < static_cast<int>(std::size(cases)) ? cases[i].soil_water : 0.5f;
+    };
+    open(season, [&](HWND dialog) {
+        for (int i = 0; i < list_message(dialog, LB_GETCOUNT); ++i)
+            ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_EQ(model_call.calls, 1);
+        EXPECT_EQ(model_call.plday, first);
+        EXPECT_EQ(control_text(dialog, IDC_CURRENT_LAI), "Leaf Area Index:  0.00");
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+            SCOPED_TRACE(cases[i].soil_water);
+            // Twice: the clamped value stored back draws the same.
+            for (int pass = 0; pass < 2; ++pass) {
+                const Row row = draw_row(dialog, i);
+                if (cases[i].text.empty()) {
+                    EXPECT_EQ(row.soil_water(), nullptr);
+                    continue;
+                }
+                ASSERT_NE(row.soil_water(), nullptr);
+                const DrawOp& cell = *row.soil_water();
+                EXPECT_EQ(cell.kind, DrawOp::Text);
+                EXPECT_EQ(cell.text, cases[i].text);
+                EXPECT_EQ(cell.text_color, WHITE);
+                EXPECT_EQ(cell.back_color, cases[i].back);
+                const int w = row.rain().x - row.date().x;
+                EXPECT_EQ(cell.x, row.date().x + 6 * w - 20);
+            }
+        }
+    });
+}
+
+TEST_F(WaterBalance, RunStoresEachDaysOwnResult) {
+    // Each day a different whole percentage, so a row reading its neighbour's
+    // slot shows.
+    model_fraction = [](int d) { return ((d * 7) % 100 + 0.5f) / 100.0f; };
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        click_button(dialog, IDC_RUN_MODEL);
+        const int count = static_cast<int>(list_message(dialog, LB_GETCOUNT));
+        ASSERT_EQ(count, 266);
+        for (int i = 0; i < count; ++i) {
+            const int d = season.planting_day() + i;
+            const Row row = draw_row(dialog, i);
+            ASSERT_NE(row.soil_water(), nullptr) << "day " << d;
+            const std::string expected = std::to_string((d * 7) % 100);
+            EXPECT_EQ(row.soil_water()->text.substr(0, expected.size()), expected) << "day " << d;
+        }
+    });
+}
+
+TEST_F(WaterBalance, LeapYearLastDayShowsEmptyAfterRun) {
+    model_fraction = [](int) { return 0.8f; };
+    Season season(96, 11, 20); // day 355 of a leap year
+    fix_today(97, 0, 1);
+    open(season, [&](HWND dialog) {
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_EQ(list_message(dialog, LB_GETCOUNT), 12);
+        const Row day365 = draw_row(dialog, 10);
+        ASSERT_NE(day365.soil_water(), nullptr);
+        EXPECT_EQ(day365.soil_water()->text, "80" + blanks(16));
+        EXPECT_EQ(day365.soil_water()->back_color, GREEN);
+        const Row day366 = draw_row(dialog, 11);
+        EXPECT_EQ(day366.date().text, "12/31/96" + blanks(17));
+        ASSERT_NE(day366.soil_water(), nullptr);
+        EXPECT_EQ(day366.soil_water()->text, "0");
+        EXPECT_EQ(day366.soil_water()->back_color, RED);
+    });
+}
+
+// ---------------------------------------------------------------- prediction buttons
+
+TEST_F(WaterBalance, PredictionButtonsRedrawPredictedRowsOnly) {
+    Season season(97, 3, 10);
+    season.observe(100, 47.0f, 67.0f, 0.0f, 0.0f, 'P');
+    const struct {
+        int button;
+        const char* tmin;
+        const char* tmax;
+        const char* icon;
+    } steps[] = {
+        {IDC_PREDICT_HOT, "   51", "   88", "MCDY_I"},
+        {IDC_PREDICT_SUNNY, "   51", "   88", "SUN_I"},
+        {IDC_PREDICT_COLD, "   31", "   68", "SUN_I"},
+        {IDC_PREDICT_CLOUDY, "   31", "   68", "CDY_I"},
+        {IDC_PREDICT_MILD, "   41", "   78", "CDY_I"},
+        {IDC_PREDICT_COLD, "   31", "   68", "CDY_I"},
+    };
+    open(season, [&](HWND dialog) {
+        const Working before(season.daily);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.button);
+            click_button(dialog, step.button);
+            const Row predicted = draw_row(dialog, 1);
+            EXPECT_EQ(predicted.tmin().text, step.tmin + blanks(20));
+            EXPECT_EQ(predicted.tmax().text, step.tmax + blanks(20));
+            EXPECT_EQ(predicted.icon().text, step.icon);
+            const Row observed = draw_row(dialog, 0);
+            EXPECT_EQ(observed.tmin().text, "   47" + blanks(20));
+            EXPECT_EQ(observed.icon().text, "PSUN_I");
+        }
+        EXPECT_TRUE(Working(season.daily) == before) << "the buttons touch no working array";
+
+        // The next run takes the settings: cloudy and cold.
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_EQ(model_call.calls, 1);
+        EXPECT_NEAR(model_call.tmin[101], (41.0 - 10.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
+        EXPECT_NEAR(model_call.tmax[101], (78.0 - 10.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
+        EXPECT_NEAR(model_call.srad[101], 0.4 * 20.0, TOLERANCE);
+        EXPECT_NEAR(model_call.tmin[100], (47.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
+    });
+}
+
+TEST_F(WaterBalance, EachOpeningResetsThePrediction) {
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        click_button(dialog, IDC_PREDICT_HOT);
+        click_button(dialog, IDC_PREDICT_SUNNY);
+    });
+    EXPECT_EQ(predicted_cover, 'S');
+    EXPECT_EQ(predicted_temp_offset, 10.0f);
+    open(season, [&](HWND dialog) {
+        EXPECT_EQ(predicted_cover, 'L');
+        EXPECT_EQ(predicted_temp_offset, 0.0f);
+        EXPECT_EQ(draw_row(dialog, 1).tmin().text, "   41" + blanks(20));
+        EXPECT_EQ(draw_row(dialog, 1).icon().text, "MCDY_I");
+    });
+}
+
+// ---------------------------------------------------------------- Edit Day
+
+TEST_F(WaterBalance, EditDayOpensOnlyForDaysUpToToday) {
+    const struct {
+        const char* how;
+        int row; // today, 20 April, is row 10
+        bool opens;
+    } cases[] = {{"button", 3, true},   {"Enter", 10, true},  {"double-click", 0, true},
+                 {"button", 11, false}, {"Enter", 50, false}, {"double-click", 265, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " on row " + std::to_string(c.row));
+        Season season(97, 3, 10);
+        errors.clear();
+        edit_answer = ID_CANCEL;
+        open(season, [&](HWND dialog) {
+            click_list_item(dialog, IDC_DAY_LIST, c.row);
+            if (std::string(c.how) == "button")
+                click_button(dialog, IDC_EDIT_DAY);
+            else if (std::string(c.how) == "Enter")
+                press_enter(dialog);
+            else
+                double_click_list_item(dialog, IDC_DAY_LIST, c.row);
+        });
+        EXPECT_EQ(edit_day_openings(), c.opens ? 1 : 0);
+        if (c.opens)
+            EXPECT_TRUE(errors.empty());
+        else
+            EXPECT_EQ(errors, std::vector<std::string>{msg::CANNOT_EDIT_FUTURE});
+    }
+}
+
+TEST_F(WaterBalance, EditDayStoresWholeDegreesInTheWorkingArrays) {
+    Season season(97, 3, 10);
+    edit_fill = [](HWND edit) {
+        // The stored normal, without the hot offset the row is drawn with.
+        EXPECT_EQ(control_text(edit, IDC_EDIT_TMIN), " 41");
+        EXPECT_EQ(control_text(edit, IDC_EDIT_TMAX), " 78");
+        type_text(edit, IDC_EDIT_TMIN, "-3.7");
+        type_text(edit, IDC_EDIT_TMAX, "80.9");
+        type_text(edit, IDC_EDIT_RAIN, "0.5");
+        type_text(edit, IDC_EDIT_IRR, "0.25");
+        click_button(edit, IDC_COVER_CLOUDY);
+    };
+    edit_answer = ID_OK;
+    const Committed committed(season.daily);
+    open(
+        season,
+        [&](HWND dialog) {
+            click_button(dialog, IDC_PREDICT_HOT);
+            double_click_list_item(dialog, IDC_DAY_LIST, 2); // 12 April, day 102
+            ASSERT_EQ(edit_day_openings(), 1);
+            EXPECT_EQ(season.daily->WTMIN[102], -3.0f); // cut towards zero
+            EXPECT_EQ(season.daily->WTMAX[102], 80.0f);
+            EXPECT_EQ(season.daily->WRAIN[102], 0.5f);
+            EXPECT_EQ(season.daily->WIRR[102], 0.25f);
+            EXPECT_EQ(season.daily->WCOVER[102], 'C');
+            EXPECT_EQ(season.daily->WSOLRD[102], MISSING);
+            EXPECT_TRUE(Committed(season.daily) == committed) << "only Keep Changes commits";
+            EXPECT_EQ(list_message(dialog, LB_GETCOUNT), 266);
+            EXPECT_EQ(list_message(dialog, LB_GETCURSEL), 2);
+            click_list_item(dialog, IDC_DAY_LIST, 0);
+            const Row row = draw_row(dialog, 2);
+            EXPECT_EQ(row.date().text, "4/12/97" + blanks(17));
+            EXPECT_EQ(row.tmin().text, "   -3" + blanks(20)) << "a day with data takes no offset";
+            EXPECT_EQ(row.tmax().text, "   80" + blanks(20));
+            EXPECT_EQ(row.rain().text, " 0.50" + blanks(20));
+            EXPECT_EQ(row.irr().text, " 0.25" + blanks(21));
+            EXPECT_EQ(row.icon().text, "CDY_I");
+            EXPECT_EQ(row.tmin().text_color, BLACK);
+        },
+        Close::KeepChanges);
+    EXPECT_EQ(season.daily->TMIN[102], -3.0f);
+    EXPECT_EQ(season.daily->TMAX[102], 80.0f);
+    EXPECT_EQ(season.daily->RAIN[102], 0.5f);
+    EXPECT_EQ(season.daily->IRR[102], 0.25f);
+    EXPECT_EQ(season.daily->COVER[102], 'C');
+    EXPECT_EQ(season.record->changed, 1);
+}
+
+TEST_F(WaterBalance, EditDayBackToThePredictionMakesAPredictedDay) {
+    Season season(97, 3, 10);
+    season.observe(101, 50.0f, 70.0f, 0.3f, 0.0f, 'I', 12.5f);
+    edit_fill = [](HWND edit) {
+        type_text(edit, IDC_EDIT_TMIN, "41");
+        type_text(edit, IDC_EDIT_TMAX, "78");
+        type_text(edit, IDC_EDIT_RAIN, "0");
+        type_text(edit, IDC_EDIT_IRR, "0");
+        click_button(edit, IDC_COVER_MOSTLY_CLOUDY); // the predicted cover
+    };
+    edit_answer = ID_OK;
+    open(
+        season,
+        [&](HWND dialog) {
+            click_list_item(dialog, IDC_DAY_LIST, 1);
+            click_button(dialog, IDC_EDIT_DAY);
+            ASSERT_EQ(edit_day_openings(), 1);
+            EXPECT_EQ(season.daily->WTMIN[101], MISSING);
+            EXPECT_EQ(season.daily->WSOLRD[101], 12.5f) << "a user solar value does not count";
+            click_list_item(dialog, IDC_DAY_LIST, 0);
+            const Row row = draw_row(dialog, 1);
+            EXPECT_EQ(row.tmin().text_color, GREY);
+            EXPECT_EQ(row.tmin().text, "   41" + blanks(20));
+            EXPECT_EQ(row.icon().text, "MCDY_I");
+            // A predicted row follows the prediction buttons again.
+            click_button(dialog, IDC_PREDICT_COLD);
+            EXPECT_EQ(draw_row(dialog, 1).tmin().text, "   31" + blanks(20));
+        },
+        Close::KeepChanges);
+    EXPECT_EQ(season.daily->TMIN[101], MISSING);
+    EXPECT_EQ(season.daily->TMAX[101], MISSING);
+    EXPECT_EQ(season.daily->RAIN[101], MISSING);
+    EXPECT_EQ(season.daily->IRR[101], MISSING);
+    EXPECT_EQ(season.daily->SOLRD[101], MISSING);
+    EXPECT_EQ(season.daily->COVER[101], 'U');
+}
+
+TEST_F(WaterBalance, EditDayCancelChangesNothing) {
+    Season season(97, 3, 10);
+    season.observe(100, 47.0f, 67.0f, 0.25f, 1.5f, 'P');
+    edit_fill = [](HWND edit) {
+        type_text(edit, IDC_EDIT_TMIN, "60");
+        type_text(edit, IDC_EDIT_RAIN, "2");
+        click_button(edit, IDC_COVER_SUNNY);
+    };
+    edit_answer = ID_CANCEL;
+    open(season, [&](HWND dialog) {
+        click_list_item(dialog, IDC_DAY_LIST, 0);
+        const Working working(season.daily);
+        const std::vector<DrawOp> before = draw_row(dialog, 0).ops;
+        click_button(dialog, IDC_EDIT_DAY);
+        ASSERT_EQ(edit_day_openings(), 1);
+        EXPECT_TRUE(Working(season.daily) == working);
+        const std::vector<DrawOp> after = draw_row(dialog, 0).ops;
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(after[k].text, before[k].text);
+            EXPECT_EQ(after[k].text_color, before[k].text_color);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- closing
+
+TEST_F(WaterBalance, OnlyKeepChangesCommits) {
+    const struct {
+        const char* name;
+        Close close;
+        bool commits;
+    } cases[] = {{"Keep Changes", Close::KeepChanges, true},
+                 {"Cancel", Close::CancelButton, false},
+                 {"Esc", Close::Escape, false},
+                 {"close box", Close::CloseBox, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Season season(97, 3, 10);
+        season.observe(100, 47.0f, 67.0f, 0.25f, 1.5f, 'P');
+        // Junk behind a missing day: Keep Changes clears the whole day.
+        season.daily->RAIN[200] = 3.0f;
+        season.daily->COVER[200] = 'S';
+        const Committed before(season.daily);
+        edit_fill = [](HWND edit) { type_text(edit, IDC_EDIT_TMIN, "55"); };
+        edit_answer = ID_OK;
+        const std::intptr_t result = open(
+            season,
+            [&](HWND dialog) {
+                click_list_item(dialog, IDC_DAY_LIST, 5);
+                click_button(dialog, IDC_EDIT_DAY);
+            },
+            c.close);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(season.daily->WTMIN[105], 55.0f) << "the edit reached the working arrays";
+        if (!c.commits) {
+            EXPECT_TRUE(Committed(season.daily) == before);
+            EXPECT_EQ(season.record->changed, 0);
+            // The next opening shows the committed day again.
+            open(season, [&](HWND dialog) {
+                EXPECT_EQ(draw_row(dialog, 5).tmin().text, "   41" + blanks(20));
+                EXPECT_EQ(draw_row(dialog, 5).tmin().text_color, GREY);
+            });
+            continue;
+        }
+        EXPECT_EQ(season.record->changed, 1);
+        EXPECT_EQ(season.daily->TMIN[105], 55.0f);
+        EXPECT_EQ(season.daily->TMAX[105], 78.0f);
+        EXPECT_EQ(season.daily->COVER[105], 'L');
+        EXPECT_EQ(season.daily->TMIN[100], 47.0f);
+        EXPECT_EQ(season.daily->RAIN[100], 0.25f);
+        EXPECT_EQ(season.daily->COVER[100], 'P');
+        EXPECT_EQ(season.daily->RAIN[200], MISSING);
+        EXPECT_EQ(season.daily->COVER[200], 'U');
+    }
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "season/common.h"
+#include "season/messages.h"
+#include "season_support.h"
+
+using season_test::MessageLog;
+using season_test::TempDir;
+
+namespace {
+
+// Every piece read_line returns for a file holding `text`, until it says false.
+std::vector<std::string> pieces_of(const std::string& text) {
+    TempDir dir;
+    season_test::write_file(dir.file("f"), text);
+    std::FILE* file = std::fopen(dir.file("f").c_str(), "rb");
+    std::vector<std::string> pieces;
+    char buffer[LINE_BUFFER];
+    while (read_line(file, buffer)) pieces.push_back(buffer);
+    std::fclose(file);
+    return pieces;
+}
+
+TEST(ReadLine, PiecesOfLines) {
+    const std::string x498(498, 'x'), x499(499, 'x');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"CR LF and LF ends", "abc\r\ndef\n", {"abc\n", "def\n"}},
+        {"last line without an end", "abc\nlast", {"abc\n", "last"}},
+        {"empty lines", "\r\n\n", {"\n", "\n"}},
+        {"a lone CR is text", "a\rb\r\n", {"a\rb\n"}},
+        {"CR at the very end", "a\r", {"a\r"}},
+        {"long line in pieces of 499",
+         std::string(1200, 'y') + "\r\n",
+         {std::string(499, 'y'), std::string(499, 'y'), std::string(202, 'y') + "\n"}},
+        {"CR LF at the limit is one character", x498 + "\r\nz\n", {x498 + "\n", "z\n"}},
+        {"line feed beyond the limit", x499 + "\r\n", {x499, "\n"}},
+        {"CR just at the limit", x499 + "\r" + "q\n", {x499, "\rq\n"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pieces_of(c.text), c.pieces) << c.what;
+}
+
+TEST(ReadLine, NoFileAndReadErrors) {
+    MessageLog log;
+    char buffer[LINE_BUFFER];
+    EXPECT_FALSE(read_line(nullptr, buffer));
+    EXPECT_TRUE(log.all().empty());
+
+    // A folder opens as a stream but cannot be read.
+    TempDir dir;
+    std::FILE* folder = std::fopen(dir.path().c_str(), "rb");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_FALSE(read_line(folder, buffer));
+    std::fclose(folder);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{msg::READ_PROBLEM});
+}
+
+struct Significant {
+    int kind;
+    std::string text;
+    bool operator==(const Significant&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Significant& s) {
+    return out << s.kind << ":" << testing::PrintToString(s.text);
+}
+
+std::vector<Significant> significant_lines_of(const std::string& text) {
+    TempDir dir;
+    season_test::write_file(dir.file("f"), text);
+    std::FILE* file = std::fopen(dir.file("f").c_str(), "rb");
+    std::vector<Significant> lines;
+    char buffer[LINE_BUFFER];
+    int kind;
+    while ((kind = read_significant_line(file, buffer)) != LINE_END)
+        lines.push_back({kind, buffer});
+    std::fclose(file);
+    return lines;
+}
+
+TEST(ReadSignificantLine, PassesOverCommentsHeadersAndBlankLines) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Significant> lines;
+    } cases[] = {
+        {"only comments, headers and blanks", "! note\r\n@COLUMNS\r\n\r\n   \r\n\t\n \v\f\r\n", {}},
+        {"kinds by the first character",
+         "*SOIL\r\n data\r\n !not a comment\r\n\t@not a header\n*\n",
+         {{LINE_SECTION, "*SOIL\n"},
+          {LINE_DATA, " data\n"},
+          {LINE_DATA, " !not a comment\n"},
+          {LINE_DATA, "\t@not a header\n"},
+          {LINE_SECTION, "*\n"}}},
+        {"skipped lines between data", "1\n!c\n\n@h\n2", {{LINE_DATA, "1\n"}, {LINE_DATA, "2"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(significant_lines_of(c.text), c.lines) << c.what;
+}
+
+TEST(StripNewline, CutsAtTheFirstLineFeed) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"abc\n", "abc"}, {"a\nb\n", "a"}, {"\n", ""}, {"", ""}, {"no end", "no end"}};
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        EXPECT_STREQ(strip_newline(text.data()), c.out) << c.in;
+    }
+    EXPECT_EQ(strip_newline(nullptr), nullptr);
+}
+
+TEST(StartupDir, JoinsTheFolderAndTheName) {
+    const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(200, 'e');
+    const struct {
+        std::string dir, path;
+    } cases[] = {
+        {"/srv/fields", "/srv/fields/SOIL.SOL"},
+        {"/srv/fields/", "/srv/fields/SOIL.SOL"},
+        {"/", "/SOIL.SOL"},
+        {"", "SOIL.SOL"},
+        {deep, deep + "/SOIL.SOL"}, // no length limit
+    };
+    for (const auto& c : cases) {
+        set_startup_dir(c.dir.c_str());
+        EXPECT_EQ(startup_path("SOIL.SOL"), c.path) << c.dir;
+    }
+    set_startup_dir("");
+}
+
+} // namespace

@@ -1,0 +1,607 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "season/calendar.h"
+#include "season/messages.h"
+#include "season/mgtfile.h"
+#include "season/soilfile.h"
+#include "season/weatherfile.h"
+#include "season_support.h"
+
+namespace fs = std::filesystem;
+using season_test::format;
+using season_test::kTolerance;
+using season_test::MessageLog;
+using season_test::OwnedSeason;
+using season_test::read_file;
+using season_test::StartupDir;
+using season_test::TempDir;
+using season_test::write_file;
+
+namespace {
+
+const std::string kData = DEWLET_DATA_DIR;
+
+// A small season as the writer lays it out, with LF line ends.
+const std::string kSeason = R"(*GENERAL
+
+@PDATE IRDEP TRGGR ROWSP   PLD PLDEP BSTMP  PHYL   NAO   COK     B   RUE  RPF1  RPF2   RLC  RDF1  RDF2 PNDMX
+ 26130 100.80  0.50 43.00  4.30  5.04  8.00 40.60  4.00  0.09  6.80  3.00  0.20  0.10  0.35  0.10  0.20  1.00
+
+*WEATHER
+Cedar Hollow
+@DOY  TMIN  TMAX  RAIN   IRR COVER SOLRD
+ 131    48    66  0.00  0.00     P -99.00
+ 130    47    67  0.25  1.00     C -99.00
+ 162    57    84  0.00  0.00     I 26.40
+
+*SOIL
+@IDEN...... DESC.................
+ IB00000005 Medium loam
+@NLAYR  SALB   SWF
+     2  0.13  0.90
+@  SLB  SLLL  SDUL  SSAT RWUCN  SSKS  SBDM  SWCX
+     5 0.120 0.280 0.450 0.250 26.40 1.350  8.80
+    15 0.100 0.300 0.450 0.200 20.00 1.400  1.23
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "no " << from;
+    else
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// Values a main window keeps that the reader must never touch.
+void mark_window_fields(SeasonRecord* season) {
+    static int window, instance;
+    static char name[] = "/home/user/field.MGT";
+    season->main_window = &window;
+    season->instance = &instance;
+    season->file_name = name;
+    season->changed = 1;
+    season->season_open = 1;
+}
+
+void expect_window_fields_kept(const SeasonRecord& season) {
+    SeasonRecord marks{};
+    mark_window_fields(&marks);
+    EXPECT_EQ(season.main_window, marks.main_window);
+    EXPECT_EQ(season.instance, marks.instance);
+    EXPECT_EQ(season.file_name, marks.file_name);
+    EXPECT_EQ(season.changed, 1);
+    EXPECT_EQ(season.season_open, 1);
+}
+
+struct ManagementFile : testing::Test {
+    StartupDir startup{kData};
+    TempDir dir;
+    OwnedSeason season;
+    SeasonRecord& record = season.record;
+    MessageLog log;
+
+    int read_text(const std::string& text) {
+        write_file(dir.file("season.MGT"), text);
+        return read_management_file(&record, dir.file("season.MGT").c_str());
+    }
+};
+
+TEST_F(ManagementFile, ReadsEveryValueIntoTheRecord) {
+    std::memset(record.daily, 0x41, sizeof *record.daily); // whatever the block held before
+    mark_window_fields(&record);
+    ASSERT_EQ(read_text(with_crlf(kSeason)), 1);
+    EXPECT_TRUE(log.all().empty());
+    expect_window_fields_kept(record);
+
+    EXPECT_EQ(record.PDATE, 26130);
+    EXPECT_EQ(record.PYEAR, 26);
+    EXPECT_EQ(record.PMONTH, 4); // 10 May
+    EXPECT_EQ(record.PDAY, 10);
+    const float general[] = {record.IRDEP, record.TRGGR, record.ROWSP, record.PLD, record.PLDEP,
+                             record.BSTMP, record.PHYL,  record.NAO,   record.COK, record.B,
+                             record.RUE,   record.RPF1,  record.RPF2,  record.RLC, record.RDF1,
+                             record.RDF2,  record.PNDMX};
+    const float expected[] = {100.8f, 0.5f, 43.0f, 4.3f, 5.04f, 8.0f, 40.6f, 4.0f, 0.09f,
+                              6.8f,   3.0f, 0.2f,  0.1f, 0.35f, 0.1f, 0.2f,  1.0f};
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(general[i], expected[i]) << i;
+
+    const DailyBlock& daily = *record.daily;
+    EXPECT_STREQ(daily.SITE, "Cedar Hollow");
+    EXPECT_EQ(daily.LATITUDE, 40.0f); // reloaded from the weather file
+    EXPECT_GT(daily.NTMAX[200], daily.NTMAX[17]);
+    EXPECT_GT(daily.CLRAD[172], 0.0f);
+    const struct {
+        int day;
+        float tmin, tmax, rain, irr, solrd;
+        char cover;
+    } days[] = {{130, 47, 67, 0.25f, 1.0f, -99, 'C'},
+                {131, 48, 66, 0, 0, -99, 'P'},
+                {162, 57, 84, 0, 0, 26.4f, 'I'}};
+    for (const auto& d : days) {
+        EXPECT_EQ(daily.TMIN[d.day], d.tmin);
+        EXPECT_EQ(daily.TMAX[d.day], d.tmax);
+        EXPECT_EQ(daily.RAIN[d.day], d.rain);
+        EXPECT_EQ(daily.IRR[d.day], d.irr);
+        EXPECT_EQ(daily.SOLRD[d.day], d.solrd);
+        EXPECT_EQ(daily.COVER[d.day], d.cover);
+    }
+    int observed = 0;
+    for (int d = 0; d < DAY_SLOTS; ++d) {
+        observed += daily.TMAX[d] > MISSING;
+        ASSERT_EQ(daily.WTMAX[d], MISSING); // working copies only reset
+        ASSERT_EQ(daily.WCOVER[d], 'U');
+        if (d != 130 && d != 131 && d != 162) {
+            ASSERT_EQ(daily.COVER[d], 'U');
+        }
+    }
+    EXPECT_EQ(observed, 3);
+
+    const SoilProfile& soil = record.soil;
+    EXPECT_STREQ(soil.IDEN, "IB00000005");
+    EXPECT_STREQ(soil.DESC, "Medium"); // one word only
+    ASSERT_EQ(soil.NLAYR, 2);
+    EXPECT_EQ(soil.SALB, 0.13f);
+    EXPECT_EQ(soil.SWF, 0.9f);
+    EXPECT_EQ(soil.SLB[2], 15.0f);
+    EXPECT_EQ(soil.SLLL[2], 0.1f);
+    EXPECT_EQ(soil.SDUL[2], 0.3f);
+    EXPECT_EQ(soil.SSAT[2], 0.45f);
+    EXPECT_EQ(soil.RWUCN[2], 0.2f);
+    EXPECT_EQ(soil.SSKS[2], 20.0f);
+    EXPECT_EQ(soil.SBDM[2], 1.4f);
+    EXPECT_NEAR(soil.SWCX[1], 6.6f, kTolerance); // 0.25 x SSKS, whatever the file says
+    EXPECT_NEAR(soil.SWCX[2], 5.0f, kTolerance);
+    EXPECT_NEAR(soil.InitSW[1], 0.264f, kTolerance);
+    EXPECT_NEAR(soil.InitSW[2], 0.28f, kTolerance);
+}
+
+TEST_F(ManagementFile, AcceptedVariations) {
+    auto every_line_followed_by = [](const std::string& text, const std::string& extra) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? "\n" + extra : std::string(1, c);
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"LF line ends", kSeason},
+        {"comments, headers and blank lines everywhere",
+         every_line_followed_by(with_crlf(kSeason), "! note\r\n@HEADER\r\n \t\r\n\r\n")},
+        {"any section names",
+         replaced(replaced(replaced(kSeason, "*GENERAL", "*G"), "*WEATHER", "*WTH X"), "*SOIL",
+                  "*")},
+        {"further text after the general values", replaced(kSeason, "  1.00\n", "  1.00 more\n")},
+        {"a soil without a description", replaced(kSeason, " Medium loam", "")},
+        {"no layers", replaced(kSeason, "     2  0.13", "     0  0.13")},
+        {"whatever follows the last layer", kSeason + "*EXTRA\nnot read\n"},
+        {"day 366 of a leap year",
+         replaced(replaced(kSeason, " 26130", " 24130"), " 162 ", " 366 ")},
+        {"cover code without blanks before it",
+         replaced(kSeason, " 0.00     P -99.00", " 0.00P -99.00")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(read_text(c.text), 1) << c.what;
+        EXPECT_TRUE(log.all().empty()) << c.what;
+        log.clear();
+    }
+}
+
+TEST_F(ManagementFile, LaterDayLinesWinAndDay366IsRead) {
+    const std::string text = replaced(replaced(kSeason, " 26130", " 24130"),
+                                      " 162    57    84  0.00  0.00     I 26.40\n",
+                                      " 366    30    41  0.10  0.00     V -99.00\n"
+                                      " 130    50    70  0.00  0.50     S -99.00\n");
+    ASSERT_EQ(read_text(text), 1);
+    EXPECT_EQ(record.daily->TMAX[130], 70.0f);
+    EXPECT_EQ(record.daily->IRR[130], 0.5f);
+    EXPECT_EQ(record.daily->COVER[130], 'S');
+    EXPECT_EQ(record.daily->TMAX[366], 41.0f);
+    EXPECT_EQ(record.soil.NLAYR, 2);
+}
+
+TEST_F(ManagementFile, RefusedFiles) {
+    const std::string no_soil = kSeason.substr(0, kSeason.find("\n*SOIL"));
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"no general section line", replaced(kSeason, "*GENERAL\n", ""), {}},
+        {"17 general values", replaced(kSeason, "  0.20  1.00\n", "  0.20\n"), {}},
+        {"a general value that is not a number", replaced(kSeason, " 43.00 ", " x "), {}},
+        {"planting day past the end of the year", replaced(kSeason, " 26130", " 26366"), {}},
+        {"planting day 0", replaced(kSeason, " 26130", " 26000"), {}},
+        {"negative planting date", replaced(kSeason, " 26130", " -26130"), {}},
+        {"planting year beyond two digits", replaced(kSeason, " 26130", " 126130"), {}},
+        {"planting date beyond 32 bits", replaced(kSeason, " 26130", " 4294993426"), {}},
+        {"weather section missing", replaced(kSeason, "*WEATHER\nCedar Hollow\n", ""), {}},
+        {"site not in the weather file",
+         replaced(kSeason, "Cedar Hollow", "Nowhere Farm"),
+         {format(msg::CANNOT_FIND_SITE, "Nowhere Farm")}},
+        {"day lines but no soil section", no_soil, {}},
+        {"a day line with six values", replaced(kSeason, "     P -99.00", "     P"), {}},
+        {"a day line without a day", replaced(kSeason, " 131    48", " abc    48"), {}},
+        {"day 0", replaced(kSeason, " 131    48", "   0    48"), {}},
+        {"day 367", replaced(kSeason, " 131    48", " 367    48"), {}},
+        {"a negative day", replaced(kSeason, " 131    48", "  -1    48"), {}},
+        {"no identity line", replaced(kSeason, " IB00000005 Medium loam\n", ""), {}},
+        {"negative layer count", replaced(kSeason, "     2  0.13", "    -1  0.13"), {}},
+        {"more layers than the model takes", replaced(kSeason, "     2  0.13", "    21  0.13"), {}},
+        {"fewer layer lines than the count", replaced(kSeason, "     2  0.13", "     3  0.13"), {}},
+        {"a layer line with seven values", replaced(kSeason, " 1.400  1.23", " 1.400"), {}},
+        {"a section line in place of a layer",
+         replaced(kSeason, "    15 0.100", "*SOIL\n    15 0.100"),
+         {}},
+    };
+    for (const auto& c : cases) {
+        mark_window_fields(&record);
+        EXPECT_EQ(read_text(with_crlf(c.text)), 0) << c.what;
+        EXPECT_EQ(log.texts(), c.messages) << c.what;
+        expect_window_fields_kept(record);
+        // What was reached stays consistent: never more layers than arrays.
+        EXPECT_TRUE(record.soil.NLAYR <= 0 || record.soil.SLB != nullptr) << c.what;
+        EXPECT_LE(record.soil.NLAYR, MAX_SOIL_LAYERS) << c.what;
+        log.clear();
+    }
+    const std::string missing = dir.file("missing.MGT");
+    EXPECT_EQ(read_management_file(&record, missing.c_str()), 0);
+    EXPECT_EQ(log.texts(),
+              std::vector<std::string>{format(msg::CANNOT_OPEN_FILE, missing.c_str())});
+}
+
+TEST_F(ManagementFile, LongSiteNameIsCutToWhatTheRecordHolds) {
+    StartupDir cases{DEWLET_TEST_DATA_DIR "/weather_cases"};
+    const std::string name = "A very long site name that runs past forty ch";
+    ASSERT_EQ(read_text(replaced(kSeason, "Cedar Hollow", name)), 1);
+    EXPECT_EQ(record.daily->SITE, name.substr(0, 40));
+    EXPECT_EQ(record.daily->LATITUDE, 50.0f);
+    // Saved and read again, it is the same site.
+    ASSERT_EQ(write_management_file(&record, dir.file("again.MGT").c_str()), 1);
+    reset_daily_block(record.daily);
+    ASSERT_EQ(read_management_file(&record, dir.file("again.MGT").c_str()), 1);
+    EXPECT_EQ(record.daily->SITE, name.substr(0, 40));
+    EXPECT_EQ(record.daily->LATITUDE, 50.0f);
+}
+
+// A season with the values of a new one and a few days, to see the written lines.
+void fill_new_season(SeasonRecord* s) {
+    s->PDATE = 26130;
+    yyddd_to_date(s->PDATE, &s->PYEAR, &s->PMONTH, &s->PDAY);
+    s->ROWSP = 43.0f, s->IRDEP = 100.8f, s->TRGGR = 0.5f, s->PLD = 4.3f, s->PLDEP = 5.04f;
+    s->BSTMP = 8.0f, s->PHYL = 40.6f, s->NAO = 4.0f, s->COK = 0.09f, s->B = 6.8f;
+    s->RUE = 3.0f, s->RPF1 = 0.2f, s->RPF2 = 0.1f, s->RLC = 0.35f, s->RDF1 = 0.1f;
+    s->RDF2 = 0.2f, s->PNDMX = 1.0f;
+    reset_daily_block(s->daily);
+    ASSERT_NE(read_weather_data(s->daily, "Cedar Hollow"), 0);
+    DailyBlock& d = *s->daily;
+    d.TMIN[130] = 46.6f, d.TMAX[130] = 71.6f, d.RAIN[130] = 0.256f, d.IRR[130] = 1.0f;
+    d.COVER[130] = 'C';
+    d.TMIN[5] = -3.0f, d.TMAX[5] = 20.4f, d.RAIN[5] = 0, d.IRR[5] = 0, d.COVER[5] = 'I';
+    d.SOLRD[5] = 8.5f;
+    d.TMIN[200] = 60.0f; // no TMAX: not written
+    set_default_soil(&s->soil);
+    std::strcpy(s->soil.DESC, "silty clay loam");
+    s->soil.SWF = 0.9f;
+    s->soil.SALB = 0.13f;
+    allocate_soil_layers(&s->soil, 1);
+    SoilProfile& soil = s->soil;
+    soil.SLB[1] = 15.4f, soil.SLLL[1] = 0.1204f, soil.SDUL[1] = 0.28f, soil.SSAT[1] = 0.45f;
+    soil.RWUCN[1] = 0.25f, soil.SSKS[1] = 126.4f, soil.SBDM[1] = 1.35f, soil.SWCX[1] = 42.133f;
+}
+
+TEST_F(ManagementFile, WritesTheLinesOfTheFormat) {
+    fill_new_season(&record);
+    const std::string path = dir.file("new.MGT");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    const std::string text = read_file(path);
+    // Every line ends in CR LF.
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << at;
+    const std::string expected = with_crlf(
+        "*GENERAL\n\n"
+        "@PDATE IRDEP TRGGR ROWSP   PLD PLDEP BSTMP  PHYL   NAO   COK     B   RUE  RPF1  RPF2"
+        "   RLC  RDF1  RDF2 PNDMX\n"
+        " 26130 100.80  0.50 43.00  4.30  5.04  8.00 40.60  4.00  0.09  6.80  3.00  0.20  0.10"
+        "  0.35  0.10  0.20  1.00\n"
+        "\n*WEATHER\n"
+        "Cedar Hollow\n"
+        "@DOY  TMIN  TMAX  RAIN   IRR COVER SOLRD\n"
+        "   5    -3    20  0.00  0.00     I  8.50\n"
+        " 130    47    72  0.26  1.00     C -99.00\n"
+        "\n*SOIL\n"
+        "@IDEN...... DESC.................\n"
+        " IB00000005 silty clay loam\n"
+        "@NLAYR  SALB   SWF\n"
+        "     1  0.13  0.90\n"
+        "@  SLB  SLLL  SDUL  SSAT RWUCN  SSKS  SBDM  SWCX\n"
+        "    15 0.120 0.280 0.450 0.250 126.40 1.350 42.13\n");
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(ManagementFile, CoverCodesThatCannotBeReadAreSavedAsNone) {
+    fill_new_season(&record);
+    record.daily->COVER[130] = '\0';
+    record.daily->COVER[5] = ' ';
+    const std::string path = dir.file("covers.MGT");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    ASSERT_EQ(read_management_file(&record, path.c_str()), 1);
+    EXPECT_EQ(record.daily->COVER[130], 'U');
+    EXPECT_EQ(record.daily->COVER[5], 'U');
+    EXPECT_EQ(record.daily->SOLRD[5], 8.5f);
+}
+
+// ---- round trip ----
+
+float ulp(float v) {
+    return std::nextafter(std::fabs(v), INFINITY) - std::fabs(v);
+}
+
+// got must be `original` rounded to `decimals` decimals, read back as a float.
+void expect_rounded(float got, float original, int decimals, const std::string& what) {
+    const double scale = std::pow(10.0, decimals);
+    const double steps = std::round(static_cast<double>(got) * scale);
+    EXPECT_LE(std::fabs(got - static_cast<float>(steps / scale)), ulp(got)) << what;
+    EXPECT_LE(std::fabs(steps / scale - original), 0.5 / scale + 2 * ulp(original))
+        << what << ": " << original << " came back as " << got;
+}
+
+struct Generated {
+    std::mt19937 rng;
+    explicit Generated(unsigned seed) : rng(seed) {}
+    int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    // A value of up to four decimals, as typed or computed.
+    float value(float lo, float hi) {
+        const float v = std::uniform_real_distribution<float>(lo, hi)(rng);
+        return static_cast<float>(std::round(v * 10000.0) / 10000.0);
+    }
+    std::string word(int lo, int hi) {
+        static const char letters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::string w(static_cast<std::size_t>(integer(lo, hi)), ' ');
+        for (char& c : w) c = letters[integer(0, sizeof letters - 2)];
+        return w;
+    }
+};
+
+void generate_season(Generated& g, const std::vector<std::string>& sites, SeasonRecord* s) {
+    const int year = g.integer(0, 99);
+    s->PDATE = year * 1000 + g.integer(1, year % 4 == 0 ? 366 : 365);
+    yyddd_to_date(s->PDATE, &s->PYEAR, &s->PMONTH, &s->PDAY);
+    for (float* f :
+         {&s->ROWSP, &s->IRDEP, &s->TRGGR, &s->PLD, &s->PLDEP, &s->BSTMP, &s->PHYL, &s->NAO,
+          &s->COK, &s->B, &s->RUE, &s->RPF1, &s->RPF2, &s->RLC, &s->RDF1, &s->RDF2, &s->PNDMX})
+        *f = g.value(-50.0f, 1500.0f);
+    DailyBlock& d = *s->daily;
+    reset_daily_block(&d);
+    ASSERT_NE(read_weather_data(&d, sites[g.integer(0, int(sites.size()) - 1)].c_str()), 0);
+    const char covers[] = "SPLCVIU";
+    for (int day = 1; day <= 366; ++day) {
+        if (g.integer(0, 2) == 0) continue;
+        d.TMIN[day] = g.value(-40.0f, 100.0f);
+        d.TMAX[day] = g.integer(0, 9) == 0 ? MISSING : g.value(0.0f, 130.0f);
+        d.RAIN[day] = g.value(0.0f, 8.0f);
+        d.IRR[day] = g.value(0.0f, 4.0f);
+        d.COVER[day] = covers[g.integer(0, 6)];
+        d.SOLRD[day] = d.COVER[day] == 'I' ? g.value(0.0f, 35.0f) : MISSING;
+        // Working copies are the dialog's business, never saved.
+        d.WTMAX[day] = d.TMAX[day] + 1;
+        d.WCOVER[day] = 'S';
+    }
+    SoilProfile& soil = s->soil;
+    std::memset(soil.IDEN, 0, sizeof soil.IDEN);
+    const std::string iden = g.word(10, 10);
+    std::memcpy(soil.IDEN, iden.data(), iden.size());
+    std::string desc = g.word(1, 12);
+    for (int words = g.integer(0, 3); words > 0; --words) desc += " " + g.word(1, 10);
+    std::memset(soil.DESC, 0, sizeof soil.DESC);
+    std::memcpy(soil.DESC, desc.data(), std::min<std::size_t>(desc.size(), 50));
+    soil.SALB = g.value(0.0f, 1.0f);
+    soil.SWF = g.value(0.0f, 1.0f);
+    const int layers = g.integer(0, MAX_SOIL_LAYERS);
+    allocate_soil_layers(&soil, layers);
+    float bottom = 0;
+    for (int i = 1; i <= layers; ++i) {
+        soil.SLB[i] = bottom += g.value(1.0f, 30.0f);
+        soil.SLLL[i] = g.value(0.0f, 0.3f);
+        soil.SDUL[i] = soil.SLLL[i] + g.value(0.0f, 0.2f);
+        soil.SSAT[i] = soil.SDUL[i] + g.value(0.0f, 0.2f);
+        soil.RWUCN[i] = g.value(0.0f, 0.5f);
+        soil.SSKS[i] = g.value(0.0f, 600.0f);
+        soil.SBDM[i] = g.value(0.9f, 2.0f);
+        soil.SWCX[i] = g.value(0.0f, 200.0f);
+        soil.InitSW[i] = g.value(0.0f, 1.0f);
+    }
+}
+
+TEST_F(ManagementFile, RoundTripLosesOnlyWhatTheFormatDrops) {
+    int count = 0;
+    ASSERT_EQ(count_weather_sites(&count), 1);
+    std::vector<std::string> sites;
+    ASSERT_EQ(list_weather_sites(count, &sites), 1);
+    const std::string path = dir.file("trip.MGT");
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Generated g(seed);
+        OwnedSeason written;
+        generate_season(g, sites, &written.record);
+        const SeasonRecord& w = written.record;
+        ASSERT_EQ(write_management_file(&w, path.c_str()), 1);
+
+        OwnedSeason readback;
+        SeasonRecord& r = readback.record;
+        std::memset(r.daily, 0x41, sizeof *r.daily);
+        allocate_soil_layers(&r.soil, 3); // released by the reader
+        mark_window_fields(&r);
+        ASSERT_EQ(read_management_file(&r, path.c_str()), 1);
+        expect_window_fields_kept(r);
+
+        EXPECT_EQ(r.PDATE, w.PDATE);
+        EXPECT_EQ(r.PYEAR, w.PDATE / 1000);
+        EXPECT_EQ(date_to_yyddd(r.PYEAR, r.PMONTH, r.PDAY), w.PDATE);
+        const float* wg[] = {&w.IRDEP, &w.TRGGR, &w.ROWSP, &w.PLD,  &w.PLDEP, &w.BSTMP,
+                             &w.PHYL,  &w.NAO,   &w.COK,   &w.B,    &w.RUE,   &w.RPF1,
+                             &w.RPF2,  &w.RLC,   &w.RDF1,  &w.RDF2, &w.PNDMX};
+        const float* rg[] = {&r.IRDEP, &r.TRGGR, &r.ROWSP, &r.PLD,  &r.PLDEP, &r.BSTMP,
+                             &r.PHYL,  &r.NAO,   &r.COK,   &r.B,    &r.RUE,   &r.RPF1,
+                             &r.RPF2,  &r.RLC,   &r.RDF1,  &r.RDF2, &r.PNDMX};
+        for (int i = 0; i < 17; ++i)
+            expect_rounded(*rg[i], *wg[i], 2, "general " + std::to_string(i));
+
+        // The site's data comes from the weather file again.
+        const DailyBlock& wd = *w.daily;
+        const DailyBlock& rd = *r.daily;
+        EXPECT_STREQ(rd.SITE, wd.SITE);
+        EXPECT_EQ(rd.ELEV, wd.ELEV);
+        EXPECT_EQ(rd.LATITUDE, wd.LATITUDE);
+        EXPECT_EQ(std::memcmp(rd.NTMAX, wd.NTMAX, sizeof rd.NTMAX), 0);
+        EXPECT_EQ(std::memcmp(rd.NTMIN, wd.NTMIN, sizeof rd.NTMIN), 0);
+        EXPECT_EQ(std::memcmp(rd.CLRAD, wd.CLRAD, sizeof rd.CLRAD), 0);
+        for (int d = 0; d < DAY_SLOTS; ++d) {
+            const std::string day = "day " + std::to_string(d);
+            ASSERT_EQ(rd.WTMAX[d], MISSING) << day;
+            ASSERT_EQ(rd.WTMIN[d], MISSING) << day;
+            ASSERT_EQ(rd.WRAIN[d], MISSING) << day;
+            ASSERT_EQ(rd.WIRR[d], MISSING) << day;
+            ASSERT_EQ(rd.WSOLRD[d], MISSING) << day;
+            ASSERT_EQ(rd.WCOVER[d], 'U') << day;
+            if (d >= 1 && d <= 365 && wd.TMAX[d] > MISSING) {
+                expect_rounded(rd.TMIN[d], wd.TMIN[d], 0, "TMIN " + day);
+                expect_rounded(rd.TMAX[d], wd.TMAX[d], 0, "TMAX " + day);
+                expect_rounded(rd.RAIN[d], wd.RAIN[d], 2, "RAIN " + day);
+                expect_rounded(rd.IRR[d], wd.IRR[d], 2, "IRR " + day);
+                expect_rounded(rd.SOLRD[d], wd.SOLRD[d], 2, "SOLRD " + day);
+                ASSERT_EQ(rd.COVER[d], wd.COVER[d]) << day;
+            } else { // not written: slot 0, day 366 and days without TMAX
+                for (float v : {rd.TMIN[d], rd.TMAX[d], rd.RAIN[d], rd.IRR[d], rd.SOLRD[d]})
+                    ASSERT_EQ(v, MISSING) << day;
+                ASSERT_EQ(rd.COVER[d], 'U') << day;
+            }
+        }
+
+        const SoilProfile& ws = w.soil;
+        const SoilProfile& rs = r.soil;
+        EXPECT_STREQ(rs.IDEN, ws.IDEN);
+        EXPECT_EQ(std::string(rs.DESC), std::string(ws.DESC).substr(0, std::strcspn(ws.DESC, " ")));
+        ASSERT_EQ(rs.NLAYR, ws.NLAYR);
+        expect_rounded(rs.SALB, ws.SALB, 2, "SALB");
+        expect_rounded(rs.SWF, ws.SWF, 2, "SWF");
+        for (int i = 1; i <= rs.NLAYR; ++i) {
+            const std::string layer = " layer " + std::to_string(i);
+            expect_rounded(rs.SLB[i], ws.SLB[i], 0, "SLB" + layer);
+            expect_rounded(rs.SLLL[i], ws.SLLL[i], 3, "SLLL" + layer);
+            expect_rounded(rs.SDUL[i], ws.SDUL[i], 3, "SDUL" + layer);
+            expect_rounded(rs.SSAT[i], ws.SSAT[i], 3, "SSAT" + layer);
+            expect_rounded(rs.RWUCN[i], ws.RWUCN[i], 3, "RWUCN" + layer);
+            expect_rounded(rs.SSKS[i], ws.SSKS[i], 2, "SSKS" + layer);
+            expect_rounded(rs.SBDM[i], ws.SBDM[i], 3, "SBDM" + layer);
+            EXPECT_NEAR(rs.SWCX[i], 0.25f * rs.SSKS[i], kTolerance * rs.SSKS[i]) << layer;
+            EXPECT_NEAR(rs.InitSW[i], rs.SLLL[i] + (rs.SDUL[i] - rs.SLLL[i]) * rs.SWF, kTolerance)
+                << layer;
+        }
+    }
+}
+
+// ---- saving safely ----
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SafeSave : ManagementFile {
+    void SetUp() override { fill_new_season(&record); }
+};
+
+TEST_F(SafeSave, NewFileGetsTheUsualPermissionsAndNoTemporaryIsLeft) {
+    const std::string path = dir.file("field.MGT");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    EXPECT_TRUE(log.all().empty());
+}
+
+TEST_F(SafeSave, ReplacingKeepsPermissionsAndFollowsALink) {
+    const std::string path = dir.file("field.MGT");
+    write_file(path, "old season\r\n");
+    ::chmod(path.c_str(), 0640);
+    fs::create_symlink(path, dir.file("link.MGT"));
+    ASSERT_EQ(write_management_file(&record, dir.file("link.MGT").c_str()), 1);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.MGT")));
+    EXPECT_EQ(read_file(path).substr(0, 10), "*GENERAL\r\n");
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"field.MGT", "link.MGT"}));
+}
+
+TEST_F(SafeSave, FolderThatDoesNotExist) {
+    const std::string path = dir.file("no/such/folder/field.MGT");
+    EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{format(msg::CANNOT_CREATE_FILE, path.c_str())});
+    EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+TEST_F(SafeSave, FailedRenameRemovesTheTemporaryFile) {
+    // A folder in the way of the file: everything is written, the last step fails.
+    const std::string path = dir.file("field.MGT");
+    fs::create_directory(path);
+    write_file(path + "/inside", "kept");
+    EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_EQ(log.texts()[0].rfind(format(msg::CANNOT_WRITE_FILE, path.c_str(), ""), 0), 0u)
+        << log.texts()[0];
+    EXPECT_GT(log.texts()[0].size(), format(msg::CANNOT_WRITE_FILE, path.c_str(), "").size());
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
+    EXPECT_EQ(read_file(path + "/inside"), "kept");
+}
+
+TEST_F(SafeSave, FullDiskLeavesTheOldFileByteForByte) {
+    const std::string path = dir.file("field.MGT");
+    std::string old = "*GENERAL\r\n";
+    old += std::string(300, 'o') + "\r\n";
+    write_file(path, old);
+    // A file size limit makes the write fail as a full disk does, even for root.
+    // The child process keeps the limit to itself.
+    auto save_on_full_disk = [&] {
+        set_message_hook(nullptr);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 128;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::exit(write_management_file(&record, path.c_str()) == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(save_on_full_disk(), testing::ExitedWithCode(0),
+                "Cannot write file .*field\\.MGT: " + std::string(std::strerror(EFBIG)));
+    EXPECT_EQ(read_file(path), old);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
+}
+
+} // namespace

@@ -1,0 +1,577 @@
+// The season's life in the main window, driven from the menu and the close
+// box: flags, title, menu state, prompts, file dialogs and files on disk.
+#include <initializer_list>
+#include <ostream>
+#include <set>
+
+#include "tests/shell_support.h"
+
+namespace shell_test {
+namespace {
+
+// One thing the user does in the main window.
+struct Step {
+    enum Kind { Menu, CloseBox } kind;
+    UINT command;
+};
+constexpr Step menu(UINT command) {
+    return {Step::Menu, command};
+}
+constexpr Step CLOSE_BOX = {Step::CloseBox, 0};
+
+constexpr const char* NO_FILE = nullptr;
+// In expected prompts: "Save Changes?" (no file yet).
+constexpr const char* UNNAMED = nullptr;
+
+struct Journey {
+    const char* name;
+    std::vector<Step> steps;
+    // The user's answers.
+    std::vector<int> settings;                     // settings dialog buttons
+    std::vector<int> prompts;                      // Save Changes answers
+    std::vector<std::optional<std::string>> files; // file dialog names; nullopt cancels
+    // What follows.
+    bool window_alive;
+    int changed, season_open;               // when alive
+    const char* file_name;                  // when alive: the season's file in the start-up folder
+    std::vector<const char*> prompts_shown; // the file named in each prompt, or UNNAMED
+    std::vector<const char*> dialog_titles; // file dialogs shown, in order
+    std::vector<const char*> seasons_written; // files that now hold a season
+};
+
+// Test names in place of the bytes of the record.
+void PrintTo(const Journey& journey, std::ostream* out) {
+    *out << journey.name;
+}
+
+const std::optional<std::string> CANCEL = std::nullopt;
+
+const Journey journeys[] = {
+    {"StartUp", {}, {}, {}, {}, true, 0, 0, NO_FILE, {}, {}, {}},
+    {"NewConfirmed", {menu(CMD_NEW)}, {ID_OK}, {}, {}, true, 1, 1, NO_FILE, {}, {}, {}},
+    {"NewCancelledKeepsAChangeMark",
+     {menu(CMD_NEW)},
+     {ID_CANCEL},
+     {},
+     {},
+     true,
+     1,
+     0,
+     NO_FILE,
+     {},
+     {},
+     {}},
+    {"NewCancelledThenCloseBoxSavesTheDefaults",
+     {menu(CMD_NEW), CLOSE_BOX},
+     {ID_CANCEL},
+     {IDYES},
+     {"DEFAULT.MGT"},
+     false,
+     0,
+     0,
+     NO_FILE,
+     {UNNAMED},
+     {"Save As"},
+     {"DEFAULT.MGT"}},
+    {"CloseUnnamedYesThenCancelledDialogStaysOpen",
+     {menu(CMD_NEW), menu(CMD_CLOSE)},
+     {ID_OK},
+     {IDYES},
+     {CANCEL},
+     true,
+     1,
+     1,
+     NO_FILE,
+     {UNNAMED},
+     {"Save As"},
+     {}},
+    {"CloseUnnamedCancelStaysOpen",
+     {menu(CMD_NEW), menu(CMD_CLOSE)},
+     {ID_OK},
+     {IDCANCEL},
+     {},
+     true,
+     1,
+     1,
+     NO_FILE,
+     {UNNAMED},
+     {},
+     {}},
+    {"CloseUnnamedYesSaves",
+     {menu(CMD_NEW), menu(CMD_CLOSE)},
+     {ID_OK},
+     {IDYES},
+     {"FIELD.MGT"},
+     true,
+     0,
+     0,
+     NO_FILE,
+     {UNNAMED},
+     {"Save As"},
+     {"FIELD.MGT"}},
+    {"SaveAsNamesTheSeason",
+     {menu(CMD_NEW), menu(CMD_SAVE_AS)},
+     {ID_OK},
+     {},
+     {"NEW.MGT"},
+     true,
+     0,
+     1,
+     "NEW.MGT",
+     {},
+     {"Save As"},
+     {"NEW.MGT"}},
+    {"SaveWithoutFileAsksForAName",
+     {menu(CMD_NEW), menu(CMD_SAVE)},
+     {ID_OK},
+     {},
+     {"NEW.MGT"},
+     true,
+     0,
+     1,
+     "NEW.MGT",
+     {},
+     {"Save As"},
+     {"NEW.MGT"}},
+    {"SaveAsTypedWithoutExtensionGetsMGT",
+     {menu(CMD_NEW), menu(CMD_SAVE_AS)},
+     {ID_OK},
+     {},
+     {"PLAIN"},
+     true,
+     0,
+     1,
+     "PLAIN.MGT",
+     {},
+     {"Save As"},
+     {"PLAIN.MGT"}},
+    {"SaveAsCancelledChangesNothing",
+     {menu(CMD_NEW), menu(CMD_SAVE_AS)},
+     {ID_OK},
+     {},
+     {CANCEL},
+     true,
+     1,
+     1,
+     NO_FILE,
+     {},
+     {"Save As"},
+     {}},
+    {"OpenSucceeds",
+     {menu(CMD_OPEN)},
+     {},
+     {},
+     {"SPRING.MGT"},
+     true,
+     0,
+     1,
+     "SPRING.MGT",
+     {},
+     {"Open"},
+     {}},
+    {"OpenCancelled", {menu(CMD_OPEN)}, {}, {}, {CANCEL}, true, 0, 0, NO_FILE, {}, {"Open"}, {}},
+    {"SaveOfAnOpenedSeasonAsksNothing",
+     {menu(CMD_OPEN), menu(CMD_SAVE)},
+     {},
+     {},
+     {"SPRING.MGT"},
+     true,
+     0,
+     1,
+     "SPRING.MGT",
+     {},
+     {"Open"},
+     {"SPRING.MGT"}},
+    {"SaveAsMovesToTheNewName",
+     {menu(CMD_OPEN), menu(CMD_SAVE_AS)},
+     {},
+     {},
+     {"SPRING.MGT", "COPY.MGT"},
+     true,
+     0,
+     1,
+     "COPY.MGT",
+     {},
+     {"Open", "Save As"},
+     {"COPY.MGT"}},
+    {"SettingsConfirmedMarksTheOpenedSeason",
+     {menu(CMD_OPEN), menu(CMD_SETTINGS)},
+     {ID_OK},
+     {},
+     {"SPRING.MGT"},
+     true,
+     1,
+     1,
+     "SPRING.MGT",
+     {},
+     {"Open"},
+     {}},
+    {"SettingsCancelledLeavesItSaved",
+     {menu(CMD_OPEN), menu(CMD_SETTINGS)},
+     {ID_CANCEL},
+     {},
+     {"SPRING.MGT"},
+     true,
+     0,
+     1,
+     "SPRING.MGT",
+     {},
+     {"Open"},
+     {}},
+    {"CloseOfASavedSeasonAsksNothing",
+     {menu(CMD_OPEN), menu(CMD_CLOSE)},
+     {},
+     {},
+     {"SPRING.MGT"},
+     true,
+     0,
+     0,
+     NO_FILE,
+     {},
+     {"Open"},
+     {}},
+    {"CloseThenOpenAnotherAsksNothing",
+     {menu(CMD_OPEN), menu(CMD_CLOSE), menu(CMD_OPEN)},
+     {},
+     {},
+     {"SPRING.MGT", "SUMMER.MGT"},
+     true,
+     0,
+     1,
+     "SUMMER.MGT",
+     {},
+     {"Open", "Open"},
+     {}},
+    {"ChangedOpenSeasonCloseNamesItsFile",
+     {menu(CMD_OPEN), menu(CMD_SETTINGS), menu(CMD_CLOSE)},
+     {ID_OK},
+     {IDNO},
+     {"SPRING.MGT"},
+     true,
+     1,
+     0,
+     NO_FILE,
+     {"SPRING.MGT"},
+     {"Open"},
+     {}},
+    {"ChangeMarkSurvivesNoAndMarksTheNextOpen",
+     {menu(CMD_NEW), menu(CMD_CLOSE), menu(CMD_OPEN), CLOSE_BOX},
+     {ID_OK},
+     {IDNO, IDCANCEL},
+     {"SPRING.MGT"},
+     true,
+     1,
+     1,
+     "SPRING.MGT",
+     {UNNAMED, "SPRING.MGT"},
+     {"Open"},
+     {}},
+    {"ExitWithChangesCancelKeepsRunning",
+     {menu(CMD_NEW), menu(CMD_EXIT)},
+     {ID_OK},
+     {IDCANCEL},
+     {},
+     true,
+     1,
+     1,
+     NO_FILE,
+     {UNNAMED},
+     {},
+     {}},
+    {"ExitWithChangesNoEndsWithoutWriting",
+     {menu(CMD_NEW), menu(CMD_EXIT)},
+     {ID_OK},
+     {IDNO},
+     {},
+     false,
+     0,
+     0,
+     NO_FILE,
+     {UNNAMED},
+     {},
+     {}},
+    {"ExitWithChangesYesSavesThenEnds",
+     {menu(CMD_NEW), menu(CMD_EXIT)},
+     {ID_OK},
+     {IDYES},
+     {"LAST.MGT"},
+     false,
+     0,
+     0,
+     NO_FILE,
+     {UNNAMED},
+     {"Save As"},
+     {"LAST.MGT"}},
+    {"ExitOfAClosedSeasonAsksNothing",
+     {menu(CMD_NEW), menu(CMD_EXIT)},
+     {ID_CANCEL},
+     {},
+     {},
+     false,
+     0,
+     0,
+     NO_FILE,
+     {},
+     {},
+     {}},
+    {"CloseBoxOfAClosedChangedSeasonAsks",
+     {menu(CMD_NEW), CLOSE_BOX},
+     {ID_CANCEL},
+     {IDCANCEL},
+     {},
+     true,
+     1,
+     0,
+     NO_FILE,
+     {UNNAMED},
+     {},
+     {}},
+    {"CloseBoxAfterStartUpAsksNothing", {CLOSE_BOX}, {}, {}, {}, false, 0, 0, NO_FILE, {}, {}, {}},
+    {"CloseBoxOfASavedSeasonAsksNothing",
+     {menu(CMD_OPEN), CLOSE_BOX},
+     {},
+     {},
+     {"SPRING.MGT"},
+     false,
+     0,
+     0,
+     NO_FILE,
+     {},
+     {"Open"},
+     {}},
+};
+
+class Lifecycle : public ShellTest, public ::testing::WithParamInterface<Journey> {};
+
+TEST_P(Lifecycle, Journey) {
+    const Journey& journey = GetParam();
+    copy_data("SPRING.MGT");
+    copy_data("SUMMER.MGT");
+    settings_answers.assign(journey.settings.begin(), journey.settings.end());
+    prompt_answers.assign(journey.prompts.begin(), journey.prompts.end());
+    file_answers.assign(journey.files.begin(), journey.files.end());
+
+    for (const Step& step : journey.steps) {
+        ASSERT_TRUE(window_exists(window)) << "the window ended early";
+        if (step.kind == Step::Menu)
+            choose_menu_item(window, step.command);
+        else
+            close_window(window);
+    }
+
+    EXPECT_TRUE(settings_answers.empty()) << "settings dialogs not opened";
+    EXPECT_TRUE(prompt_answers.empty()) << "prompts not shown";
+    EXPECT_TRUE(file_answers.empty()) << "file dialogs not shown";
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+
+    std::vector<std::string> expected_prompts;
+    for (const char* file : journey.prompts_shown)
+        expected_prompts.push_back(file ? format(msg::SAVE_CHANGES_TO, path(file).c_str())
+                                        : std::string(msg::SAVE_CHANGES));
+    EXPECT_EQ(prompts(), expected_prompts);
+    EXPECT_EQ(file_dialog_titles(),
+              std::vector<std::string>(journey.dialog_titles.begin(), journey.dialog_titles.end()));
+
+    for (const char* name : journey.seasons_written) {
+        ReadBack saved(dir / name);
+        EXPECT_EQ(saved.ok, 1) << name << " does not hold a season";
+    }
+    // Nothing else was written beside the files the test began with.
+    std::set<std::string> expected_files = {"SOIL.SOL", "WEATHER.WTH", "SPRING.MGT", "SUMMER.MGT"};
+    expected_files.insert(journey.seasons_written.begin(), journey.seasons_written.end());
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files.insert(entry.path().filename());
+    EXPECT_EQ(files, expected_files);
+
+    ASSERT_EQ(window_exists(window), journey.window_alive);
+    if (!journey.window_alive) return;
+    const SeasonRecord* record = season();
+    EXPECT_EQ(record->changed, journey.changed);
+    EXPECT_EQ(record->season_open, journey.season_open);
+    if (journey.file_name) {
+        ASSERT_NE(record->file_name, nullptr);
+        EXPECT_EQ(std::string(record->file_name), path(journey.file_name));
+        EXPECT_EQ(window_caption(window),
+                  format(msg::TITLE_WITH_FILE, msg::PRODUCT, path(journey.file_name).c_str()));
+    } else {
+        EXPECT_EQ(record->file_name, nullptr);
+        EXPECT_EQ(window_caption(window), msg::PRODUCT);
+    }
+    const bool open = journey.season_open == 1;
+    for (UINT id : {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_SETTINGS, CMD_WATER_BALANCE})
+        EXPECT_EQ(menu_item_enabled(window, id), open) << "menu item " << id;
+    for (UINT id : {CMD_NEW, CMD_OPEN}) EXPECT_EQ(menu_item_enabled(window, id), !open) << id;
+    for (UINT id : {CMD_EXIT, CMD_ABOUT}) EXPECT_TRUE(menu_item_enabled(window, id)) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, Lifecycle, ::testing::ValuesIn(journeys),
+                         [](const ::testing::TestParamInfo<Journey>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// New fills the record with today and the defaults before the settings dialog
+// sees it; a cancelled dialog keeps them, and the close box saves exactly them.
+TEST_F(ShellTest, NewSeasonHoldsTodayAndTheDefaults) {
+    settings_answers = {ID_CANCEL};
+    choose_menu_item(window, CMD_NEW);
+    const SeasonRecord* record = season();
+    EXPECT_EQ(record->PDATE, TODAY_YYDDD);
+    EXPECT_EQ(record->PYEAR, 24);
+    EXPECT_EQ(record->PMONTH, 4);
+    EXPECT_EQ(record->PDAY, 10);
+    EXPECT_NEAR(record->IRDEP, 100.8f, 1e-5f);
+    EXPECT_NEAR(record->PLDEP, 5.04f, 1e-6f);
+    EXPECT_NEAR(record->TRGGR, 0.5f, 1e-6f);
+    EXPECT_STREQ(record->soil.IDEN, DEFAULT_SOIL_ID);
+    EXPECT_GT(record->soil.NLAYR, 0);
+    EXPECT_STREQ(record->daily->SITE, DEFAULT_SITE);
+    EXPECT_GT(record->daily->NTMAX[TODAY_YYDDD % 1000], MISSING);
+    EXPECT_EQ(record->daily->TMAX[1], MISSING);
+
+    prompt_answers = {IDYES};
+    file_answers = {"DEFAULT.MGT"};
+    close_window(window);
+    EXPECT_FALSE(window_exists(window));
+    ReadBack saved(dir / "DEFAULT.MGT");
+    ASSERT_EQ(saved.ok, 1);
+    EXPECT_EQ(saved.record.PDATE, TODAY_YYDDD);
+    EXPECT_STREQ(saved.record.soil.IDEN, DEFAULT_SOIL_ID);
+    EXPECT_STREQ(saved.record.daily->SITE, DEFAULT_SITE);
+}
+
+// Save of an opened, unchanged season writes the record again (here over a
+// file spoilt since it was read), without a dialog and under the same title.
+TEST_F(ShellTest, SaveWritesAnOpenedSeasonAgainWithoutADialog) {
+    copy_data("SPRING.MGT");
+    file_answers = {"SPRING.MGT"};
+    choose_menu_item(window, CMD_OPEN);
+    const std::string title = window_caption(window);
+    write_file(dir / "SPRING.MGT", "not a season\r\n");
+
+    choose_menu_item(window, CMD_SAVE);
+    EXPECT_EQ(file_dialog_titles(), std::vector<std::string>{"Open"});
+    EXPECT_EQ(window_caption(window), title);
+    ReadBack saved(dir / "SPRING.MGT");
+    ASSERT_EQ(saved.ok, 1);
+    EXPECT_EQ(saved.record.PDATE, season()->PDATE);
+    EXPECT_STREQ(saved.record.soil.IDEN, season()->soil.IDEN);
+}
+
+TEST_F(ShellTest, SaveAsOntoAnExistingFileReplacesItWithoutAsking) {
+    write_file(dir / "OLD.MGT", "an older file\r\n");
+    settings_answers = {ID_OK};
+    file_answers = {"OLD.MGT"};
+    choose_menu_item(window, CMD_NEW);
+    choose_menu_item(window, CMD_SAVE_AS);
+    EXPECT_TRUE(recorded_message_boxes().empty());
+    EXPECT_EQ(season()->changed, 0);
+    ReadBack saved(dir / "OLD.MGT");
+    EXPECT_EQ(saved.ok, 1);
+}
+
+// A failed Open leaves the window as it was and says why, the reader's own
+// message first.
+struct FailedOpen {
+    const char* name;
+    const char* fixture; // copied into the start-up folder; null: the file does not exist
+    bool cannot_open;    // "Cannot open file %s" comes first
+};
+
+void PrintTo(const FailedOpen& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class OpenFailure : public ShellTest, public ::testing::WithParamInterface<FailedOpen> {};
+
+TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
+    const FailedOpen& failure = GetParam();
+    if (failure.fixture)
+        fs::copy_file(fs::path(DEWLET_TEST_DATA_DIR) / "shell" / failure.fixture,
+                      dir / "CHOSEN.MGT");
+    file_answers = {"CHOSEN.MGT"};
+    choose_menu_item(window, CMD_OPEN);
+
+    const std::string chosen = path("CHOSEN.MGT");
+    std::vector<std::string> expected;
+    if (failure.cannot_open) expected.push_back(format(msg::CANNOT_OPEN_FILE, chosen.c_str()));
+    expected.push_back(format(msg::INVALID_FORMAT, chosen.c_str()));
+    EXPECT_EQ(errors(), expected);
+    for (const MessageBoxCall& box : recorded_message_boxes()) {
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.flags, MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
+        EXPECT_FALSE(box.owned);
+    }
+    EXPECT_EQ(season()->season_open, 0);
+    EXPECT_EQ(season()->file_name, nullptr);
+    EXPECT_EQ(window_caption(window), msg::PRODUCT);
+    EXPECT_FALSE(menu_item_enabled(window, CMD_SAVE));
+    EXPECT_TRUE(menu_item_enabled(window, CMD_OPEN));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, OpenFailure,
+                         ::testing::Values(FailedOpen{"MissingFile", nullptr, true},
+                                           FailedOpen{"BadLayerLine", "BADLAYER.MGT", false}),
+                         [](const ::testing::TestParamInfo<FailedOpen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A save that cannot be written keeps the season as it was: still changed,
+// still without a file.
+TEST_F(ShellTest, FailedSaveKeepsTheSeasonUnsaved) {
+    settings_answers = {ID_OK};
+    file_answers = {"NO_SUCH_FOLDER/NEW.MGT"};
+    choose_menu_item(window, CMD_NEW);
+    choose_menu_item(window, CMD_SAVE_AS);
+    const std::string target = path("NO_SUCH_FOLDER/NEW.MGT");
+    EXPECT_EQ(errors(), std::vector<std::string>{format(msg::CANNOT_CREATE_FILE, target.c_str())});
+    EXPECT_EQ(season()->changed, 1);
+    EXPECT_EQ(season()->file_name, nullptr);
+    EXPECT_EQ(window_caption(window), msg::PRODUCT);
+}
+
+// New without its data files: the message, no settings dialog, and a closed
+// season that keeps its change mark.
+struct MissingData {
+    const char* name;
+    const char* removed;
+    const char* message;
+};
+
+void PrintTo(const MissingData& missing, std::ostream* out) {
+    *out << missing.name;
+}
+
+class NewFailure : public ShellTest, public ::testing::WithParamInterface<MissingData> {};
+
+TEST_P(NewFailure, StopsBeforeTheSettingsDialog) {
+    fs::remove(dir / GetParam().removed);
+    choose_menu_item(window, CMD_NEW);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), GetParam().message);
+    EXPECT_EQ(settings_opened, 0);
+    EXPECT_EQ(season()->changed, 1);
+    EXPECT_EQ(season()->season_open, 0);
+    EXPECT_TRUE(menu_item_enabled(window, CMD_NEW));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, NewFailure,
+    ::testing::Values(MissingData{"NoSoilLibrary", "SOIL.SOL", msg::NO_DEFAULT_SOIL},
+                      MissingData{"NoWeatherFile", "WEATHER.WTH", msg::NO_DEFAULT_WEATHER}),
+    [](const ::testing::TestParamInfo<MissingData>& info) { return std::string(info.param.name); });
+
+// The session's end asks like the close box and passes the answer on.
+TEST_F(ShellTest, SessionEndAsksOnlyWhenChanged) {
+    EXPECT_TRUE(end_session(window));
+    EXPECT_TRUE(prompts().empty());
+
+    settings_answers = {ID_CANCEL};
+    choose_menu_item(window, CMD_NEW);
+    prompt_answers = {IDCANCEL, IDNO};
+    EXPECT_FALSE(end_session(window));
+    EXPECT_TRUE(end_session(window));
+    EXPECT_EQ(prompts(), (std::vector<std::string>{msg::SAVE_CHANGES, msg::SAVE_CHANGES}));
+}
+
+} // namespace
+} // namespace shell_test
