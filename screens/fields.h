@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win.h"
+#include "season/common.h"
 
 // The number at the start of the text, read like scanf "%f" (leading blanks
 // skipped, anything after the number ignored). False when the text does not
@@ -32,13 +33,8 @@ inline void set_field_textf(HWND dialog, int id, const char* format, ...)
 inline void set_field_textf(HWND dialog, int id, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    const std::string text = vformat_text(format, args);
     va_end(args);
-    std::string text(length > 0 ? length : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
     SetDlgItemText(dialog, id, text.c_str());
 }
 

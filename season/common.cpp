@@ -44,16 +44,50 @@ void show_error(const char* text) {
     show_message(text, "", true);
 }
 
-void show_errorf(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+namespace {
+
+void vappend_text(std::string* out, const char* format, va_list args) {
     va_list again;
     va_copy(again, args);
     const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    if (length > 0) {
+        const std::size_t start = out->size();
+        out->resize(start + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(out->data() + start, static_cast<std::size_t>(length) + 1, format, again);
+        out->resize(start + static_cast<std::size_t>(length));
+    }
     va_end(again);
+}
+
+} // namespace
+
+std::string vformat_text(const char* format, va_list args) {
+    std::string text;
+    vappend_text(&text, format, args);
+    return text;
+}
+
+std::string format_text(const char* format, ...) {
+    std::string text;
+    va_list args;
+    va_start(args, format);
+    vappend_text(&text, format, args);
+    va_end(args);
+    return text;
+}
+
+void append_text(std::string* out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vappend_text(out, format, args);
+    va_end(args);
+}
+
+void show_errorf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = vformat_text(format, args);
+    va_end(args);
     show_error(text.c_str());
 }
 

@@ -2,6 +2,7 @@
 // line readers and the start-up directory.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,12 @@ void set_message_hook(MessageHook hook);
 
 // Shows an error message and returns when the user has closed it.
 void show_error(const char* text);
+// printf into a string as long as the text needs (never cut), and the same
+// appended to a string.
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vformat_text(const char* format, std::va_list args);
+void append_text(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // show_error with a printf-style format; the text is never cut.
 void show_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,23 +48,6 @@ constexpr char kReadIdentity[] = "%10s%50s";
 constexpr char kReadProfile[] = "%d%f%f";
 constexpr char kReadLayer[] = "%f%f%f%f%f%f%f%f";
 
-void appendf(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void appendf(std::string* out, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (length > 0) {
-        const std::size_t start = out->size();
-        out->resize(start + static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(out->data() + start, static_cast<std::size_t>(length) + 1, format, again);
-        out->resize(start + static_cast<std::size_t>(length));
-    }
-    va_end(again);
-}
-
 // A blank or a terminator written as the cover code would make the day line
 // unreadable; such a day has no cover.
 char saved_cover(char cover) {
@@ -75,27 +57,27 @@ char saved_cover(char cover) {
 std::string season_text(const SeasonRecord* season) {
     std::string text;
     text += kGeneralHeader;
-    appendf(&text, kGeneralLine, static_cast<long>(season->PDATE), season->IRDEP, season->TRGGR,
-            season->ROWSP, season->PLD, season->PLDEP, season->BSTMP, season->PHYL, season->NAO,
-            season->COK, season->B, season->RUE, season->RPF1, season->RPF2, season->RLC,
-            season->RDF1, season->RDF2, season->PNDMX);
+    append_text(&text, kGeneralLine, static_cast<long>(season->PDATE), season->IRDEP, season->TRGGR,
+                season->ROWSP, season->PLD, season->PLDEP, season->BSTMP, season->PHYL, season->NAO,
+                season->COK, season->B, season->RUE, season->RPF1, season->RPF2, season->RLC,
+                season->RDF1, season->RDF2, season->PNDMX);
     const DailyBlock* daily = season->daily;
     text += kWeatherHeader;
-    appendf(&text, kSiteLine, daily->SITE);
+    append_text(&text, kSiteLine, daily->SITE);
     text += kDayHeader;
     for (int d = 1; d <= kLastWrittenDay; ++d)
         if (daily->TMAX[d] > MISSING)
-            appendf(&text, kDayLine, d, daily->TMIN[d], daily->TMAX[d], daily->RAIN[d],
-                    daily->IRR[d], saved_cover(daily->COVER[d]), daily->SOLRD[d]);
+            append_text(&text, kDayLine, d, daily->TMIN[d], daily->TMAX[d], daily->RAIN[d],
+                        daily->IRR[d], saved_cover(daily->COVER[d]), daily->SOLRD[d]);
     const SoilProfile& soil = season->soil;
     text += kSoilHeader;
-    appendf(&text, kIdentityLine, soil.IDEN, soil.DESC);
+    append_text(&text, kIdentityLine, soil.IDEN, soil.DESC);
     text += kProfileHeader;
-    appendf(&text, kProfileLine, soil.NLAYR, soil.SALB, soil.SWF);
+    append_text(&text, kProfileLine, soil.NLAYR, soil.SALB, soil.SWF);
     text += kLayerHeader;
     for (int i = 1; i <= soil.NLAYR; ++i)
-        appendf(&text, kLayerLine, soil.SLB[i], soil.SLLL[i], soil.SDUL[i], soil.SSAT[i],
-                soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
+        append_text(&text, kLayerLine, soil.SLB[i], soil.SLLL[i], soil.SDUL[i], soil.SSAT[i],
+                    soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
     return text;
 }
 
