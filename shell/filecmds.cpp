@@ -1,6 +1,5 @@
 #include "shell/filecmds.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/win.h"
@@ -23,15 +22,6 @@ constexpr char SAVE_AS_TITLE[] = "Save As";
 
 HWND window_of(const SeasonRecord* season) {
     return static_cast<HWND>(season->main_window);
-}
-
-// printf of one or two texts into a string as long as it needs (paths have no limit).
-std::string format_text(const char* format, const char* a, const char* b = nullptr) {
-    const int length = std::snprintf(nullptr, 0, format, a, b);
-    if (length <= 0) return "";
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, a, b);
-    return text;
 }
 
 // "Orvantis" while the season has no file, "Orvantis - [path]" while it has one.

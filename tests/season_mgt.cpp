@@ -21,7 +21,6 @@
 #include "season_support.h"
 
 namespace fs = std::filesystem;
-using season_test::format;
 using season_test::kTolerance;
 using season_test::MessageLog;
 using season_test::OwnedSeason;
@@ -239,7 +238,7 @@ TEST_F(ManagementFile, RefusedFiles) {
         {"weather section missing", replaced(kSeason, "*WEATHER\nCedar Hollow\n", ""), {}},
         {"site not in the weather file",
          replaced(kSeason, "Cedar Hollow", "Nowhere Farm"),
-         {format(msg::CANNOT_FIND_SITE, "Nowhere Farm")}},
+         {format_text(msg::CANNOT_FIND_SITE, "Nowhere Farm")}},
         {"day lines but no soil section", no_soil, {}},
         {"a day line with six values", replaced(kSeason, "     P -99.00", "     P"), {}},
         {"a day line without a day", replaced(kSeason, " 131    48", " abc    48"), {}},
@@ -268,7 +267,7 @@ TEST_F(ManagementFile, RefusedFiles) {
     const std::string missing = dir.file("missing.MGT");
     EXPECT_EQ(read_management_file(&record, missing.c_str()), 0);
     EXPECT_EQ(log.texts(),
-              std::vector<std::string>{format(msg::CANNOT_OPEN_FILE, missing.c_str())});
+              std::vector<std::string>{format_text(msg::CANNOT_OPEN_FILE, missing.c_str())});
 }
 
 TEST_F(ManagementFile, LongSiteNameIsCutToWhatTheRecordHolds) {
@@ -565,7 +564,7 @@ TEST_F(SafeSave, ReplacingKeepsPermissionsAndFollowsALink) {
 TEST_F(SafeSave, FolderThatDoesNotExist) {
     const std::string path = dir.file("no/such/folder/field.MGT");
     EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
-    EXPECT_EQ(log.texts(), std::vector<std::string>{format(msg::CANNOT_CREATE_FILE, path.c_str())});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, path.c_str())});
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
@@ -576,9 +575,9 @@ TEST_F(SafeSave, FailedRenameRemovesTheTemporaryFile) {
     write_file(path + "/inside", "kept");
     EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
     ASSERT_EQ(log.all().size(), 1u);
-    EXPECT_EQ(log.texts()[0].rfind(format(msg::CANNOT_WRITE_FILE, path.c_str(), ""), 0), 0u)
+    EXPECT_EQ(log.texts()[0].rfind(format_text(msg::CANNOT_WRITE_FILE, path.c_str(), ""), 0), 0u)
         << log.texts()[0];
-    EXPECT_GT(log.texts()[0].size(), format(msg::CANNOT_WRITE_FILE, path.c_str(), "").size());
+    EXPECT_GT(log.texts()[0].size(), format_text(msg::CANNOT_WRITE_FILE, path.c_str(), "").size());
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
     EXPECT_EQ(read_file(path + "/inside"), "kept");
 }

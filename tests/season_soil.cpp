@@ -147,7 +147,7 @@ TEST_F(SoilLibrary, RefusedSoilsLeaveTheProfileUnchanged) {
         {"SHOR", {}}, // a prefix of an identifier is no identifier
         {"", {}},
         {"NOALB00001", {}}, // ends before its albedo line: the next soil is not its own
-        {"MANY000021", {season_test::format(msg::TOO_MANY_SOIL_LAYERS, "MANY000021", 20)}},
+        {"MANY000021", {format_text(msg::TOO_MANY_SOIL_LAYERS, "MANY000021", 20)}},
     };
     for (const auto& c : cases) {
         std::strcpy(soil.IDEN, c.iden);
@@ -171,7 +171,7 @@ TEST_F(SoilLibrary, MissingFileAndMissingProfile) {
     EXPECT_EQ(read_soil_data(&soil), 0);
     expect_unchanged(before, soil);
     EXPECT_EQ(read_soil_data(nullptr), 0);
-    const std::string cannot = season_test::format(msg::CANNOT_OPEN_SOIL_FILE, path.c_str());
+    const std::string cannot = format_text(msg::CANNOT_OPEN_SOIL_FILE, path.c_str());
     EXPECT_EQ(log.texts(), (std::vector<std::string>{cannot, cannot, msg::NULL_SOIL_ID}));
 }
 

@@ -83,15 +83,6 @@ class MessageLog {
     }
 };
 
-// A printf-style message text as the code fills it.
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    const int n = std::snprintf(nullptr, 0, pattern, args...);
-    std::string text(static_cast<std::size_t>(n), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, args...);
-    return text;
-}
-
 // A season record as a main window holds it: all zero, with its daily block.
 struct OwnedSeason {
     SeasonRecord record{};

@@ -9,7 +9,6 @@
 #include "season/weatherfile.h"
 #include "season_support.h"
 
-using season_test::format;
 using season_test::kTolerance;
 using season_test::MessageLog;
 using season_test::OwnedSeason;
@@ -117,7 +116,7 @@ TEST_F(WeatherFile, UnreadableSiteLines) {
         reset_daily_block(&daily);
         log.clear();
         EXPECT_EQ(read_weather_data(&daily, c.name), 0) << c.name;
-        EXPECT_EQ(log.texts(), std::vector<std::string>{format(msg::BAD_SITE_LINE, c.name)});
+        EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(msg::BAD_SITE_LINE, c.name)});
         EXPECT_EQ(daily.ELEV, c.elev) << c.name;
         if (std::isnan(c.latitude))
             EXPECT_TRUE(std::isnan(daily.LATITUDE)) << c.name;
@@ -145,9 +144,9 @@ TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(read_weather_data(&daily, "Cedar Hollow"), 0);
     EXPECT_EQ(std::memcmp(&before, &daily, sizeof before), 0);
-    const std::string cannot = format(msg::CANNOT_OPEN_WEATHER_FILE, "/nonexistent/WEATHER.WTH");
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{format(msg::CANNOT_FIND_SITE, "Cedar Hollowx"),
-                                                     format(msg::CANNOT_FIND_SITE, "cedar hollow"),
+    const std::string cannot = format_text(msg::CANNOT_OPEN_WEATHER_FILE, "/nonexistent/WEATHER.WTH");
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{format_text(msg::CANNOT_FIND_SITE, "Cedar Hollowx"),
+                                                     format_text(msg::CANNOT_FIND_SITE, "cedar hollow"),
                                                      cannot, cannot, cannot}));
 }
 

@@ -366,7 +366,7 @@ TEST_P(Lifecycle, Journey) {
 
     std::vector<std::string> expected_prompts;
     for (const char* file : journey.prompts_shown)
-        expected_prompts.push_back(file ? format(msg::SAVE_CHANGES_TO, path(file).c_str())
+        expected_prompts.push_back(file ? format_text(msg::SAVE_CHANGES_TO, path(file).c_str())
                                         : std::string(msg::SAVE_CHANGES));
     EXPECT_EQ(prompts(), expected_prompts);
     EXPECT_EQ(file_dialog_titles(),
@@ -392,7 +392,7 @@ TEST_P(Lifecycle, Journey) {
         ASSERT_NE(record->file_name, nullptr);
         EXPECT_EQ(std::string(record->file_name), path(journey.file_name));
         EXPECT_EQ(window_caption(window),
-                  format(msg::TITLE_WITH_FILE, msg::PRODUCT, path(journey.file_name).c_str()));
+                  format_text(msg::TITLE_WITH_FILE, msg::PRODUCT, path(journey.file_name).c_str()));
     } else {
         EXPECT_EQ(record->file_name, nullptr);
         EXPECT_EQ(window_caption(window), msg::PRODUCT);
@@ -493,8 +493,8 @@ TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
 
     const std::string chosen = path("CHOSEN.MGT");
     std::vector<std::string> expected;
-    if (failure.cannot_open) expected.push_back(format(msg::CANNOT_OPEN_FILE, chosen.c_str()));
-    expected.push_back(format(msg::INVALID_FORMAT, chosen.c_str()));
+    if (failure.cannot_open) expected.push_back(format_text(msg::CANNOT_OPEN_FILE, chosen.c_str()));
+    expected.push_back(format_text(msg::INVALID_FORMAT, chosen.c_str()));
     EXPECT_EQ(errors(), expected);
     for (const MessageBoxCall& box : recorded_message_boxes()) {
         EXPECT_EQ(box.caption, "");
@@ -523,7 +523,7 @@ TEST_F(ShellTest, FailedSaveKeepsTheSeasonUnsaved) {
     choose_menu_item(window, CMD_NEW);
     choose_menu_item(window, CMD_SAVE_AS);
     const std::string target = path("NO_SUCH_FOLDER/NEW.MGT");
-    EXPECT_EQ(errors(), std::vector<std::string>{format(msg::CANNOT_CREATE_FILE, target.c_str())});
+    EXPECT_EQ(errors(), std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, target.c_str())});
     EXPECT_EQ(season()->changed, 1);
     EXPECT_EQ(season()->file_name, nullptr);
     EXPECT_EQ(window_caption(window), msg::PRODUCT);

@@ -102,7 +102,7 @@ TEST_F(ShellTest, LongPathsWorkWhole) {
     choose_menu_item(main, CMD_SAVE_AS);
     EXPECT_EQ(errors(), std::vector<std::string>{});
     EXPECT_EQ(window_caption(main),
-              format(msg::TITLE_WITH_FILE, msg::PRODUCT, season_file.c_str()));
+              format_text(msg::TITLE_WITH_FILE, msg::PRODUCT, season_file.c_str()));
 
     choose_menu_item(main, CMD_CLOSE);
     file_answers = {season_file};
