@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libqt6svg6-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-dejavu-core locales
+    zlib1g-dev fonts-dejavu-core locales
     xvfb xauth
 )
 
