@@ -11,14 +11,14 @@ extern float predicted_temp_offset;
 
 // The day the Edit Daily Weather dialog works on.
 struct EditDay {
-    int16_t month;     // 1..12
-    int16_t day;       // day of month
-    int16_t year;      // two-digit year
-    float rain;        // inches
-    float irr;         // inches
-    float tmin;        // deg F
-    float tmax;        // deg F
-    float user_solar;  // MJ/m2/day; -99.0 = none
-    char cover;        // cloud-cover code
+    int16_t month;    // 1..12
+    int16_t day;      // day of month
+    int16_t year;     // two-digit year
+    float rain;       // inches
+    float irr;        // inches
+    float tmin;       // deg F
+    float tmax;       // deg F
+    float user_solar; // MJ/m2/day; -99.0 = none
+    char cover;       // cloud-cover code
 };
 extern EditDay edit_day;

@@ -138,13 +138,15 @@ bool read_general(std::FILE* file, char line[LINE_BUFFER], SeasonRecord* season)
     if (read_significant_line(file, line) != LINE_SECTION) return false;
     if (read_significant_line(file, line) != LINE_DATA) return false;
     long date = 0;
-    if (std::sscanf(line, kReadGeneral, &date, &season->IRDEP, &season->TRGGR, &season->ROWSP,
+    const int read =
+        std::sscanf(line, kReadGeneral, &date, &season->IRDEP, &season->TRGGR, &season->ROWSP,
                     &season->PLD, &season->PLDEP, &season->BSTMP, &season->PHYL, &season->NAO,
                     &season->COK, &season->B, &season->RUE, &season->RPF1, &season->RPF2,
-                    &season->RLC, &season->RDF1, &season->RDF2, &season->PNDMX) != 18)
-        return false;
-    if (!valid_date(date)) return false;
-    season->PDATE = static_cast<int32_t>(date);
+                    &season->RLC, &season->RDF1, &season->RDF2, &season->PNDMX);
+    // Like the other values, the date stays in the record once read, even when
+    // the line or the date is refused.
+    if (read >= 1) season->PDATE = static_cast<int32_t>(date);
+    if (read != 18 || !valid_date(date)) return false;
     yyddd_to_date(season->PDATE, &season->PYEAR, &season->PMONTH, &season->PDAY);
     return true;
 }
@@ -164,17 +166,12 @@ bool read_weather(std::FILE* file, char line[LINE_BUFFER], DailyBlock* daily) {
         if (kind == LINE_END) return false;
         int d;
         if (std::sscanf(line, kReadDayNumber, &d) != 1) return false;
-        float tmin, tmax, rain, irr, solrd;
-        char cover;
-        if (std::sscanf(line, kReadDay, &d, &tmin, &tmax, &rain, &irr, &cover, &solrd) != 7)
-            return false;
         if (d < 1 || d >= DAY_SLOTS) return false;
-        daily->TMIN[d] = tmin;
-        daily->TMAX[d] = tmax;
-        daily->RAIN[d] = rain;
-        daily->IRR[d] = irr;
-        daily->COVER[d] = cover;
-        daily->SOLRD[d] = solrd;
+        // Straight into the day's slots: a short line leaves what it gave.
+        int again;
+        if (std::sscanf(line, kReadDay, &again, &daily->TMIN[d], &daily->TMAX[d], &daily->RAIN[d],
+                        &daily->IRR[d], &daily->COVER[d], &daily->SOLRD[d]) != 7)
+            return false;
     }
 }
 
@@ -220,6 +217,14 @@ int read_management_file(SeasonRecord* season, const char* path) {
 
 int write_management_file(const SeasonRecord* season, const char* path) {
     const std::string target = save_target(path);
+    // A file that could not be opened for writing in place (a folder, or one
+    // the user may not write) is not replaced behind its back either.
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && (S_ISDIR(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
+        show_errorf(msg::CANNOT_CREATE_FILE, path);
+        return 0;
+    }
     std::string temp;
     const int fd = create_temporary(target, &temp);
     if (fd < 0) {
@@ -227,9 +232,7 @@ int write_management_file(const SeasonRecord* season, const char* path) {
         return 0;
     }
     // The file replaced keeps its permissions (best effort: some file systems keep none).
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
+    if (replacing && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     const std::string text = season_text(season);
     bool ok = write_all(fd, text) && ::fsync(fd) == 0;
     int error = errno;

@@ -17,8 +17,9 @@ int read_management_file(SeasonRecord* season, const char* path);
 // Writes the record to the path, lines ending in CR LF; 1 on success. The file
 // is written whole to a temporary file in the same folder (of the file a
 // symbolic link names), synced and renamed over the path, keeping the old
-// file's permissions; on any failure ("Cannot open or create file %s", or
-// "Cannot write file %s: %s" with the reason) the earlier file is untouched,
-// the temporary one removed and 0 returned. A cover code that is a blank or
-// none is saved as "U".
+// file's permissions. A folder or a file the user may not write at the path is
+// refused as a file that cannot be created. On any failure ("Cannot open or
+// create file %s", or "Cannot write file %s: %s" with the reason) the earlier
+// file is untouched, the temporary one removed and 0 returned. A cover code
+// that is a blank or none is saved as "U".
 int write_management_file(const SeasonRecord* season, const char* path);

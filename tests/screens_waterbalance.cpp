@@ -20,6 +20,7 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "screens/dialogs.h"
+#include "screens/notice.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
 #include "season/common.h"
@@ -35,6 +36,9 @@ struct ModelCall {
     int calls = 0;
     int32_t plday = 0;
     std::vector<float> tmin, tmax, srad; // the run's daily inputs, deg C and MJ/m2/day
+    HWND notice = nullptr;               // the running notice while the model computes
+    HWND notice_owner = nullptr;
+    bool notice_visible = false;
 };
 ModelCall model_call;
 // The fraction the double writes for a day of year; it writes days PLDAY..365
@@ -52,6 +56,11 @@ extern "C" void WBMODEL(float*, float*, float*, float*, float*, float*, float* S
     model_call.tmin.assign(TMIN, TMIN + DAY_SLOTS);
     model_call.tmax.assign(TMAX, TMAX + DAY_SLOTS);
     model_call.srad.assign(SRAD, SRAD + DAY_SLOTS);
+    model_call.notice = running_notice();
+    if (model_call.notice) {
+        model_call.notice_owner = GetParent(model_call.notice);
+        model_call.notice_visible = IsWindowVisible(model_call.notice);
+    }
     for (int d = *PLDAY; d <= 365; ++d) SWFRAC[d] = model_fraction(d);
 }
 
@@ -511,6 +520,22 @@ TEST_F(WaterBalance, LeapYearLastDayShowsEmptyAfterRun) {
     });
 }
 
+// The running notice is on screen, owned by this dialog, while the model
+// computes, and gone once the run is over.
+TEST_F(WaterBalance, RunShowsTheNoticeOverThisDialog) {
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_EQ(model_call.calls, 1);
+        ASSERT_NE(model_call.notice, nullptr);
+        EXPECT_EQ(model_call.notice_owner, dialog);
+        EXPECT_TRUE(model_call.notice_visible);
+        EXPECT_EQ(running_notice(), nullptr);
+        EXPECT_FALSE(window_exists(model_call.notice));
+        EXPECT_TRUE(IsWindowVisible(dialog));
+    });
+}
+
 // ---------------------------------------------------------------- prediction buttons
 
 TEST_F(WaterBalance, PredictionButtonsRedrawPredictedRowsOnly) {
@@ -551,6 +576,26 @@ TEST_F(WaterBalance, PredictionButtonsRedrawPredictedRowsOnly) {
         EXPECT_NEAR(model_call.tmax[101], (78.0 - 10.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
         EXPECT_NEAR(model_call.srad[101], 0.4 * 20.0, TOLERANCE);
         EXPECT_NEAR(model_call.tmin[100], (47.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
+    });
+}
+
+// Run Model reads the buttons as they stand, even when no click told the
+// dialog of them, and leaves the rows' cover codes alone.
+TEST_F(WaterBalance, RunReadsTheButtonsAndKeepsTheRows) {
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        CheckRadioButton(dialog, IDC_PREDICT_SUNNY, IDC_PREDICT_CLOUDY, IDC_PREDICT_CLOUDY);
+        CheckRadioButton(dialog, IDC_PREDICT_HOT, IDC_PREDICT_MILD, IDC_PREDICT_HOT);
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_EQ(model_call.calls, 1);
+        EXPECT_EQ(predicted_cover, 'C');
+        EXPECT_EQ(predicted_temp_offset, 10.0f);
+        EXPECT_NEAR(model_call.srad[101], 0.4 * 20.0, TOLERANCE);
+        EXPECT_NEAR(model_call.tmin[101], (41.0 + 10.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
+        EXPECT_NEAR(model_call.tmax[101], (78.0 + 10.0 - 32.0) * 5.0 / 9.0, TOLERANCE);
+        const Row predicted = draw_row(dialog, 1);
+        EXPECT_EQ(predicted.icon().text, "MCDY_I") << "the run touches no row's cover";
+        EXPECT_EQ(predicted.tmin().text, "   51" + blanks(20));
     });
 }
 

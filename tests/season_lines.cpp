@@ -101,6 +101,13 @@ TEST(ReadSignificantLine, PassesOverCommentsHeadersAndBlankLines) {
           {LINE_DATA, "\t@not a header\n"},
           {LINE_SECTION, "*\n"}}},
         {"skipped lines between data", "1\n!c\n\n@h\n2", {{LINE_DATA, "1\n"}, {LINE_DATA, "2"}}},
+        // The rest of a line longer than a piece is judged as a line of its own.
+        {"continuations of long lines",
+         "!" + std::string(498, 'c') + "*rest of a comment\n" + std::string(499, 'd') + "\n" +
+             std::string(499, 'e') + "!tail\n",
+         {{LINE_SECTION, "*rest of a comment\n"},
+          {LINE_DATA, std::string(499, 'd')},
+          {LINE_DATA, std::string(499, 'e')}}},
     };
     for (const Case& c : cases) EXPECT_EQ(significant_lines_of(c.text), c.lines) << c.what;
 }

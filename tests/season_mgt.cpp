@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -268,6 +269,84 @@ TEST_F(ManagementFile, RefusedFiles) {
     EXPECT_EQ(read_management_file(&record, missing.c_str()), 0);
     EXPECT_EQ(log.texts(),
               std::vector<std::string>{format_text(msg::CANNOT_OPEN_FILE, missing.c_str())});
+}
+
+TEST_F(ManagementFile, IdentityLineIsTwoWords) {
+    const struct {
+        std::string line, iden, desc;
+    } cases[] = {
+        {" IB00000005 Medium loam", "IB00000005", "Medium"},
+        {"IB00000005\tsilty\tclay", "IB00000005", "silty"},
+        {" IB000000051 loam", "IB00000005", "1"}, // an identifier takes ten characters at most
+        {" SHORT", "SHORT", ""},
+        {" IB00000005 " + std::string(60, 'd'), "IB00000005", std::string(50, 'd')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(read_text(replaced(kSeason, " IB00000005 Medium loam", c.line)), 1) << c.line;
+        EXPECT_EQ(record.soil.IDEN, c.iden) << c.line;
+        EXPECT_EQ(record.soil.DESC, c.desc) << c.line;
+        EXPECT_EQ(record.soil.NLAYR, 2) << c.line;
+    }
+}
+
+// The reader works on the live record: what it read before the failure stays.
+TEST_F(ManagementFile, FailedReadKeepsWhatItReached) {
+    auto start_from_marks = [&] {
+        set_default_soil(&record.soil);
+        reset_daily_block(record.daily);
+        record.daily->TMAX[5] = 12.0f; // gone only when the block is reset
+        record.PDATE = 11111;
+        record.PYEAR = 11;
+        record.PNDMX = 7.0f;
+    };
+
+    // A general line that stops short keeps the date and the values before the gap.
+    start_from_marks();
+    EXPECT_EQ(read_text(replaced(kSeason, "  0.20  1.00\n", "  0.20\n")), 0);
+    EXPECT_EQ(record.PDATE, 26130);
+    EXPECT_EQ(record.IRDEP, 100.8f);
+    EXPECT_EQ(record.RDF2, 0.2f);
+    EXPECT_EQ(record.PNDMX, 7.0f);
+    EXPECT_EQ(record.daily->TMAX[5], 12.0f);
+
+    // A planting date that is no day is refused after it was read.
+    start_from_marks();
+    EXPECT_EQ(read_text(replaced(kSeason, " 26130", " 26366")), 0);
+    EXPECT_EQ(record.PDATE, 26366);
+    EXPECT_EQ(record.PYEAR, 11);
+    EXPECT_EQ(record.PNDMX, 1.0f);
+    EXPECT_EQ(record.daily->TMAX[5], 12.0f);
+
+    // A day line that stops short: the block was reset, the site loaded, and
+    // the day holds the values its line gave.
+    start_from_marks();
+    EXPECT_EQ(read_text(replaced(kSeason, " 131    48    66  0.00  0.00     P -99.00",
+                                 " 131    48    66  0.00")),
+              0);
+    EXPECT_EQ(record.PYEAR, 26);
+    const DailyBlock& daily = *record.daily;
+    EXPECT_EQ(daily.TMAX[5], MISSING);
+    EXPECT_EQ(daily.LATITUDE, 40.0f);
+    EXPECT_EQ(daily.TMIN[131], 48.0f);
+    EXPECT_EQ(daily.TMAX[131], 66.0f);
+    EXPECT_EQ(daily.RAIN[131], 0.0f);
+    EXPECT_EQ(daily.IRR[131], MISSING);
+    EXPECT_EQ(daily.COVER[131], 'U');
+    EXPECT_EQ(daily.TMAX[130], MISSING); // its line comes after
+
+    // A bad second layer line: the soil was reset, then loaded up to it.
+    start_from_marks();
+    EXPECT_EQ(read_text(replaced(kSeason, " 1.400  1.23", " 1.400")), 0);
+    EXPECT_EQ(record.daily->TMAX[162], 84.0f);
+    const SoilProfile& soil = record.soil;
+    EXPECT_STREQ(soil.DESC, "Medium");
+    ASSERT_EQ(soil.NLAYR, 2);
+    EXPECT_EQ(soil.SALB, 0.13f);
+    EXPECT_EQ(soil.SLB[1], 5.0f);
+    EXPECT_NEAR(soil.InitSW[1], 0.264f, kTolerance);
+    EXPECT_EQ(soil.SLB[2], 15.0f);
+    EXPECT_EQ(soil.SWCX[2], 0.0f); // never derived
+    EXPECT_TRUE(log.all().empty());
 }
 
 TEST_F(ManagementFile, LongSiteNameIsCutToWhatTheRecordHolds) {
@@ -564,22 +643,37 @@ TEST_F(SafeSave, ReplacingKeepsPermissionsAndFollowsALink) {
 TEST_F(SafeSave, FolderThatDoesNotExist) {
     const std::string path = dir.file("no/such/folder/field.MGT");
     EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
-    EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, path.c_str())});
+    EXPECT_EQ(log.texts(),
+              std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, path.c_str())});
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
-TEST_F(SafeSave, FailedRenameRemovesTheTemporaryFile) {
-    // A folder in the way of the file: everything is written, the last step fails.
+TEST_F(SafeSave, FolderOrReadOnlyFileInTheWayIsNotReplaced) {
     const std::string path = dir.file("field.MGT");
+    const std::string refused = format_text(msg::CANNOT_CREATE_FILE, path.c_str());
     fs::create_directory(path);
     write_file(path + "/inside", "kept");
     EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
-    ASSERT_EQ(log.all().size(), 1u);
-    EXPECT_EQ(log.texts()[0].rfind(format_text(msg::CANNOT_WRITE_FILE, path.c_str(), ""), 0), 0u)
-        << log.texts()[0];
-    EXPECT_GT(log.texts()[0].size(), format_text(msg::CANNOT_WRITE_FILE, path.c_str(), "").size());
+    EXPECT_EQ(log.texts(), std::vector<std::string>{refused});
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
     EXPECT_EQ(read_file(path + "/inside"), "kept");
+    fs::remove_all(path);
+
+    // A file the user may not write, in a folder the user may write: it could
+    // not be saved over in place, so it is not replaced either. The child saves
+    // as an ordinary user, since root may write any file.
+    write_file(path, "old season\r\n");
+    ::chmod(path.c_str(), 0444);
+    fs::permissions(dir.path(), fs::perms::all);
+    auto save_as_user = [&] {
+        set_message_hook(nullptr);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(2);
+        std::exit(write_management_file(&record, path.c_str()) == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(save_as_user(), testing::ExitedWithCode(0),
+                "Cannot open or create file .*field\\.MGT");
+    EXPECT_EQ(read_file(path), "old season\r\n");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
 }
 
 TEST_F(SafeSave, FullDiskLeavesTheOldFileByteForByte) {
