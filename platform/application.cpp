@@ -53,8 +53,12 @@ HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources
         QGuiApplication::setApplicationDisplayName(QString());
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setFont(system_font());
+        // The user may be asked only once the session manager allows it; a
+        // refusal cancels the shutdown.
         QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
-            if (!query_end_session() && manager.allowsInteraction()) manager.cancel();
+            if (!manager.allowsInteraction()) return;
+            if (!query_end_session()) manager.cancel();
+            manager.release();
         });
     }
     // The toolkit has set every category from the user's locale; numbers in

@@ -24,7 +24,9 @@ std::string text_or_empty(const char* text) {
 int show_message_box(HWND owner, const char* text, const char* caption, UINT flags) {
     QWidget* parent = owner && owner->alive ? owner->widget.data() : nullptr;
     QMessageBox box(parent);
-    box.setWindowTitle(qs(caption));
+    // The toolkit puts the program's name on a window without a title; a
+    // blank one keeps an error box's title empty, as asked.
+    box.setWindowTitle(caption && *caption ? qs(caption) : QStringLiteral(" "));
     box.setTextFormat(Qt::PlainText);
     box.setText(qs(text));
     box.setIcon((flags & MB_ICONSTOP) ? QMessageBox::Critical : QMessageBox::NoIcon);

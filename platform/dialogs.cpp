@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,7 +13,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -23,6 +26,8 @@ namespace {
 std::function<void(HWND, const char*)> modal_hook;
 
 constexpr int pixels_per_unit = 2;
+// How long a window shown before a blocking call may take to come on screen.
+constexpr int expose_wait_ms = 1000;
 
 QRect template_box(int x, int y, int width, int height) {
     return QRect(x * pixels_per_unit, y * pixels_per_unit, width * pixels_per_unit,
@@ -134,6 +139,23 @@ void place_dialog(HWND dialog, const DialogTemplate& t) {
     box.moveTop(
         std::max(available.top(), std::min(box.top(), available.bottom() + 1 - box.height())));
     dialog->widget->setGeometry(box);
+}
+
+// A window system maps a new window in its own time (through the window
+// manager), and what is painted before that is lost: wait, briefly, until the
+// window is exposed, then paint it.
+void show_before_blocking(QPointer<QWidget> widget) {
+    QElapsedTimer waited;
+    waited.start();
+    while (widget && widget->isVisible() &&
+           !(widget->windowHandle() && widget->windowHandle()->isExposed()) &&
+           waited.elapsed() < expose_wait_ms) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(1);
+    }
+    if (widget) widget->repaint();
+    // User input waits: a click now would start another run inside this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 HWND default_button(HWND dialog) {
@@ -264,8 +286,7 @@ HWND CreateDialog(HINSTANCE instance, const char* template_name, HWND owner, DLG
     if (t->style & WS_VISIBLE) {
         // The caller may block the thread next: be on screen and painted now.
         dialog->widget->show();
-        dialog->widget->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        show_before_blocking(dialog->widget);
     }
     return dialog;
 }
