@@ -44,8 +44,8 @@ constexpr int IDC_PREDICT_CLOUDY = 313;
 constexpr int IDC_PREDICT_HOT = 325;
 constexpr int IDC_PREDICT_COLD = 326;
 constexpr int IDC_PREDICT_MILD = 327;
-constexpr int IDC_GROUP = 103;          // the two prediction group boxes
-constexpr int IDC_CURRENT_GROUP = 104;  // the hidden current-day box
+constexpr int IDC_GROUP = 103;         // the two prediction group boxes
+constexpr int IDC_CURRENT_GROUP = 104; // the hidden current-day box
 
 // Edit Daily Weather
 constexpr int IDC_COVER_SUNNY = 310;

@@ -32,9 +32,9 @@ const ImageResource bitmaps[] = {
     {"BITMAP_1", ":/images/bitmap_1.png"},
 };
 
-}  // namespace
+} // namespace
 
 const ResourceTable dewlet_resources = {
-    dialogs, static_cast<int>(std::size(dialogs)), menus, static_cast<int>(std::size(menus)),
+    dialogs, static_cast<int>(std::size(dialogs)), menus,   static_cast<int>(std::size(menus)),
     icons,   static_cast<int>(std::size(icons)),   bitmaps, static_cast<int>(std::size(bitmaps)),
 };

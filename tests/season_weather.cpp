@@ -144,10 +144,12 @@ TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(read_weather_data(&daily, "Cedar Hollow"), 0);
     EXPECT_EQ(std::memcmp(&before, &daily, sizeof before), 0);
-    const std::string cannot = format_text(msg::CANNOT_OPEN_WEATHER_FILE, "/nonexistent/WEATHER.WTH");
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{format_text(msg::CANNOT_FIND_SITE, "Cedar Hollowx"),
-                                                     format_text(msg::CANNOT_FIND_SITE, "cedar hollow"),
-                                                     cannot, cannot, cannot}));
+    const std::string cannot =
+        format_text(msg::CANNOT_OPEN_WEATHER_FILE, "/nonexistent/WEATHER.WTH");
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{format_text(msg::CANNOT_FIND_SITE, "Cedar Hollowx"),
+                                        format_text(msg::CANNOT_FIND_SITE, "cedar hollow"), cannot,
+                                        cannot, cannot}));
 }
 
 TEST(ClearSkyRadiation, KnownValues) {

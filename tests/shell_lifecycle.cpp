@@ -523,7 +523,8 @@ TEST_F(ShellTest, FailedSaveKeepsTheSeasonUnsaved) {
     choose_menu_item(window, CMD_NEW);
     choose_menu_item(window, CMD_SAVE_AS);
     const std::string target = path("NO_SUCH_FOLDER/NEW.MGT");
-    EXPECT_EQ(errors(), std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, target.c_str())});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, target.c_str())});
     EXPECT_EQ(season()->changed, 1);
     EXPECT_EQ(season()->file_name, nullptr);
     EXPECT_EQ(window_caption(window), msg::PRODUCT);
