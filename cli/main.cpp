@@ -2,6 +2,8 @@
 // prints, or charts, the soil water of every day. Exit status: 0 when every
 // file ran, 1 when one could not be run (or its chart written), 2 for a usage
 // error.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,26 @@
 #include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
+
+namespace {
+
+// The model writes its one message (a layer wetter than saturation) to
+// standard output. The rows go to a copy of standard output taken here, and
+// standard output itself goes on to standard error, so no message can break a
+// CSV or JSON document.
+std::FILE* take_output() {
+    std::fflush(stdout);
+    const int fd = ::dup(STDOUT_FILENO);
+    std::FILE* out = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        return stdout;
+    }
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    return out;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     RunOptions options;
@@ -25,12 +47,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.fixed_today) fix_clock(&options.today);
+    std::FILE* out = take_output();
     set_startup_dir(options.data_dir.c_str());
 
     int status = 0;
     int written = 0;
     const int count = static_cast<int>(options.files.size());
-    begin_output(stdout, options.format);
+    begin_output(out, options.format);
     for (int i = 0; i < count; ++i) {
         const char* path = options.files[static_cast<std::size_t>(i)].c_str();
         SeasonRun run;
@@ -38,15 +61,15 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        write_season(stdout, options.format, run, written++);
+        write_season(out, options.format, run, written++);
         // Keep the rows ahead of any message about the chart.
-        std::fflush(stdout);
+        std::fflush(out);
         if (!options.chart.empty() && !write_chart(chart_path(options.chart, i + 1, count).c_str(),
                                                    run, options.chart_width, options.chart_height))
             status = 1;
     }
-    end_output(stdout, options.format);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    end_output(out, options.format);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
         std::perror("dewlet-run: standard output");
         return 1;
     }

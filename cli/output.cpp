@@ -94,12 +94,35 @@ void write_csv(std::FILE* out, const SeasonRun& run) {
 
 // --- JSON ---
 
+// True when the text is well-formed UTF-8.
+bool is_utf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Continuation bytes that the lead byte announces; -1 for a byte no
+        // sequence starts with.
+        const int more = c < 0x80           ? 0
+                         : (c >> 5) == 0x6  ? 1
+                         : (c >> 4) == 0xE  ? 2
+                         : (c >> 3) == 0x1E ? 3
+                                            : -1;
+        if (more < 0 || i + more >= text.size()) return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+// A JSON string. Season files of older systems hold names in a single-byte
+// code page; text that is not UTF-8 is taken as Latin-1, so the document
+// stays valid.
 void json_string(std::FILE* out, const std::string& text) {
+    const bool latin1 = !is_utf8(text);
     std::fputc('"', out);
     for (unsigned char c : text) {
         if (c == '"' || c == '\\')
             std::fprintf(out, "\\%c", c);
-        else if (c < 0x20)
+        else if (c < 0x20 || (latin1 && c >= 0x80))
             std::fprintf(out, "\\u%04x", c);
         else
             std::fputc(c, out);

@@ -497,6 +497,30 @@ TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
     }
 }
 
+// The model's message about a layer wetter than saturation, and a site name in
+// a single-byte code page, must not break the documents programs read.
+TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
+    const fs::path odd = FIXTURES / "odd";
+    for (const char* format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const RunResult r = run({"--data", odd.string(), "--cover", "sunny", "--temp", "cold",
+                                 "--format", format, (odd / "WET.MGT").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, "ERROR IN TPFUNC")) << "the fixture no longer overfills";
+        EXPECT_FALSE(contains(r.out, "TPFUNC"));
+        const std::vector<Output> seasons = format[0] == 'c' ? parse_csv(r.out) : parse_json(r.out);
+        ASSERT_EQ(seasons.size(), 1u);
+        EXPECT_EQ(seasons[0].rows.size(), 266u); // days 100 to 365 of 2002
+    }
+
+    const RunResult r =
+        run({"--data", odd.string(), "--format", "json", (odd / "LATIN1.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
+    ASSERT_TRUE(doc.isArray()) << r.out.substr(0, 200);
+    EXPECT_EQ(doc.array()[0].toObject()["site"].toString(), QString::fromUtf8("Caf\u00e9 Site"));
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string summer = (DATA / "SUMMER.MGT").string();
     struct Case {
