@@ -21,18 +21,13 @@
 #include "season/record.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
+#include "tests/screens_dialog_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void fix_today(int year, int month_index, int day) {
-    std::tm date{};
-    date.tm_year = year;
-    date.tm_mon = month_index;
-    date.tm_mday = day;
-    fix_clock(&date);
-}
+using screens_test::fix_today;
 
 SeasonRecord* season_of(HWND window) {
     return reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(window, 0));

@@ -1,4 +1,4 @@
-// Shared fixtures of the settings and edit-day dialog tests: the application
+// Shared fixtures of the dialog tests: the application
 // with a main window that keeps a season record at offset 0 of its storage,
 // error boxes answered and recorded by the windowing layer's responder, a
 // fixed clock, and a start-up folder holding copies of the test soil library

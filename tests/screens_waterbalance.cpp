@@ -27,6 +27,7 @@
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"
+#include "tests/screens_dialog_support.h"
 
 // ---------------------------------------------------------------- the model double
 
@@ -88,35 +89,11 @@ void record_error(const char* text, const char*, bool) {
 }
 
 // The program instance and a main window that keeps the season record at
-// offset 0 of its storage, as the program's main window does.
-HINSTANCE instance = nullptr;
-HWND main_window = nullptr;
-
-void start_application() {
-    if (instance) return;
-    static int argc = 1;
-    static char name[] = "screens_waterbalance";
-    static char* argv[] = {name, nullptr};
-    instance = InitApplication(&argc, argv, &dewlet_resources);
-    WNDCLASS window_class{};
-    window_class.lpfnWndProc = DefWindowProc;
-    window_class.cbWndExtra = sizeof(void*);
-    window_class.hInstance = instance;
-    window_class.lpszClassName = "WaterBalanceTestMain";
-    ASSERT_TRUE(RegisterClass(&window_class));
-    main_window = CreateWindow("WaterBalanceTestMain", "Orvantis", WS_OVERLAPPEDWINDOW, 0, 0, 800,
-                               600, nullptr, nullptr, instance, nullptr);
-    ASSERT_NE(main_window, nullptr);
-    ShowWindow(main_window, SW_SHOWNORMAL);
-}
-
-void fix_today(int year, int month_index, int day) {
-    std::tm date{};
-    date.tm_year = year;
-    date.tm_mon = month_index;
-    date.tm_mday = day;
-    fix_clock(&date);
-}
+// offset 0 of its storage, as the program's main window does; a fixed clock.
+using screens_test::fix_today;
+using screens_test::instance;
+using screens_test::main_window;
+using screens_test::start_application;
 
 // A season record with its daily block: empty days, normals of 41 / 78 deg F
 // and clear-sky radiation of 20 every day, trigger 0.5, a three-layer soil.
