@@ -68,10 +68,9 @@ std::string vformat_text(const char* format, va_list args) {
 }
 
 std::string format_text(const char* format, ...) {
-    std::string text;
     va_list args;
     va_start(args, format);
-    vappend_text(&text, format, args);
+    std::string text = vformat_text(format, args);
     va_end(args);
     return text;
 }
