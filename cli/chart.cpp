@@ -182,9 +182,9 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const SeasonRun& run) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(l.plot);
 
-    const int year = run.planting / 1000;
+    const int year = full_year(year_of(run.planting));
     text(p, l.plot.center().x(), l.plot.bottom() + l.line * 2,
-         QStringLiteral("Date (%1)").arg((year > 94 ? 1900 : 2000) + year), Qt::AlignCenter);
+         QStringLiteral("Date (%1)").arg(year), Qt::AlignCenter);
     rotated_text(p, l.line * 0.7, l.plot.center().y(), -90,
                  QStringLiteral("Soil water (% of available water)"));
     rotated_text(p, l.width - l.line * 0.7, l.plot.center().y(), 90,

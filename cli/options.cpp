@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
 
@@ -15,18 +16,15 @@ bool digits(const char* text, int count) {
     return true;
 }
 
-// YYYY-MM-DD from 1900 on; February has 29 days when the year is divisible
-// by 4, as the program's own calendar counts.
+// YYYY-MM-DD from 1900 on, by the program's own calendar.
 bool parse_date(const char* text, std::tm* date) {
     if (std::strlen(text) != 10 || !digits(text, 4) || text[4] != '-' || !digits(text + 5, 2) ||
         text[7] != '-' || !digits(text + 8, 2))
         return false;
     int year = 0, month = 0, day = 0;
     std::sscanf(text, "%4d-%2d-%2d", &year, &month, &day);
-    static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1900 || month < 1 || month > 12) return false;
-    const int length = month == 2 && year % 4 == 0 ? 29 : lengths[month - 1];
-    if (day < 1 || day > length) return false;
+    if (day < 1 || day > days_in_month(year, month - 1)) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
     date->tm_mon = month - 1;

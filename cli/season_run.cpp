@@ -17,14 +17,14 @@ constexpr int LAST_SIMULATED_DAY = 365;
 
 void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) {
     const DailyBlock* daily = season->daily;
-    const int first = season->PDATE - season->PYEAR * 1000;
-    const int last = season->PYEAR % 4 == 0 ? 366 : 365;
+    const int first = day_of_year(season->PDATE);
+    const int last = days_in_year(season->PYEAR);
     out->due_row = -1;
     // A planting day outside the year lists nothing, as on the screen.
     if (first < 1 || first > last) return;
     for (int doy = first; doy <= last; ++doy) {
         DayRow row{};
-        row.date = season->PYEAR * 1000 + doy;
+        row.date = make_yyddd(season->PYEAR, doy);
         int16_t month_index = 0;
         yyddd_to_date(row.date, &row.year, &month_index, &row.day);
         row.month = static_cast<int16_t>(month_index + 1);
@@ -90,7 +90,7 @@ std::string iso_date(int32_t yyddd) {
     int16_t year = 0, month_index = 0, day = 0;
     yyddd_to_date(yyddd, &year, &month_index, &day);
     char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", (year > 94 ? 1900 : 2000) + year,
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", full_year(year),
                   month_index + 1, day);
     return text;
 }

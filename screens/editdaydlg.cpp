@@ -85,14 +85,13 @@ const SeasonRecord* main_window_season(HWND dialog) {
 // The controls as for a day without data: the normals, no water, the
 // predicted cover. edit_day changes only if OK follows.
 void default_values(HWND dialog) {
-    const int day_of_year =
-        date_to_yyddd(edit_day.year, static_cast<int16_t>(edit_day.month - 1), edit_day.day) -
-        edit_day.year * 1000;
+    const int doy = day_of_year(
+        date_to_yyddd(edit_day.year, static_cast<int16_t>(edit_day.month - 1), edit_day.day));
     const SeasonRecord* season = main_window_season(dialog);
     // A day outside the year has no normals: its temperatures stay as typed.
-    if (season && day_of_year >= 1 && day_of_year < DAY_SLOTS) {
-        set_field_textf(dialog, IDC_EDIT_TMIN, "%3.0f", season->daily->NTMIN[day_of_year]);
-        set_field_textf(dialog, IDC_EDIT_TMAX, "%3.0f", season->daily->NTMAX[day_of_year]);
+    if (season && doy >= 1 && doy < DAY_SLOTS) {
+        set_field_textf(dialog, IDC_EDIT_TMIN, "%3.0f", season->daily->NTMIN[doy]);
+        set_field_textf(dialog, IDC_EDIT_TMAX, "%3.0f", season->daily->NTMAX[doy]);
     }
     show_rain_and_irrigation(dialog, 0.0f, 0.0f);
     SetDlgItemText(dialog, IDC_EDIT_SOLAR, "");

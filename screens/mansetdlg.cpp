@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double CM_PER_INCH = 2.52; // the program's inch, both ways
 constexpr double INCH_PER_CM = 1.0 / CM_PER_INCH;
 constexpr double PERCENT = 100.0;
 constexpr double PER_PERCENT = 0.01;

@@ -4,8 +4,6 @@ namespace {
 
 constexpr double FAHRENHEIT_TO_CELSIUS = 0.5555555555555556; // 5/9
 constexpr double FREEZING_F = 32.0;
-// The program's inch, in cm, throughout (not 2.54).
-constexpr double CM_PER_INCH = 2.52;
 
 } // namespace
 

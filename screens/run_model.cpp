@@ -9,6 +9,7 @@
 
 #include "model/wbmodel.h"
 #include "screens/model_inputs.h"
+#include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
 
@@ -81,7 +82,7 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     DailyBlock* daily = season->daily;
     SoilProfile& soil = season->soil;
     int32_t nlayr = soil.NLAYR;
-    int32_t plday = season->PDATE - season->PYEAR * 1000;
+    int32_t plday = day_of_year(season->PDATE);
     float rtdep = season->PLDEP;
 
     // A season without soil layers still never hands the model a null array:

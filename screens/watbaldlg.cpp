@@ -111,8 +111,8 @@ void redraw_list(HWND dialog) {
 // row, or 0 when today is not listed.
 int build_rows(HWND dialog, const SeasonRecord* season) {
     const DailyBlock* d = season->daily;
-    const int first = season->PDATE - season->PYEAR * 1000;
-    const int last = season->PYEAR % 4 == 0 ? 366 : 365;
+    const int first = day_of_year(season->PDATE);
+    const int last = days_in_year(season->PYEAR);
     int today_row = 0;
     row_count = 0;
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_RESETCONTENT, 0, 0);
@@ -122,7 +122,7 @@ int build_rows(HWND dialog, const SeasonRecord* season) {
 
     for (int doy = first; doy <= last; ++doy) {
         DayRow& row = day_rows[row_count];
-        row.date = season->PYEAR * 1000 + doy;
+        row.date = make_yyddd(season->PYEAR, doy);
         int16_t month_index = 0;
         yyddd_to_date(row.date, &row.year, &month_index, &row.day);
         row.month = static_cast<int16_t>(month_index + 1);
@@ -161,9 +161,8 @@ void open_dialog(HWND dialog) {
     copy_committed_to_working(season->daily);
 
     char line[64];
-    std::snprintf(line, sizeof line,
-                  today.year > 94 ? "Date: %s %d, 19%02d" : "Date: %s %d, 20%02d",
-                  month_names[today.month], today.day, today.year);
+    std::snprintf(line, sizeof line, "Date: %s %d, %d", month_names[today.month], today.day,
+                  full_year(today.year));
     SetDlgItemText(dialog, IDC_CURRENT_DATE, line);
     SetDlgItemText(dialog, IDC_CURRENT_LAI, "Leaf Area Index: N/A");
 
@@ -257,7 +256,7 @@ void edit_selected_day(HWND dialog) {
     if (DialogBox(GetWindowInstance(dialog), "EditDayDlg", dialog, EDITDAYDLGPROC) != 1) return;
 
     DailyBlock* d = season_of(dialog)->daily;
-    const int doy = date - edit_day.year * 1000;
+    const int doy = day_of_year(date);
     d->WRAIN[doy] = edit_day.rain;
     d->WTMIN[doy] = std::trunc(edit_day.tmin);
     d->WTMAX[doy] = std::trunc(edit_day.tmax);
@@ -297,7 +296,7 @@ void run_and_show(HWND dialog) {
     float* result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
                               show_running_notice, remove_running_notice);
     for (int i = 0; i < row_count; ++i)
-        day_rows[i].soil_water = result[day_rows[i].date - day_rows[i].year * 1000];
+        day_rows[i].soil_water = result[day_of_year(day_rows[i].date)];
     release(result);
     redraw_list(dialog);
 

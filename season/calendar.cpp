@@ -16,33 +16,43 @@ namespace {
 // a date follows its own.
 constexpr int16_t kCommonYear[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int16_t month_length(int month_index, bool leap) {
-    return (leap && month_index == 1) ? 29 : kCommonYear[month_index];
-}
-
 std::optional<std::tm> fixed_date;
 
 } // namespace
 
+bool is_leap_year(int year) {
+    return year % 4 == 0;
+}
+
+int days_in_year(int year) {
+    return is_leap_year(year) ? 366 : 365;
+}
+
+int days_in_month(int year, int month_index) {
+    return (month_index == 1 && is_leap_year(year)) ? 29 : kCommonYear[month_index];
+}
+
+int full_year(int two_digit_year) {
+    return (two_digit_year > YEAR_PIVOT ? 1900 : 2000) + two_digit_year;
+}
+
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day) {
     int32_t y = year;
     if (y > 99) y %= 100;
-    const bool leap = y % 4 == 0;
     int32_t before = 0;
-    for (int i = 0; i < month_index && i < 12; ++i) before += month_length(i, leap);
-    return y * 1000 + before + day;
+    for (int i = 0; i < month_index && i < 12; ++i) before += days_in_month(y, i);
+    return make_yyddd(y, before + day);
 }
 
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day) {
-    const int32_t y = date / 1000;
-    const bool leap = y % 4 == 0;
+    const int32_t y = year_of(date);
     const int32_t d = date - y * 1000;
     // Bounded to the twelve months, so a day of year outside the year cannot
     // read past the table (its result is then only clamped, not meaningful).
     int i = 0;
     int32_t sum = 0;
-    while (sum < d && i < 12) sum += month_length(i++, leap);
-    if (i > 0) sum -= month_length(--i, leap);
+    while (sum < d && i < 12) sum += days_in_month(y, i++);
+    if (i > 0) sum -= days_in_month(y, --i);
     *year = static_cast<int16_t>(y);
     *month_index = static_cast<int16_t>(i);
     *day = static_cast<int16_t>(d - sum);
@@ -69,5 +79,5 @@ void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date)
     *month_index = static_cast<int16_t>(now.tm_mon);
     *day = static_cast<int16_t>(now.tm_mday);
     *date = date_to_yyddd(*year, *month_index, *day);
-    if (*year % 4 == 0) month_lengths[1] = 29;
+    if (is_leap_year(*year)) month_lengths[1] = 29;
 }

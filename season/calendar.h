@@ -16,6 +16,28 @@ extern const char* const month_names[12];
 // Day counts January first; get_today sets February to 29 in a leap year and never back.
 extern int16_t month_lengths[12];
 
+// The program's calendar: every fourth year is a leap year, 1900 and 2100 as
+// well (two-digit years do not say the century). A four-digit year gives the
+// same answer as its last two digits.
+bool is_leap_year(int year);
+int days_in_year(int year); // 365 or 366
+int days_in_month(int year, int month_index);
+
+// Two-digit years above the pivot are 19xx, the others 20xx (94 is 2094, 95 is 1995).
+constexpr int YEAR_PIVOT = 94;
+int full_year(int two_digit_year);
+
+// The parts of a YYDDD date.
+inline int year_of(int32_t yyddd) {
+    return yyddd / 1000;
+}
+inline int day_of_year(int32_t yyddd) {
+    return yyddd % 1000;
+}
+inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
+    return two_digit_year * 1000 + day_of_year;
+}
+
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
 // Reads the local date from the clock (or the fixed date, below).

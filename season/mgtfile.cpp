@@ -129,8 +129,8 @@ int create_temporary(const std::string& target, std::string* name) {
 // A YYDDD date of a real day of a two-digit year.
 bool valid_date(long date) {
     if (date < 0 || date > 99366) return false;
-    const long year = date / 1000, day = date % 1000;
-    return day >= 1 && day <= (year % 4 == 0 ? 366 : 365);
+    const int day = day_of_year(static_cast<int32_t>(date));
+    return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
 }
 
 // The steps of reading; each false means the file is not a season.

@@ -9,6 +9,9 @@
 constexpr float MISSING = -99.0f;
 constexpr int16_t MISSING_LAYERS = -99;
 
+// The program's inch, in cm, in every conversion both ways (not 2.54).
+constexpr double CM_PER_INCH = 2.52;
+
 // Daily arrays hold slots 0..366 and are indexed by day of year; slot 0 holds no day.
 constexpr int DAY_SLOTS = 367;
 

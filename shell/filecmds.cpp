@@ -40,13 +40,13 @@ void set_file_name(SeasonRecord* season, const std::string& path) {
     update_title(season);
 }
 
-// The settings of a new season (depths in cm: 40 and 2 inches at 2.52 cm per inch).
+// The settings of a new season; the depths are 40 and 2 inches.
 void set_new_values(SeasonRecord* season) {
     season->ROWSP = 43.0f;
-    season->IRDEP = 100.8f;
+    season->IRDEP = static_cast<float>(40 * CM_PER_INCH);
     season->TRGGR = 0.5f;
     season->PLD = 4.3f;
-    season->PLDEP = 5.04f;
+    season->PLDEP = static_cast<float>(2 * CM_PER_INCH);
     season->BSTMP = 8.0f;
     season->PHYL = 40.6f;
     season->NAO = 4.0f;

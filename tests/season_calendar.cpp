@@ -51,7 +51,7 @@ TEST(Calendar, YydddToDate) {
 
 TEST(Calendar, EveryDayOfEveryYearConvertsBothWays) {
     for (int16_t year = 0; year <= 99; ++year) {
-        const int days = year % 4 == 0 ? 366 : 365;
+        const int days = days_in_year(year);
         for (int d = 1; d <= days; ++d) {
             const int32_t date = year * 1000 + d;
             int16_t y, m, day;
@@ -62,6 +62,34 @@ TEST(Calendar, EveryDayOfEveryYearConvertsBothWays) {
             ASSERT_EQ(date_to_yyddd(y, m, day), date) << date;
         }
     }
+}
+
+TEST(Calendar, YearRules) {
+    struct Case {
+        int year;
+        bool leap;
+        int days, february;
+        int full; // two-digit years only
+    };
+    const Case cases[] = {
+        {0, true, 366, 29, 2000},   {24, true, 366, 29, 2024},  {26, false, 365, 28, 2026},
+        {93, false, 365, 28, 2093}, {94, false, 365, 28, 2094}, {95, false, 365, 28, 1995},
+        {96, true, 366, 29, 1996},  {99, false, 365, 28, 1999}, {1900, true, 366, 29, 0},
+        {2100, true, 366, 29, 0},   {2025, false, 365, 28, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(is_leap_year(c.year), c.leap);
+        EXPECT_EQ(days_in_year(c.year), c.days);
+        EXPECT_EQ(days_in_month(c.year, 1), c.february);
+        EXPECT_EQ(days_in_month(c.year, 11), 31);
+        if (c.year < 100) {
+            EXPECT_EQ(full_year(c.year), c.full);
+        }
+    }
+    EXPECT_EQ(year_of(24366), 24);
+    EXPECT_EQ(day_of_year(24366), 366);
+    EXPECT_EQ(make_yyddd(5, 60), 5060);
 }
 
 TEST(Calendar, DayOutsideTheYearStaysInsideTheMonthTable) {
