@@ -1,11 +1,13 @@
 #include "model/awfrac.h"
 
+#include "model/profile.h"
+
 namespace wbm {
 
 float AWFRAC(const ModelState& s) {
-    float Z = 0.0f, S_SW = 0.0f, S_LL = 0.0f, S_DUL = 0.0f;
-    for (int L = 1; s.IRDEP > Z && L <= s.NL; ++L) {
-        Z = Z + s.DLAYR[L];
+    float S_SW = 0.0f, S_LL = 0.0f, S_DUL = 0.0f;
+    const int32_t taken = AWLAYERS(s.IRDEP, s.NL, s.DLAYR);
+    for (int32_t L = 1; L <= taken; ++L) {
         S_SW = S_SW + s.SW[L] * s.DLAYR[L];
         S_LL = S_LL + s.LL[L] * s.DLAYR[L];
         S_DUL = S_DUL + s.DUL[L] * s.DLAYR[L];

@@ -16,6 +16,12 @@ constexpr char GRID_HEADING[] = "  l    old    new";
 constexpr char BAD_NLAYR[] = "NLAYR = %d is outside 1..20: the model did not run";
 constexpr char BAD_SLB[] = "SLB(%d) = %.2f does not lie below the layer above: "
                            "the model did not run";
+constexpr char BAD_SOIL_VALUE[] = "layer %d holds a soil value that is not a number: "
+                                  "the model did not run";
+constexpr char BAD_IRDEP[] = "IRDEP = %.2f is not above 0: the model did not run";
+constexpr char BAD_PHYL[] = "PHYL = %.2f is not a number other than 0: the model did not run";
+constexpr char NO_AVAILABLE_WATER[] = "DUL equals LL over the management depth: "
+                                      "the model did not run";
 constexpr char BAD_PLDAY[] = "PLDAY = %d is negative: the model did not run";
 
 // Standard error, when the report cannot be appended.

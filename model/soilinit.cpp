@@ -9,68 +9,9 @@ namespace wbm {
 
 namespace {
 
-// Standard bottoms of the model layers, cm: thin near the surface, 25 cm below 100 cm.
-constexpr float STANDARD_DEPTH[MAXL + 1] = {0.0f,   2.0f,   7.0f,   15.0f,  26.0f,  40.0f,  57.0f,
-                                            77.0f,  100.0f, 125.0f, 150.0f, 175.0f, 200.0f, 225.0f,
-                                            250.0f, 275.0f, 300.0f, 325.0f, 350.0f, 375.0f, 400.0f};
-constexpr float THIN_LAST_LAYER = 15.0f; // cm: a thinner last layer is merged with the one above
 constexpr float DRAINAGE_COEFFICIENT = 0.4f; // SWCON, fraction of the water above DUL per day
 
 } // namespace
-
-int32_t LAYERGRID(int32_t NLAYR, const float* SLB, float* DEPTH, float* DLAYR) {
-    int32_t J = 1;
-    for (int32_t I = 1; I <= NLAYR; ++I) {
-        while (DEPTH[J] < SLB[I] && J < MAXL) ++J;
-    }
-    const int32_t NL = J;
-    DEPTH[NL] = SLB[NLAYR] < DEPTH[MAXL] ? SLB[NLAYR] : DEPTH[MAXL];
-    DLAYR[1] = DEPTH[1];
-    if (NL > 1) {
-        for (int32_t K = 2; K <= NL; ++K) DLAYR[K] = DEPTH[K] - DEPTH[K - 1];
-        if (DLAYR[NL - 1] > DLAYR[NL] && DLAYR[NL] < THIN_LAST_LAYER) {
-            DLAYR[NL] = (DLAYR[NL - 1] + DLAYR[NL]) / 2.0f;
-            DLAYR[NL - 1] = DLAYR[NL];
-            DEPTH[NL - 1] = DEPTH[NL - 2] + DLAYR[NL - 1];
-        }
-    }
-    return NL;
-}
-
-// The soil-file index only moves forward. Results are kept apart until the end
-// because P's slots still hold the soil-file values being read.
-int32_t REMAP(int32_t NLAYR, const float* SLB, float* P, const float* DEPTH) {
-    if (NLAYR < 1) return 0;
-    float result[MAXL + 1];
-    int32_t NL = MAXL;
-    int32_t I = 1;
-    float ZI = 0.0f, ZJ = 0.0f;
-    for (int32_t J = 1; J <= MAXL; ++J) {
-        float THK = 0.0f, SUM = 0.0f;
-        bool last = false;
-        for (;;) {
-            float ZT = ZJ > ZI ? ZJ : ZI;
-            float ZB = DEPTH[J] < SLB[I] ? DEPTH[J] : SLB[I];
-            THK = THK + (ZB - ZT);
-            SUM = SUM + P[I] * (ZB - ZT);
-            if (DEPTH[J] < SLB[I]) break;
-            if (I == NLAYR) {
-                last = true;
-                break;
-            }
-            ZI = SLB[I];
-            ++I;
-        }
-        result[J] = THK > 0.0f ? SUM / THK : P[I];
-        ZJ = DEPTH[J];
-        if (last) {
-            NL = J;
-            break;
-        }
-    }
-    for (int32_t J = 1; J <= NL; ++J) P[J] = result[J];
-    return NL;
-}
 
 void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC) {
     const int32_t NLAYR = soil.NLAYR;

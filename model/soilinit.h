@@ -1,10 +1,12 @@
 // Soil profile initialisation: the model's own layer grid, the soil properties
 // carried over to it, the initial water and evaporation parameters, and the
-// layer report in wbmodel.out.
+// layer report in wbmodel.out. The grid and the remapping are the profile
+// rules of model/profile.h.
 #pragma once
 
 #include <cstdint>
 
+#include "model/profile.h"
 #include "model/state.h"
 
 namespace wbm {
@@ -27,14 +29,5 @@ struct SoilFile {
 // SWCON, and resets POND, ROOTPH, CUMDTT, LROOT, RLD, FLUX, EVFLX), sets
 // SWFRAC slots 0..365 to 0.0 and appends the layer report. ELEV in m.
 void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC);
-
-// Fits the standard grid in DEPTH (slots 0..MAXL, as on entry) to a profile
-// ending at SLB(NLAYR): returns NL and adjusts DEPTH(NL - 1), DEPTH(NL);
-// DLAYR(1..NL) = the thicknesses, cm.
-int32_t LAYERGRID(int32_t NLAYR, const float* SLB, float* DEPTH, float* DLAYR);
-
-// Rewrites P (soil-file values in slots 1..NLAYR) in place as depth-weighted
-// means over the model layers of DEPTH; returns NL (0 when NLAYR < 1, P unchanged).
-int32_t REMAP(int32_t NLAYR, const float* SLB, float* P, const float* DEPTH);
 
 } // namespace wbm

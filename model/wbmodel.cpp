@@ -2,9 +2,8 @@
 // runs the season.
 #include "model/wbmodel.h"
 
-#include <cmath>
-
 #include "model/messages.h"
+#include "model/profile.h"
 #include "model/report.h"
 #include "model/season.h"
 #include "model/soilinit.h"
@@ -15,33 +14,38 @@ namespace {
 
 ModelState state; // the library's one model state, rebuilt by every run
 
-// The first soil-file layer whose bottom is not a finite depth below the
-// layer above (the surface for layer 1), or 0 when all are.
-int32_t first_bad_bottom(int32_t NLAYR, const float* SLB) {
-    float above = 0.0f;
-    for (int32_t L = 1; L <= NLAYR; ++L) {
-        if (!std::isfinite(SLB[L]) || !(SLB[L] > above)) return L;
-        above = SLB[L];
-    }
-    return 0;
-}
-
-// Special case: a profile the grid cannot be built on, or a planting day
-// before the arrays begin. The layer report gets the heading and the reason,
-// the result is all 0.0, and nothing else is read or written.
-bool refuse(int32_t NLAYR, const float* SLB, int32_t PLDAY, float* SWFRAC) {
-    const bool bad_count = NLAYR < 1 || NLAYR > MAXL;
-    const int32_t bad_layer = bad_count ? 0 : first_bad_bottom(NLAYR, SLB);
-    if (!bad_count && bad_layer == 0 && PLDAY >= 0) return false;
+// Special case: inputs the model is not defined for (model/profile.h). The
+// layer report gets the heading and the reason, the result is all 0.0, and
+// nothing else is read or written.
+bool refuse(const RunProfile& profile, float* SWFRAC) {
+    const ProfileCheck check = check_profile(profile);
+    if (check.fault == ProfileFault::NONE) return false;
 
     Report report;
     report_begin(report);
-    if (bad_count) {
-        report_linef(report, msg::BAD_NLAYR, NLAYR);
-    } else if (bad_layer != 0) {
-        report_linef(report, msg::BAD_SLB, bad_layer, double(SLB[bad_layer]));
-    } else {
-        report_linef(report, msg::BAD_PLDAY, PLDAY);
+    switch (check.fault) {
+    case ProfileFault::LAYER_COUNT:
+        report_linef(report, msg::BAD_NLAYR, profile.NLAYR);
+        break;
+    case ProfileFault::BOTTOM:
+        report_linef(report, msg::BAD_SLB, check.layer, double(profile.SLB[check.layer]));
+        break;
+    case ProfileFault::SOIL_VALUE:
+        report_linef(report, msg::BAD_SOIL_VALUE, check.layer);
+        break;
+    case ProfileFault::MANAGEMENT_DEPTH:
+        report_linef(report, msg::BAD_IRDEP, double(profile.IRDEP));
+        break;
+    case ProfileFault::PHYLLOCHRON:
+        report_linef(report, msg::BAD_PHYL, double(profile.PHYL));
+        break;
+    case ProfileFault::NO_AVAILABLE_WATER:
+        report_linef(report, msg::NO_AVAILABLE_WATER);
+        break;
+    case ProfileFault::PLANTING_DAY:
+    case ProfileFault::NONE:
+        report_linef(report, msg::BAD_PLDAY, profile.PLDAY);
+        break;
     }
     report_append(report);
     for (int d = 0; d <= LAST_DAY; ++d) SWFRAC[d] = 0.0f;
@@ -59,7 +63,19 @@ extern "C" void WBMODEL(float* ELEV, float* B, float* BSTMP, float* COK, float* 
                         float* RLC, float* RPF1, float* RPF2, float* RTDEP, float* RUE,
                         float* RWUCN, float* SSAT, float* SRAD, float* TMAX, float* TMIN) {
     using namespace wbm;
-    if (refuse(*NLAYR, SLB, *PLDAY, SWFRAC)) return;
+    const RunProfile profile{.NLAYR = *NLAYR,
+                             .SLB = SLB,
+                             .SDUL = SDUL,
+                             .SLLL = SLLL,
+                             .SSAT = SSAT,
+                             .RWUCN = RWUCN,
+                             .SSKS = SSKS,
+                             .SWCX = SWCX,
+                             .InitSW = InitSW,
+                             .IRDEP = *IRDEP,
+                             .PHYL = *PHYL,
+                             .PLDAY = *PLDAY};
+    if (refuse(profile, SWFRAC)) return;
 
     ModelState& s = state;
     s = ModelState{};

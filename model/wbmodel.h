@@ -4,8 +4,11 @@
 // (slots 0..365 used); soil-file arrays have slots 1..NLAYR for soil-file
 // layers top down (SLB also slot 0). The model does not recognise the missing
 // value -99.0: the caller converts every value it passes. The run appends its
-// layer report to wbmodel.out in the current directory. Not re-entrant: one
-// run at a time.
+// layer report to wbmodel.out in the current directory. Inputs the model is
+// not defined for (no layers, bottoms not increasing, a soil value that is not
+// a number, IRDEP not above 0, PHYL 0, no available water in IRDEP, PLDAY
+// negative) are refused: the report says why and SWFRAC is all 0.0. Not
+// re-entrant: one run at a time.
 #pragma once
 
 #include <cstdint>

@@ -241,22 +241,34 @@ TEST(Season, UnwritableReportDoesNotStopTheRun) {
 
 // --- inputs the model refuses ---
 
-TEST(Refused, ProfilesThatCannotBeGriddedAndDaysBeforeTheYear) {
+TEST(Refused, InputsTheModelIsNotDefinedFor) {
     struct Case {
         const char* what;
         void (*spoil)(Season&);
         std::string reason;
     };
-    char text[4][200];
+    char text[8][200];
     std::snprintf(text[0], 200, msg::BAD_NLAYR, 21);
     std::snprintf(text[1], 200, msg::BAD_SLB, 3, 15.0);
     std::snprintf(text[2], 200, msg::BAD_SLB, 1, 0.0);
     std::snprintf(text[3], 200, msg::BAD_PLDAY, -1);
+    std::snprintf(text[4], 200, msg::BAD_SOIL_VALUE, 2);
+    std::snprintf(text[5], 200, msg::BAD_IRDEP, 0.0);
+    std::snprintf(text[6], 200, msg::BAD_PHYL, 0.0);
+    std::snprintf(text[7], 200, "%s", msg::NO_AVAILABLE_WATER);
     const Case cases[] = {
         {"21 layers", [](Season& s) { s.NLAYR = 21; }, text[0]},
         {"equal bottoms", [](Season& s) { s.SLB[3] = 15.0f; }, text[1]},
         {"bottom at the surface", [](Season& s) { s.SLB[1] = 0.0f; }, text[2]},
         {"planting before day 0", [](Season& s) { s.PLDAY = -1; }, text[3]},
+        {"DUL not a number", [](Season& s) { s.SDUL[2] = NAN; }, text[4]},
+        {"management depth 0", [](Season& s) { s.IRDEP = 0.0f; }, text[5]},
+        {"phyllochron 0", [](Season& s) { s.PHYL = 0.0f; }, text[6]},
+        {"no available water",
+         [](Season& s) {
+             for (std::size_t L = 1; L < s.SLLL.size(); ++L) s.SLLL[L] = s.SDUL[L];
+         },
+         text[7]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
