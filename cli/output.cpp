@@ -36,8 +36,8 @@ void write_table(std::FILE* out, const SeasonRun& run, int index) {
     for (const DayRow& row : run.rows) {
         std::fprintf(out, "%-10s  %-9s", iso_date(row.date).c_str(), kind_name(row));
         table_number(out, " %5.2f", 6, row.rain);
-        table_number(out, " %5.0f", 6, row.tmin);
-        table_number(out, " %5.0f", 6, row.tmax);
+        table_number(out, " %5.0f", 6, shown_temp(row, row.tmin, run.temp_offset));
+        table_number(out, " %5.0f", 6, shown_temp(row, row.tmax, run.temp_offset));
         table_number(out, " %5.2f", 6, row.irr);
         std::fprintf(out, " %5c", row.cover);
         if (row.has_water)
@@ -79,8 +79,8 @@ void write_csv(std::FILE* out, const SeasonRun& run) {
         csv_text(out, run.path);
         std::fprintf(out, ",%s,%d,%s", iso_date(row.date).c_str(), row.date, kind_name(row));
         csv_number(out, "%.2f", row.rain);
-        csv_number(out, "%.0f", row.tmin);
-        csv_number(out, "%.0f", row.tmax);
+        csv_number(out, "%.0f", shown_temp(row, row.tmin, run.temp_offset));
+        csv_number(out, "%.0f", shown_temp(row, row.tmax, run.temp_offset));
         csv_number(out, "%.2f", row.irr);
         std::fprintf(out, ",%c", row.cover);
         if (row.has_water)
@@ -139,14 +139,14 @@ void json_number(std::FILE* out, const char* key, const char* format, double val
         std::fputs("null", out);
 }
 
-void write_json_row(std::FILE* out, const DayRow& row) {
+void write_json_row(std::FILE* out, const SeasonRun& run, const DayRow& row) {
     std::fprintf(out, "{\"date\": \"%s\", \"yyddd\": %d, \"kind\": \"%s\", ",
                  iso_date(row.date).c_str(), row.date, kind_name(row));
     json_number(out, "rain_in", "%.2f", row.rain);
     std::fputs(", ", out);
-    json_number(out, "tmin_f", "%.0f", row.tmin);
+    json_number(out, "tmin_f", "%.0f", shown_temp(row, row.tmin, run.temp_offset));
     std::fputs(", ", out);
-    json_number(out, "tmax_f", "%.0f", row.tmax);
+    json_number(out, "tmax_f", "%.0f", shown_temp(row, row.tmax, run.temp_offset));
     std::fputs(", ", out);
     json_number(out, "irr_in", "%.2f", row.irr);
     std::fputs(", \"cover\": ", out);
@@ -180,7 +180,7 @@ void write_json(std::FILE* out, const SeasonRun& run, int index) {
                  run.today, run.cover, run.temp_offset);
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
         std::fputs(i > 0 ? ",\n    " : "\n    ", out);
-        write_json_row(out, run.rows[i]);
+        write_json_row(out, run, run.rows[i]);
     }
     std::fputs("],\n   \"summary\": {", out);
     json_number(out, "trigger", "%.9g", run.trigger);

@@ -16,33 +16,14 @@ namespace {
 constexpr int LAST_SIMULATED_DAY = 365;
 
 void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) {
-    const DailyBlock* daily = season->daily;
-    const int first = day_of_year(season->PDATE);
-    const int last = days_in_year(season->PYEAR);
     out->due_row = -1;
-    // A planting day outside the year lists nothing, as on the screen.
-    if (first < 1 || first > last) return;
-    for (int doy = first; doy <= last; ++doy) {
+    SeasonDay days[DAY_SLOTS];
+    const int count = season_days(season, out->cover, days);
+    for (int i = 0; i < count; ++i) {
         DayRow row{};
-        row.date = make_yyddd(season->PYEAR, doy);
-        int16_t month_index = 0;
-        yyddd_to_date(row.date, &row.year, &month_index, &row.day);
-        row.month = static_cast<int16_t>(month_index + 1);
-        row.inputs = compute_day_inputs(daily, doy, out->cover, out->temp_offset);
-        row.observed = row.inputs.observed;
-        if (row.observed) {
-            row.rain = daily->WRAIN[doy];
-            row.irr = daily->WIRR[doy];
-            row.tmin = daily->WTMIN[doy];
-            row.tmax = daily->WTMAX[doy];
-            row.cover = daily->WCOVER[doy];
-        } else {
-            row.rain = 0.0f;
-            row.irr = 0.0f;
-            row.tmin = daily->NTMIN[doy] + out->temp_offset;
-            row.tmax = daily->NTMAX[doy] + out->temp_offset;
-            row.cover = out->cover;
-        }
+        static_cast<SeasonDay&>(row) = days[i];
+        const int doy = day_of_year(row.date);
+        row.inputs = compute_day_inputs(season->daily, doy, out->cover, out->temp_offset);
         row.fraction = result[doy];
         row.has_water = clamp_soil_water(row.fraction, &row.shown);
         if (row.has_water) {

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "screens/day_rows.h"
 #include "screens/model_inputs.h"
 #include "screens/soil_water.h"
 
-struct DayRow {
-    int32_t date;     // YYDDD
-    int16_t year;     // two-digit year
-    int16_t month;    // 1..12
-    int16_t day;      // day of month
-    bool observed;    // the day has data; else predicted
-    float rain;       // inches (0.0 on a predicted day)
-    float tmin;       // deg F as drawn: a predicted day shows the normal plus the offset
-    float tmax;       // deg F, likewise
-    float irr;        // inches (0.0 on a predicted day)
-    char cover;       // the day's cover code; a predicted day shows the predicted cover
+// A listed day (tmin and tmax of a predicted day are the normals: shown_temp
+// adds the offset) with the model's result.
+struct DayRow : SeasonDay {
     float fraction;   // the model's fraction of available water, unclamped
     bool has_water;   // the fraction is a finite number; when false the next three mean nothing
     float shown;      // the fraction clamped to 0..1

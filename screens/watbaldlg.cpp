@@ -7,6 +7,7 @@
 
 #include "platform/win.h"
 #include "resources/ids.h"
+#include "screens/day_rows.h"
 #include "screens/dialogs.h"
 #include "screens/model_inputs.h"
 #include "screens/notice.h"
@@ -21,19 +22,8 @@
 namespace {
 
 // One list row; row index = list index.
-struct DayRow {
-    int16_t has_data; // 1 = entered data, 0 = predicted day
-    char cover;       // cloud-cover code shown by the icon
-    int32_t date;     // YYDDD
-    int16_t month;    // 1..12
-    int16_t day;      // day of month
-    int16_t year;     // two-digit year
-    float rain;       // inches
-    float tmin;       // deg F; a predicted row holds the normal, without the offset
-    float tmax;       // deg F; likewise
-    float irr;        // inches
+struct DayRow : SeasonDay {
     float soil_water; // fraction of available water of the last run; MISSING = none
-    float user_solar; // MJ/m2/day; MISSING = none
 };
 
 // At most one row per day slot.
@@ -110,43 +100,14 @@ void redraw_list(HWND dialog) {
 // One row per day from planting to 31 December; returns the index of today's
 // row, or 0 when today is not listed.
 int build_rows(HWND dialog, const SeasonRecord* season) {
-    const DailyBlock* d = season->daily;
-    const int first = day_of_year(season->PDATE);
-    const int last = days_in_year(season->PYEAR);
     int today_row = 0;
-    row_count = 0;
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_RESETCONTENT, 0, 0);
-    // A planting day outside the year (a corrupt record) lists nothing rather
-    // than reading outside the daily arrays.
-    if (first < 1 || first > last) return 0;
-
-    for (int doy = first; doy <= last; ++doy) {
-        DayRow& row = day_rows[row_count];
-        row.date = make_yyddd(season->PYEAR, doy);
-        int16_t month_index = 0;
-        yyddd_to_date(row.date, &row.year, &month_index, &row.day);
-        row.month = static_cast<int16_t>(month_index + 1);
-        if (d->WTMIN[doy] > MISSING) {
-            row.has_data = 1;
-            row.tmin = d->WTMIN[doy];
-            row.tmax = d->WTMAX[doy];
-            row.rain = d->WRAIN[doy];
-            row.irr = d->WIRR[doy];
-            row.cover = d->WCOVER[doy];
-            row.user_solar = d->WSOLRD[doy];
-        } else {
-            row.has_data = 0;
-            row.tmin = d->NTMIN[doy];
-            row.tmax = d->NTMAX[doy];
-            row.rain = 0.0f;
-            row.irr = 0.0f;
-            row.cover = predicted_cover;
-            row.user_solar = MISSING;
-        }
-        row.soil_water = MISSING;
-        if (row.date == today.date) today_row = row_count;
-        SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_ADDSTRING, 0, row_count);
-        ++row_count;
+    SeasonDay days[DAY_SLOTS];
+    row_count = season_days(season, predicted_cover, days);
+    for (int i = 0; i < row_count; ++i) {
+        day_rows[i] = DayRow{days[i], MISSING};
+        if (days[i].date == today.date) today_row = i;
+        SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_ADDSTRING, 0, i);
     }
     return today_row;
 }
@@ -209,17 +170,16 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
         SetTextColor(dc, WHITE);
     } else {
         SetBkColor(dc, WHITE);
-        SetTextColor(dc, row.has_data ? BLACK : GREY);
+        SetTextColor(dc, row.observed ? BLACK : GREY);
     }
-    const float offset = row.has_data ? 0.0f : predicted_temp_offset;
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%02d%17s", row.month, row.day, row.year, "");
     text_at(dc, left, top, text);
     std::snprintf(text, sizeof text, "%5.2f%20s", row.rain, "");
     text_at(dc, left + w, top, text);
-    std::snprintf(text, sizeof text, "%5.0f%20s", row.tmin + offset, "");
+    std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmin, predicted_temp_offset), "");
     text_at(dc, left + 2 * w, top, text);
-    std::snprintf(text, sizeof text, "%5.0f%20s", row.tmax + offset, "");
+    std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmax, predicted_temp_offset), "");
     text_at(dc, left + 3 * w, top, text);
     std::snprintf(text, sizeof text, "%5.2f%21s", row.irr, "");
     text_at(dc, left + 4 * w, top, text);
@@ -270,10 +230,10 @@ void edit_selected_day(HWND dialog) {
     // whatever its user solar value.
     if (d->WRAIN[doy] == 0.0f && d->WIRR[doy] == 0.0f && d->WCOVER[doy] == predicted_cover &&
         d->WTMAX[doy] == d->NTMAX[doy] && d->WTMIN[doy] == d->NTMIN[doy]) {
-        row.has_data = 0;
+        row.observed = false;
         d->WTMIN[doy] = MISSING;
     } else {
-        row.has_data = 1;
+        row.observed = true;
     }
     row.month = edit_day.month;
     row.day = edit_day.day;
@@ -283,7 +243,7 @@ void edit_selected_day(HWND dialog) {
     row.user_solar = edit_day.user_solar;
     row.tmin = tmin;
     row.tmax = tmax;
-    row.cover = row.has_data ? edit_day.cover : predicted_cover;
+    row.cover = row.observed ? edit_day.cover : predicted_cover;
 
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_DELETESTRING, selected, 0);
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_INSERTSTRING, selected, selected);
@@ -331,7 +291,7 @@ void on_command(HWND dialog, int id, UINT notification) {
     if (is_prediction_button(id)) {
         read_prediction_buttons(dialog);
         for (int i = 0; i < row_count; ++i)
-            if (!day_rows[i].has_data) day_rows[i].cover = predicted_cover;
+            if (!day_rows[i].observed) day_rows[i].cover = predicted_cover;
         redraw_list(dialog);
         return;
     }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "model/wbmodel.h"
+#include "screens/day_rows.h"
 #include "screens/model_inputs.h"
 #include "screens/run_model.h"
 #include "screens/soil_water.h"
@@ -420,4 +421,62 @@ TEST_F(RunModelTest, RunWritesNothingIntoTheRecordsDays) {
     release(run('C', -10.0f));
     EXPECT_EQ(std::memcmp(&before, season_.daily, sizeof before), 0);
     EXPECT_EQ(season_.changed, 0);
+}
+
+// --- the listed days ---
+
+TEST_F(RunModelTest, ListedDaysRunFromPlantingToTheYearsEnd) {
+    struct Case {
+        int16_t year;
+        int32_t planting;
+        int count;       // days listed
+        int32_t last;    // the last listed date
+    };
+    const Case cases[] = {
+        {26, 26130, 236, 26365},
+        {24, 24001, 366, 24366}, // a leap year lists 31 December as day 366
+        {26, 26365, 1, 26365},
+        {26, 26000, 0, 0},       // planting outside the year lists nothing
+        {26, 26366, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planting);
+        season_.PYEAR = c.year;
+        season_.PDATE = c.planting;
+        SeasonDay days[DAY_SLOTS];
+        const int count = season_days(&season_, 'C', days);
+        ASSERT_EQ(count, c.count);
+        if (count > 0) {
+            EXPECT_EQ(days[0].date, c.planting);
+            EXPECT_EQ(days[count - 1].date, c.last);
+        }
+    }
+}
+
+TEST_F(RunModelTest, ListedDaysTakeObservedValuesOrTheNormalsAndThePredictedCover) {
+    observe(131, 50.0f, 80.0f, 0.3f, 1.0f, 'V', 12.5f);
+    SeasonDay days[DAY_SLOTS];
+    ASSERT_EQ(season_days(&season_, 'S', days), 236);
+    const SeasonDay& seen = days[1];
+    EXPECT_EQ(seen.date, 26131);
+    EXPECT_EQ(seen.month, 5);
+    EXPECT_EQ(seen.day, 11);
+    EXPECT_TRUE(seen.observed);
+    EXPECT_EQ(seen.tmin, 50.0f);
+    EXPECT_EQ(seen.tmax, 80.0f);
+    EXPECT_EQ(seen.rain, 0.3f);
+    EXPECT_EQ(seen.irr, 1.0f);
+    EXPECT_EQ(seen.cover, 'V');
+    EXPECT_EQ(seen.user_solar, 12.5f);
+    EXPECT_EQ(shown_temp(seen, seen.tmin, 10.0f), 50.0f);
+
+    const SeasonDay& predicted = days[2];
+    EXPECT_FALSE(predicted.observed);
+    EXPECT_EQ(predicted.tmin, 41.0f);
+    EXPECT_EQ(predicted.tmax, 77.0f);
+    EXPECT_EQ(predicted.rain, 0.0f);
+    EXPECT_EQ(predicted.irr, 0.0f);
+    EXPECT_EQ(predicted.cover, 'S');
+    EXPECT_EQ(predicted.user_solar, MISSING);
+    EXPECT_EQ(shown_temp(predicted, predicted.tmax, -10.0f), 67.0f);
 }
