@@ -11,10 +11,6 @@
 
 namespace {
 
-// The model fills its result up to day 365; day 366 of a leap year is listed
-// (showing the 0.0 the screen shows) but is not a simulated day.
-constexpr int LAST_SIMULATED_DAY = 365;
-
 void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) {
     out->due_row = -1;
     SeasonDay days[DAY_SLOTS];
@@ -25,12 +21,11 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
         const int doy = day_of_year(row.date);
         row.inputs = compute_day_inputs(season->daily, doy, out->cover, out->temp_offset);
         row.fraction = result[doy];
-        row.has_water = clamp_soil_water(row.fraction, &row.shown);
+        row.has_water = doy <= LAST_SIMULATED_DAY && clamp_soil_water(row.fraction, &row.shown);
         if (row.has_water) {
             row.percent = soil_water_percent(row.shown);
             row.band = soil_water_band(row.shown, season->TRGGR);
-            if (out->due_row < 0 && row.date >= out->today && doy <= LAST_SIMULATED_DAY &&
-                row.band != WaterBand::ABOVE)
+            if (out->due_row < 0 && row.date >= out->today && row.band != WaterBand::ABOVE)
                 out->due_row = static_cast<int>(out->rows.size());
         }
         out->rows.push_back(row);

@@ -99,19 +99,13 @@ void report_grid(Report& report, int32_t NLAYR, const float* SLB, const ModelSta
     for (int l = 0; l <= last; ++l) {
         char index[16];
         add_padded(report, index, std::snprintf(index, sizeof index, "%d", l), INDEX_FIELD, false);
-        // Past the end of an array the column stays blank.
+        // Past the caller's last layer the old profile has ended: its bottom
+        // stands in, so every line reads l, old, new. The model's grid always
+        // reaches the larger index (NLAYR <= MAXL, as the entry refuses more).
         add(report, " ", 1);
-        if (l <= NLAYR) {
-            add_number(report, SLB[l], GRID_FIELD, false);
-        } else {
-            add_padded(report, "", 0, GRID_FIELD, false);
-        }
+        add_number(report, SLB[l <= NLAYR ? l : NLAYR], GRID_FIELD, false);
         add(report, " ", 1);
-        if (l <= MAXL) {
-            add_number(report, s.DEPTH[l], GRID_FIELD, false);
-        } else {
-            add_padded(report, "", 0, GRID_FIELD, false);
-        }
+        add_number(report, s.DEPTH[l], GRID_FIELD, false);
         end_line(report);
     }
 }

@@ -20,16 +20,12 @@ struct Report {
 void report_begin(Report& report);
 // One line from a printf format (CR LF added).
 void report_linef(Report& report, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The heading "  l    old    new" and, for l = 0 up to the larger of NL and NLAYR,
-// l, SLB(l) and DEPTH(l); SLB(l) is left blank past NLAYR, where the caller's
-// array ends.
+// The heading "  l    old    new" and, for l = 0 up to the larger of NL and NLAYR
+// (1..MAXL), l, SLB(l) and DEPTH(l); past NLAYR, where the caller's array
+// ends, the old column repeats the profile's bottom SLB(NLAYR).
 void report_grid(Report& report, int32_t NLAYR, const float* SLB, const ModelState& s);
 // One line of nine 8-character fields per model layer.
 void report_layers(Report& report, const ModelState& s);
-// Writes v into out (at least 64 characters) exactly as printf's "%.2f" does,
-// without its cost; returns the length.
-int format_fixed2(float v, char* out);
-
 // Writes v into out (room for 64 characters) exactly as printf's "%.2f"
 // does, at a fraction of its cost; returns the length.
 int format_fixed2(float v, char* out);

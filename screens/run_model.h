@@ -4,6 +4,10 @@
 
 #include "season/record.h"
 
+// The model simulates from the planting day to day 365: 31 December of a leap
+// year has no soil water, and is shown without one.
+constexpr int LAST_SIMULATED_DAY = 365;
+
 // Called just before and just after the model call (the running notice).
 using NoticeHook = void (*)();
 

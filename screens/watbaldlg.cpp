@@ -255,8 +255,10 @@ void run_and_show(HWND dialog) {
     set_notice_owner(dialog);
     float* result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
                               show_running_notice, remove_running_notice);
-    for (int i = 0; i < row_count; ++i)
-        day_rows[i].soil_water = result[day_of_year(day_rows[i].date)];
+    for (int i = 0; i < row_count; ++i) {
+        const int doy = day_of_year(day_rows[i].date);
+        day_rows[i].soil_water = doy <= LAST_SIMULATED_DAY ? result[doy] : MISSING;
+    }
     release(result);
     redraw_list(dialog);
 

@@ -15,6 +15,10 @@ constexpr char CANNOT_CREATE_FILE[] = "Cannot open or create file %s";
 // A failed save after the file could be created: the path and the reason.
 constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
 constexpr char INVALID_FORMAT[] = "Invalid format - %s";
+// A site name the season file could not give back: the path and the name.
+constexpr char UNSAVED_SITE_NAME[] =
+    "Cannot save %s: the weather site name \"%s\" is empty or begins with \"!\", \"@\" or "
+    "\"*\", so the file could not be opened again. Rename the site in WEATHER.WTH.";
 
 // Soil library
 constexpr char CANNOT_OPEN_SOIL_FILE[] = "Cannot open soil file: %s";

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kLastWrittenDay = 365;
 constexpr float kSavedMatrixShare = 0.25f; // SWCX rebuilt from SSKS on reading
 
 // The stored file's lines; the line ends are CR LF on disk.
@@ -44,7 +43,7 @@ constexpr char kLayerLine[] = " %5.0f %5.3f %5.3f %5.3f %5.3f %5.2f %5.3f %5.2f\
 constexpr char kReadGeneral[] = " %ld%f%f%f%f%f%f%f%f%f%f%f%f%f%f%f%f%f";
 constexpr char kReadDayNumber[] = "%d";
 constexpr char kReadDay[] = "%d%f%f%f%f     %c%f";
-constexpr char kReadIdentity[] = "%10s%50s";
+constexpr char kReadIdentifier[] = "%10s%n";
 constexpr char kReadProfile[] = "%d%f%f";
 constexpr char kReadLayer[] = "%f%f%f%f%f%f%f%f";
 
@@ -65,7 +64,8 @@ std::string season_text(const SeasonRecord* season) {
     text += kWeatherHeader;
     append_text(&text, kSiteLine, daily->SITE);
     text += kDayHeader;
-    for (int d = 1; d <= kLastWrittenDay; ++d)
+    // Every day the reader takes back, 31 December of a leap year included.
+    for (int d = 1; d < DAY_SLOTS; ++d)
         if (daily->TMAX[d] > MISSING)
             append_text(&text, kDayLine, d, daily->TMIN[d], daily->TMAX[d], daily->RAIN[d],
                         daily->IRR[d], saved_cover(daily->COVER[d]), daily->SOLRD[d]);
@@ -133,6 +133,24 @@ bool valid_date(long date) {
     return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
 }
 
+// The description is the rest of the identifier's line, so a description of
+// several words comes back whole: leading and trailing blanks dropped, cut to
+// the 50 characters DESC holds. A soil saved without one gives "".
+void read_description(const char* rest, char desc[sizeof SoilProfile::DESC]) {
+    constexpr char blanks[] = " \t\n\v\f\r";
+    rest += std::strspn(rest, blanks);
+    std::size_t n = strnlen(rest, sizeof SoilProfile::DESC - 1);
+    while (n > 0 && std::strchr(blanks, rest[n - 1])) --n;
+    std::memset(desc, 0, sizeof SoilProfile::DESC);
+    std::memcpy(desc, rest, n);
+}
+
+// The site line is read back as the first line after the weather section that
+// is not a comment, header or blank: a name that would be one cannot be saved.
+bool site_reads_back(const char* site) {
+    return site[std::strspn(site, " \t\v\f\r")] != '\0' && !std::strchr("!@*", site[0]);
+}
+
 // The steps of reading; each false means the file is not a season.
 bool read_general(std::FILE* file, char line[LINE_BUFFER], SeasonRecord* season) {
     if (read_significant_line(file, line) != LINE_SECTION) return false;
@@ -178,11 +196,11 @@ bool read_weather(std::FILE* file, char line[LINE_BUFFER], DailyBlock* daily) {
 bool read_soil(std::FILE* file, char line[LINE_BUFFER], SoilProfile* soil) {
     set_default_soil(soil);
     if (read_significant_line(file, line) != LINE_DATA) return false;
-    // A soil saved without a description has only its identifier on the line.
-    char iden[sizeof soil->IDEN] = "", desc[sizeof soil->DESC] = "";
-    if (std::sscanf(line, kReadIdentity, iden, desc) < 1) return false;
+    char iden[sizeof soil->IDEN] = "";
+    int used = 0;
+    if (std::sscanf(line, kReadIdentifier, iden, &used) < 1) return false;
     std::memcpy(soil->IDEN, iden, sizeof iden);
-    std::memcpy(soil->DESC, desc, sizeof desc);
+    read_description(line + used, soil->DESC);
     if (read_significant_line(file, line) != LINE_DATA) return false;
     int layers;
     if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3) return false;
@@ -216,6 +234,10 @@ int read_management_file(SeasonRecord* season, const char* path) {
 }
 
 int write_management_file(const SeasonRecord* season, const char* path) {
+    if (!site_reads_back(season->daily->SITE)) {
+        show_errorf(msg::UNSAVED_SITE_NAME, path, season->daily->SITE);
+        return 0;
+    }
     const std::string target = save_target(path);
     // A file that could not be opened for writing in place (a folder, or one
     // the user may not write) is not replaced behind its back either.

@@ -10,11 +10,15 @@
 // main_window or instance.
 // Format errors beyond the layout: a planting date that is no day of a
 // two-digit year, a day of year outside 1-366, a layer count outside
-// 0-MAX_SOIL_LAYERS. A longer site name is cut to 40 characters, a longer
-// description word to 50; a soil line with no description gives an empty one.
+// 0-MAX_SOIL_LAYERS. A longer site name is cut to 40 characters. The soil's
+// description is the rest of its line, without the blanks around it, cut to
+// 50 characters; a soil line with no description gives an empty one.
 int read_management_file(SeasonRecord* season, const char* path);
 
-// Writes the record to the path, lines ending in CR LF; 1 on success. The file
+// Writes the record to the path, lines ending in CR LF; 1 on success. Every
+// day 1-366 whose TMAX is present is written. A site name that would not read
+// back (empty, or beginning with "!", "@" or "*") is refused before anything
+// is written ("Cannot save %s: the weather site name ..."). The file
 // is written whole to a temporary file in the same folder (of the file a
 // symbolic link names), synced and renamed over the path, keeping the old
 // file's permissions. A folder or a file the user may not write at the path is

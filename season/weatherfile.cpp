@@ -103,6 +103,12 @@ int read_weather_data(DailyBlock* daily, const char* name) {
         daily->NTMIN[d] = ntmin[d];
         daily->CLRAD[d] = clear_sky_radiation(static_cast<int16_t>(d), daily->LATITUDE);
     }
+    // The normals describe a 365-day year; 31 December of a leap year is
+    // shown and predicted with day 365's, never with the missing marker.
+    const int leap_day = kDaysWithNormals + 1;
+    daily->NTMAX[leap_day] = daily->NTMAX[kDaysWithNormals];
+    daily->NTMIN[leap_day] = daily->NTMIN[kDaysWithNormals];
+    daily->CLRAD[leap_day] = daily->CLRAD[kDaysWithNormals];
     std::memset(daily->SITE, 0, sizeof daily->SITE);
     std::memcpy(daily->SITE, wanted.data(), wanted.size());
     std::fclose(file);

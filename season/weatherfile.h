@@ -17,7 +17,7 @@ int list_weather_sites(int count, std::vector<std::string>* names);
 
 // Loads the first site whose name begins with `name` (cut to the 40 characters
 // SITE holds, so SITE loads the same site again): SITE, ELEV, LATITUDE, NTMAX,
-// NTMIN and CLRAD (days 1-365). Non-zero on success, 0 on failure with the
+// NTMIN and CLRAD (days 1-365, and day 366 a copy of day 365). Non-zero on success, 0 on failure with the
 // file's message shown; a line whose numbers are not all finite or whose
 // normals do not fit 16 bits is as unreadable as one with a number missing.
 int read_weather_data(DailyBlock* daily, const char* name);

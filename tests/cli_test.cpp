@@ -218,17 +218,23 @@ std::vector<Output> parse_table(const std::string& text) {
         char date[16], kind[16], state[16];
         Row x;
         float rain, tmin, tmax, irr, fraction;
-        if (std::sscanf(line.c_str(), "%15s %15s %f %f %f %f %c %d %f %15s", date, kind, &rain,
-                        &tmin, &tmax, &irr, &x.cover, &x.percent, &fraction, state) == 10 &&
-            !seasons.empty()) {
+        const int read =
+            std::sscanf(line.c_str(), "%15s %15s %f %f %f %f %c %d %f %15s", date, kind, &rain,
+                        &tmin, &tmax, &irr, &x.cover, &x.percent, &fraction, state);
+        const std::string none = "     -        -  -"; // no soil water
+        const bool no_water = read == 7 && line.size() >= none.size() &&
+                              line.compare(line.size() - none.size(), none.size(), none) == 0;
+        if ((read == 10 || no_water) && !seasons.empty()) {
             x.date = date;
             x.kind = kind;
             x.rain = rain;
             x.tmin = tmin;
             x.tmax = tmax;
             x.irr = irr;
-            x.fraction = fraction;
-            x.state = state;
+            if (read == 10) {
+                x.fraction = fraction;
+                x.state = state;
+            }
             seasons.back().rows.push_back(x);
         } else if (contains(line, ": site ")) {
             seasons.emplace_back();
@@ -305,7 +311,10 @@ void expect_same_rows(const Output& a, const Output& b, const char* what) {
         EXPECT_NEAR(x.irr, y.irr, 0.005);
         EXPECT_EQ(x.cover, y.cover);
         EXPECT_EQ(x.percent, y.percent);
-        EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
+        if (std::isnan(y.fraction))
+            EXPECT_TRUE(std::isnan(x.fraction));
+        else
+            EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
         EXPECT_EQ(x.state, y.state);
     }
 }
@@ -379,7 +388,7 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
         EXPECT_TRUE(contains(r.out, formatted(msg::RUNNER_DUE, table[0].due)));
 
     // From the last day of a leap year on, nothing is due: the model does not
-    // simulate day 366, though the row shows the 0 the screen shows.
+    // simulate day 366, whose row has no soil water at all.
     r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "json",
              (DATA / "LEAP.MGT").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -388,9 +397,10 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     ASSERT_EQ(leap[0].rows.size(), 366u);
     const Row& last = leap[0].rows.back();
     EXPECT_EQ(last.date, "2024-12-31");
-    EXPECT_EQ(last.fraction, 0.0);
-    EXPECT_EQ(last.percent, 0);
-    EXPECT_EQ(last.state, "below");
+    EXPECT_EQ(last.kind, "predicted");
+    EXPECT_TRUE(std::isnan(last.fraction));
+    EXPECT_EQ(last.percent, -1);
+    EXPECT_EQ(last.state, "");
     EXPECT_EQ(leap[0].due, "");
 }
 
@@ -461,8 +471,12 @@ TEST_F(CliTest, FractionsEqualTheModelCalledDirectlyOnTheShownInputs) {
                 s.soil.InitSW, s.soil.SSKS, s.soil.SWCX, s.soil.SLLL, &s.IRDEP, &s.NAO, &nlayr,
                 &s.PHYL, &s.PLD, &plday, &s.PNDMX, winp, &s.RDF1, &s.RDF2, &s.RLC, &s.RPF1, &s.RPF2,
                 &rtdep, &s.RUE, s.soil.RWUCN, s.soil.SSAT, srad, tmax, tmin);
-        for (const Row& row : json[0].rows)
-            EXPECT_EQ(static_cast<float>(row.fraction), swfrac[row.yyddd % 1000]) << row.date;
+        for (const Row& row : json[0].rows) {
+            if (row.yyddd % 1000 == 366)
+                EXPECT_TRUE(std::isnan(row.fraction)) << "no simulated value";
+            else
+                EXPECT_EQ(static_cast<float>(row.fraction), swfrac[row.yyddd % 1000]) << row.date;
+        }
     }
 }
 

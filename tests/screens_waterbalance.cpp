@@ -478,7 +478,9 @@ TEST_F(WaterBalance, RunStoresEachDaysOwnResult) {
     });
 }
 
-TEST_F(WaterBalance, LeapYearLastDayShowsEmptyAfterRun) {
+// The model stops at day 365: 31 December of a leap year draws no soil water
+// (not a red 0 that would read as irrigation due).
+TEST_F(WaterBalance, LeapYearLastDayHasNoSoilWaterAfterRun) {
     model_fraction = [](int) { return 0.8f; };
     Season season(96, 11, 20); // day 355 of a leap year
     fix_today(97, 0, 1);
@@ -491,9 +493,7 @@ TEST_F(WaterBalance, LeapYearLastDayShowsEmptyAfterRun) {
         EXPECT_EQ(day365.soil_water()->back_color, GREEN);
         const Row day366 = draw_row(dialog, 11);
         EXPECT_EQ(day366.date().text, "12/31/96" + blanks(17));
-        ASSERT_NE(day366.soil_water(), nullptr);
-        EXPECT_EQ(day366.soil_water()->text, "0");
-        EXPECT_EQ(day366.soil_water()->back_color, RED);
+        EXPECT_EQ(day366.soil_water(), nullptr);
     });
 }
 

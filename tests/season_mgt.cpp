@@ -158,7 +158,7 @@ TEST_F(ManagementFile, ReadsEveryValueIntoTheRecord) {
 
     const SoilProfile& soil = record.soil;
     EXPECT_STREQ(soil.IDEN, "IB00000005");
-    EXPECT_STREQ(soil.DESC, "Medium"); // one word only
+    EXPECT_STREQ(soil.DESC, "Medium loam");
     ASSERT_EQ(soil.NLAYR, 2);
     EXPECT_EQ(soil.SALB, 0.13f);
     EXPECT_EQ(soil.SWF, 0.9f);
@@ -271,15 +271,20 @@ TEST_F(ManagementFile, RefusedFiles) {
               std::vector<std::string>{format_text(msg::CANNOT_OPEN_FILE, missing.c_str())});
 }
 
-TEST_F(ManagementFile, IdentityLineIsTwoWords) {
+TEST_F(ManagementFile, IdentityLineIsTheIdentifierAndTheRestOfTheLine) {
     const struct {
         std::string line, iden, desc;
     } cases[] = {
-        {" IB00000005 Medium loam", "IB00000005", "Medium"},
-        {"IB00000005\tsilty\tclay", "IB00000005", "silty"},
-        {" IB000000051 loam", "IB00000005", "1"}, // an identifier takes ten characters at most
+        {" IB00000005 Medium loam", "IB00000005", "Medium loam"},
+        {" IB00000005 Medium", "IB00000005", "Medium"},
+        {"IB00000005\tsilty\tclay", "IB00000005", "silty\tclay"},
+        {" IB000000051 loam", "IB00000005", "1 loam"}, // an identifier takes ten characters at most
         {" SHORT", "SHORT", ""},
+        {" SHORT   \t\r", "SHORT", ""},
+        {" IB00000005   Sandy  clay loam  \t\r", "IB00000005", "Sandy  clay loam"},
         {" IB00000005 " + std::string(60, 'd'), "IB00000005", std::string(50, 'd')},
+        // Cut to fifty characters, the cut's own trailing blank dropped too.
+        {" IB00000005 " + std::string(49, 'd') + " more", "IB00000005", std::string(49, 'd')},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(read_text(replaced(kSeason, " IB00000005 Medium loam", c.line)), 1) << c.line;
@@ -339,7 +344,7 @@ TEST_F(ManagementFile, FailedReadKeepsWhatItReached) {
     EXPECT_EQ(read_text(replaced(kSeason, " 1.400  1.23", " 1.400")), 0);
     EXPECT_EQ(record.daily->TMAX[162], 84.0f);
     const SoilProfile& soil = record.soil;
-    EXPECT_STREQ(soil.DESC, "Medium");
+    EXPECT_STREQ(soil.DESC, "Medium loam");
     ASSERT_EQ(soil.NLAYR, 2);
     EXPECT_EQ(soil.SALB, 0.13f);
     EXPECT_EQ(soil.SLB[1], 5.0f);
@@ -564,14 +569,14 @@ TEST_F(ManagementFile, RoundTripLosesOnlyWhatTheFormatDrops) {
             ASSERT_EQ(rd.WIRR[d], MISSING) << day;
             ASSERT_EQ(rd.WSOLRD[d], MISSING) << day;
             ASSERT_EQ(rd.WCOVER[d], 'U') << day;
-            if (d >= 1 && d <= 365 && wd.TMAX[d] > MISSING) {
+            if (d >= 1 && wd.TMAX[d] > MISSING) {
                 expect_rounded(rd.TMIN[d], wd.TMIN[d], 0, "TMIN " + day);
                 expect_rounded(rd.TMAX[d], wd.TMAX[d], 0, "TMAX " + day);
                 expect_rounded(rd.RAIN[d], wd.RAIN[d], 2, "RAIN " + day);
                 expect_rounded(rd.IRR[d], wd.IRR[d], 2, "IRR " + day);
                 expect_rounded(rd.SOLRD[d], wd.SOLRD[d], 2, "SOLRD " + day);
                 ASSERT_EQ(rd.COVER[d], wd.COVER[d]) << day;
-            } else { // not written: slot 0, day 366 and days without TMAX
+            } else { // not written: slot 0 and days without TMAX
                 for (float v : {rd.TMIN[d], rd.TMAX[d], rd.RAIN[d], rd.IRR[d], rd.SOLRD[d]})
                     ASSERT_EQ(v, MISSING) << day;
                 ASSERT_EQ(rd.COVER[d], 'U') << day;
@@ -581,7 +586,9 @@ TEST_F(ManagementFile, RoundTripLosesOnlyWhatTheFormatDrops) {
         const SoilProfile& ws = w.soil;
         const SoilProfile& rs = r.soil;
         EXPECT_STREQ(rs.IDEN, ws.IDEN);
-        EXPECT_EQ(std::string(rs.DESC), std::string(ws.DESC).substr(0, std::strcspn(ws.DESC, " ")));
+        std::string desc = ws.DESC;
+        desc.erase(desc.find_last_not_of(' ') + 1);
+        EXPECT_EQ(rs.DESC, desc);
         ASSERT_EQ(rs.NLAYR, ws.NLAYR);
         expect_rounded(rs.SALB, ws.SALB, 2, "SALB");
         expect_rounded(rs.SWF, ws.SWF, 2, "SWF");
@@ -638,6 +645,44 @@ TEST_F(SafeSave, ReplacingKeepsPermissionsAndFollowsALink) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"field.MGT", "link.MGT"}));
+}
+
+// A site name the reader would take for a comment, header, section or blank
+// line is refused before any file is touched; others save and open again.
+TEST_F(SafeSave, SiteNameThatWouldNotReadBackIsRefused) {
+    const std::string path = dir.file("field.MGT");
+    write_file(path, "old season\r\n");
+    for (const char* site : {"!Hill", "@Hill", "*Hill", "", "  \t"}) {
+        SCOPED_TRACE(site);
+        std::strcpy(record.daily->SITE, site);
+        EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
+        EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(msg::UNSAVED_SITE_NAME,
+                                                                    path.c_str(), site)});
+        EXPECT_EQ(read_file(path), "old season\r\n");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
+        log.clear();
+    }
+    std::strcpy(record.daily->SITE, "Hill!@*");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    EXPECT_NE(read_file(path).find("*WEATHER\r\nHill!@*\r\n"), std::string::npos);
+}
+
+// 31 December of a leap year is written like any other day and read back.
+TEST_F(SafeSave, Day366IsSavedAndReadBack) {
+    record.PDATE = 24130;
+    yyddd_to_date(record.PDATE, &record.PYEAR, &record.PMONTH, &record.PDAY);
+    DailyBlock& d = *record.daily;
+    d.TMIN[366] = 30.0f, d.TMAX[366] = 41.0f, d.RAIN[366] = 0.1f, d.IRR[366] = 0.0f;
+    d.COVER[366] = 'V';
+    const std::string path = dir.file("leap.MGT");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    EXPECT_NE(read_file(path).find(" 130    47    72  0.26  1.00     C -99.00\r\n"
+                                   " 366    30    41  0.10  0.00     V -99.00\r\n"),
+              std::string::npos);
+    reset_daily_block(record.daily);
+    ASSERT_EQ(read_management_file(&record, path.c_str()), 1);
+    EXPECT_EQ(d.TMAX[366], 41.0f);
+    EXPECT_EQ(d.COVER[366], 'V');
 }
 
 TEST_F(SafeSave, FolderThatDoesNotExist) {

@@ -67,12 +67,14 @@ TEST_F(WeatherFile, LoadsTheFirstSiteWhoseNameBeginsWithTheRequest) {
         ASSERT_LE(daily.NTMAX[d], 82.0f);
         ASSERT_EQ(daily.CLRAD[d], clear_sky_radiation(static_cast<int16_t>(d), 40.0f)) << d;
     }
-    // Slots 0 and 366 are not days of the normals.
-    for (int d : {0, 366}) {
-        EXPECT_EQ(daily.NTMAX[d], MISSING);
-        EXPECT_EQ(daily.NTMIN[d], MISSING);
-        EXPECT_EQ(daily.CLRAD[d], MISSING);
-    }
+    // Slot 0 is no day; 31 December of a leap year takes day 365's normals.
+    EXPECT_EQ(daily.NTMAX[0], MISSING);
+    EXPECT_EQ(daily.NTMIN[0], MISSING);
+    EXPECT_EQ(daily.CLRAD[0], MISSING);
+    EXPECT_EQ(daily.NTMAX[366], daily.NTMAX[365]);
+    EXPECT_EQ(daily.NTMIN[366], daily.NTMIN[365]);
+    EXPECT_EQ(daily.CLRAD[366], daily.CLRAD[365]);
+    EXPECT_GT(daily.NTMIN[365], MISSING);
     EXPECT_TRUE(log.all().empty());
 }
 
