@@ -13,7 +13,9 @@
 #include "cli/season_run.h"
 #include "season/calendar.h"
 #include "season/common.h"
+#include "season/datafolder.h"
 #include "season/messages.h"
+#include "season/version.h"
 
 namespace {
 
@@ -46,9 +48,14 @@ int main(int argc, char** argv) {
         std::fputs(msg::RUNNER_USAGE, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf(msg::RUNNER_VERSION, DEWLET_VERSION);
+        return 0;
+    }
     if (options.fixed_today) fix_clock(&options.today);
     std::FILE* out = take_output();
-    set_startup_dir(options.data_dir.c_str());
+    set_startup_dir(options.data_dir.empty() ? choose_data_folder().c_str()
+                                             : options.data_dir.c_str());
 
     int status = 0;
     int written = 0;

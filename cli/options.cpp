@@ -139,6 +139,10 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             out->help = true;
             continue;
         }
+        if (!std::strcmp(word, "--version")) {
+            out->version = true;
+            continue;
+        }
         const char* equals = std::strchr(word, '=');
         const std::string name = equals ? std::string(word, equals) : std::string(word);
         const char* value = nullptr;
@@ -157,7 +161,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         }
         if (!apply_option(name, value, out, error)) return 0;
     }
-    if (!out->help && out->files.empty()) {
+    if (!out->help && !out->version && out->files.empty()) {
         *error = msg::RUNNER_NO_FILES;
         return 0;
     }

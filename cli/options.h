@@ -22,6 +22,7 @@ struct RunOptions {
     int chart_width = 960;          // pixels
     int chart_height = 600;         // pixels
     bool help = false;              // --help: print the usage and stop
+    bool version = false;           // --version: print the version and stop
     std::vector<std::string> files; // the season files, in order
 };
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; packages already
-# present are skipped, so a second run does nothing.
+# Installs the Debian packages the build, the tests and the package need;
+# packages already present are skipped, and apt-get runs only when something
+# is missing, so a second run does nothing.
+#   setup.sh [--german-locale]   also make the German locale the tests use
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libqt6svg6-dev
+    qt6-base-dev qt6-svg-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     zlib1g-dev fonts-dejavu-core locales
     xvfb xauth
+    dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
@@ -30,7 +33,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # A German locale, so the tests can prove numbers read and write the same under it.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "${1:-}" = --german-locale ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
     as_root locale-gen >/dev/null

@@ -40,6 +40,9 @@ constexpr char SAVE_CHANGES_TO[] = "Save Changes to %s?";
 constexpr char TITLE_WITH_FILE[] = "%s - [%s]";
 // Start-up: neither the working directory nor the program's folder could be read.
 constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
+// The user's data folder (the folder and the reason).
+constexpr char NO_DATA_FOLDER[] = "Cannot find your data folder: neither XDG_DATA_HOME nor HOME is set";
+constexpr char CANNOT_MAKE_DATA_FOLDER[] = "Cannot make your data folder %s: %s";
 
 // Management Settings dialog (each ends in a line feed: they are collected in one box)
 constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
@@ -72,7 +75,17 @@ constexpr char RUNNER_USAGE[] =
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT] SEASON.MGT...\n"
     "Runs the water-balance model on each season file and prints the soil water of\n"
     "every day from planting to 31 December.\n"
-    "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
+    "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n"
+    "       dewlet-run --help | --version\n";
+// "dewlet-run VERSION" and "dewlet VERSION".
+constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
+constexpr char PROGRAM_VERSION[] = "dewlet %s\n";
+constexpr char PROGRAM_USAGE[] =
+    "usage: dewlet [--help] [--version]\n"
+    "Opens the irrigation-scheduling window. SOIL.SOL and WEATHER.WTH are read from\n"
+    "the current folder when it holds both, else from your data folder\n"
+    "($XDG_DATA_HOME/dewlet, by default ~/.local/share/dewlet), which is made and\n"
+    "filled with the bundled soils, weather sites and example seasons on first use.\n";
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
 constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
 constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";

@@ -1,11 +1,28 @@
 // dewlet: the desktop program. Everything but the entry lives in the shell library.
+#include <cstdio>
+#include <cstring>
+
 #include "platform/win.h"
 #include "resources/resources.h"
 #include "season/common.h"
+#include "season/messages.h"
+#include "season/version.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
 
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so they work without a display.
+    // Every other argument is the toolkit's (-platform, -style, ...).
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(msg::PROGRAM_USAGE, stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf(msg::PROGRAM_VERSION, DEWLET_VERSION);
+            return 0;
+        }
+    }
     HINSTANCE instance = InitApplication(&argc, argv, &dewlet_resources);
     set_message_hook(show_message_box);
     // Every process is an instance of its own: there is never a previous one.

@@ -8,6 +8,7 @@
 #include "screens/dialogs.h"
 #include "season/calendar.h"
 #include "season/common.h"
+#include "season/datafolder.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"
@@ -19,18 +20,15 @@ SeasonRecord* season_of(HWND window) {
     return reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(window, 0));
 }
 
-// The working directory, of any length. When it cannot be read (it was
-// removed, or may not be searched) the program's own folder takes its place;
-// empty, with the message shown, when neither can be had.
+// The data folder, of any length, made the working folder too, so a start
+// from the menu keeps the model's OUT and wbmodel.out beside the data rather
+// than in the home folder. Empty, with the message shown, when none can be had.
 std::string startup_directory() {
+    const std::string dir = choose_data_folder();
     std::error_code error;
-    std::filesystem::path dir = std::filesystem::current_path(error);
-    if (!error) return dir.string();
-    std::error_code again;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", again);
-    if (!again && program.has_parent_path()) return program.parent_path().string();
-    show_errorf(msg::NO_WORKING_DIRECTORY, error.message().c_str());
-    return "";
+    if (!dir.empty() && std::filesystem::current_path(error) != dir)
+        std::filesystem::current_path(dir, error);
+    return dir;
 }
 
 // The window is gone, and with it the program: the record and all it owns go back.

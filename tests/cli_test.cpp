@@ -33,6 +33,8 @@
 #include "season/mgtfile.h"
 #include "season/record.h"
 #include "season/soilfile.h"
+#include "season/version.h"
+#include "tests/data_home.h"
 
 namespace fs = std::filesystem;
 
@@ -565,6 +567,31 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, msg::RUNNER_USAGE);
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, format_text(msg::RUNNER_VERSION, DEWLET_VERSION));
+}
+
+// Without --data the runner works in the current folder when it holds both
+// data files, else in the user's data folder, made on first use.
+TEST_F(CliTest, WithoutDataOptionTheDataFolderIsChosen) {
+    const UserDataHome home(folder_ / "xdg");
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    const RunResult bundled = run({"--data", DATA.string(), "--today", "2026-06-15", summer});
+    ASSERT_EQ(bundled.status, 0) << bundled.err;
+
+    const RunResult chosen = run({"--today", "2026-06-15", summer});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, bundled.out);
+    for (const char* name : {"SOIL.SOL", "WEATHER.WTH", "SUMMER.MGT"})
+        EXPECT_TRUE(fs::is_regular_file(folder_ / "xdg" / "dewlet" / name)) << name;
+
+    // Here both files, but a weather file without the season's site.
+    fs::copy_file(DATA / "SOIL.SOL", folder_ / "SOIL.SOL");
+    std::ofstream(folder_ / "WEATHER.WTH") << "*WEATHER\r\n";
+    const RunResult here = run({"--today", "2026-06-15", summer});
+    EXPECT_EQ(here.status, 1);
+    EXPECT_TRUE(contains(here.err, "Cannot find weather site")) << here.err;
 }
 
 TEST_F(CliTest, RunWritesTheTraceAndTheReportInTheCurrentFolder) {

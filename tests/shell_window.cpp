@@ -7,6 +7,7 @@
 #include "screens/prediction.h"
 #include "screens/run_model.h"
 #include "tests/png_image.h"
+#include "tests/data_home.h"
 #include "tests/shell_support.h"
 
 namespace shell_test {
@@ -70,14 +71,32 @@ TEST_F(ShellTest, StartUpFolderOutlivesTheWorkingFolder) {
     fs::remove_all(other);
 }
 
-// Started from the root, the data files are "/SOIL.SOL" with no second "/",
-// and the dialogs open in "/".
-TEST_F(ShellTest, StartedFromTheRoot) {
-    fs::current_path("/");
-    SecondWindow root;
-    ASSERT_NE(root.window, nullptr);
-    EXPECT_EQ(startup_path("SOIL.SOL"), "/SOIL.SOL");
-    EXPECT_EQ(open_dialog_folder(root.window, &file_answers), "/");
+// Started from a folder without the data files, as a menu launch from the
+// home folder is, the program works in the user's data folder: made, filled
+// with the bundled files, the folder of the data, the dialogs and the model's
+// files.
+TEST_F(ShellTest, StartedElsewhereWorksInTheUserDataFolder) {
+    const fs::path xdg = dir / "xdg";
+    const UserDataHome home(xdg);
+    const fs::path data = xdg / "dewlet";
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::current_path(elsewhere);
+    SecondWindow started;
+    ASSERT_NE(started.window, nullptr);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    EXPECT_EQ(startup_path("SOIL.SOL"), (data / "SOIL.SOL").string());
+    EXPECT_EQ(fs::current_path(), data);
+    for (const char* name : {"SOIL.SOL", "WEATHER.WTH", "SUMMER.MGT"})
+        EXPECT_TRUE(fs::is_regular_file(data / name)) << name;
+    EXPECT_EQ(open_dialog_folder(started.window, &file_answers), data.string());
+
+    settings_answers = {ID_OK};
+    choose_menu_item(started.window, CMD_NEW);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    const auto* record = reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(started.window, 0));
+    EXPECT_STREQ(record->soil.IDEN, DEFAULT_SOIL_ID);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
     fs::current_path(dir);
 }
 
@@ -115,9 +134,10 @@ TEST_F(ShellTest, LongPathsWorkWhole) {
     fs::current_path(dir);
 }
 
-// A working folder that is gone cannot be read: the program's own folder
-// takes its place.
-TEST_F(ShellTest, UnreadableWorkingFolderFallsBackToTheProgramFolder) {
+// A working folder that is gone cannot be read: the user's data folder takes
+// its place.
+TEST_F(ShellTest, UnreadableWorkingFolderFallsBackToTheUserDataFolder) {
+    const UserDataHome home(dir / "xdg");
     const fs::path gone = dir / "gone";
     fs::create_directory(gone);
     fs::current_path(gone);
@@ -126,8 +146,24 @@ TEST_F(ShellTest, UnreadableWorkingFolderFallsBackToTheProgramFolder) {
     fs::current_path(dir);
     ASSERT_NE(fallback.window, nullptr);
     EXPECT_EQ(errors(), std::vector<std::string>{});
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
-    EXPECT_EQ(open_dialog_folder(fallback.window, &file_answers), program.string());
+    EXPECT_EQ(open_dialog_folder(fallback.window, &file_answers), (dir / "xdg" / "dewlet").string());
+}
+
+// Without a working folder and without a home, there is nothing to work in:
+// both reasons are shown and no window is made.
+TEST_F(ShellTest, NoWorkingFolderAndNoHomeMakesNoWindow) {
+    const UserDataHome home("");
+    const fs::path gone = dir / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    HWND none = nullptr;
+    EXPECT_FALSE(create_main_window(program_instance(), SW_SHOWNORMAL, &none));
+    fs::current_path(dir);
+    const std::vector<std::string> shown = errors();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], msg::NO_DATA_FOLDER);
+    EXPECT_EQ(shown[1].rfind("Cannot read the working directory: ", 0), 0u) << shown[1];
 }
 
 TEST_F(ShellTest, StartsEmptyAndTitled) {

@@ -1,0 +1,27 @@
+// The data folder: where both programs find SOIL.SOL and WEATHER.WTH and
+// where the desktop program's file dialogs open. Decided here and nowhere else.
+#pragma once
+
+#include <string>
+
+// The data bundled with the programs, as installed beside them: the running
+// program's folder followed by the install layout's way from the programs to
+// the shared data. Empty when the program's own path cannot be read.
+std::string installed_data_folder();
+
+// The user's own data folder: $XDG_DATA_HOME/dewlet when XDG_DATA_HOME is an
+// absolute path, else $HOME/.local/share/dewlet; empty when HOME is not set.
+std::string user_data_folder();
+
+// Copies into `folder` the regular files of `bundled` it lacks: all of them
+// when the folder is new (it is created with its parents), else only SOIL.SOL
+// and WEATHER.WTH, so an example season the user removed stays removed. A file
+// that is there, even as a broken link, is never replaced; each copy appears
+// whole or not at all. False with the reason in *error.
+bool fill_data_folder(const std::string& folder, const std::string& bundled, std::string* error);
+
+// The data folder: the working folder when it holds SOIL.SOL and WEATHER.WTH;
+// else the user's data folder, made and filled from the installed data. When
+// that cannot be had, says why through show_error and returns the working
+// folder, or "" when that cannot be read either.
+std::string choose_data_folder();

@@ -1,0 +1,55 @@
+// Both programs answer --help and --version without a display and without
+// starting any window, with the one version of the build.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/version.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// The program run with no display of any kind; its standard output.
+Result run(const std::string& program, const char* argument) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program + "' " + argument;
+    Result result;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[256];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(Programs, HelpAndVersionNeedNoDisplay) {
+    struct Case {
+        const char* program;
+        const char* argument;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {DEWLET_PROGRAM, "--version", format_text(msg::PROGRAM_VERSION, DEWLET_VERSION)},
+        {DEWLET_PROGRAM, "--help", msg::PROGRAM_USAGE},
+        {DEWLET_PROGRAM, "-h", msg::PROGRAM_USAGE},
+        {DEWLET_RUN, "--version", format_text(msg::RUNNER_VERSION, DEWLET_VERSION)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.argument);
+        const Result r = run(c.program, c.argument);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.expected);
+    }
+}
+
+} // namespace
