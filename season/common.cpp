@@ -1,6 +1,7 @@
 #include "season/common.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -88,40 +89,6 @@ void show_errorf(const char* format, ...) {
     const std::string text = vformat_text(format, args);
     va_end(args);
     show_error(text.c_str());
-}
-
-bool read_line(std::FILE* file, char buffer[LINE_BUFFER]) {
-    if (!file) return false;
-    int n = 0;
-    while (n < LINE_BUFFER - 1) {
-        int c = std::getc(file);
-        if (c == EOF) break;
-        if (c == '\r') {
-            // A carriage return counts only when no line feed follows it.
-            const int next = std::getc(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, file);
-        }
-        buffer[n++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    buffer[n] = '\0';
-    if (std::ferror(file)) {
-        show_error(msg::READ_PROBLEM);
-        return false;
-    }
-    return n > 0;
-}
-
-int read_significant_line(std::FILE* file, char buffer[LINE_BUFFER]) {
-    while (read_line(file, buffer)) {
-        if (buffer[0] == '!' || buffer[0] == '@') continue;
-        if (buffer[std::strspn(buffer, " \t\n\v\f\r")] == '\0') continue;
-        return buffer[0] == '*' ? LINE_SECTION : LINE_DATA;
-    }
-    return LINE_END;
 }
 
 char* strip_newline(char* text) {

@@ -1,10 +1,9 @@
 // Small routines every reader and screen shares: memory, the error box, the
-// line readers and the start-up directory.
+// message formatter and the start-up directory.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 // Zero-filled memory; null for size 0; never null otherwise: when memory runs
@@ -29,20 +28,6 @@ void append_text(std::string* out, const char* format, ...) __attribute__((forma
 
 // show_error with a printf-style format; the text is never cut.
 void show_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-constexpr int LINE_BUFFER = 500;
-
-// One line of at most LINE_BUFFER - 1 characters, line feed kept; a carriage
-// return before the line feed is dropped. False at the end of the file (silently)
-// or on a read error ("Problems reading file.").
-bool read_line(std::FILE* file, char buffer[LINE_BUFFER]);
-
-constexpr int LINE_SECTION = 2;
-constexpr int LINE_DATA = 1;
-constexpr int LINE_END = -1;
-// The next line that is not a comment ("!"), header ("@") or blank:
-// LINE_SECTION for a line starting with "*", LINE_DATA otherwise, LINE_END at the end.
-int read_significant_line(std::FILE* file, char buffer[LINE_BUFFER]);
 
 // Cuts the text at its first line feed; null is returned unchanged.
 char* strip_newline(char* text);

@@ -7,11 +7,19 @@ namespace msg {
 // Product name: the main window's title and the out-of-memory caption.
 constexpr char PRODUCT[] = "Orvantis";
 constexpr char OUT_OF_MEMORY[] = "Out Of Memory!";
-constexpr char READ_PROBLEM[] = "Problems reading file.";
+// A read that failed: the file and the reason.
+constexpr char READ_PROBLEM[] = "Problems reading file. %s: %s";
+// Reasons a file is refused, ending a message after the file's name.
+constexpr char NOT_TEXT[] = "it holds a NUL byte, so it is not a text file";
+constexpr char IS_FOLDER[] = "it is a folder, not a regular file";
+constexpr char IS_FIFO[] = "it is a FIFO (named pipe), not a regular file";
+constexpr char IS_DEVICE[] = "it is a device, not a regular file";
+constexpr char IS_SOCKET[] = "it is a socket, not a regular file";
+constexpr char IS_NOT_REGULAR[] = "it is not a regular file";
 
-// Season files
-constexpr char CANNOT_OPEN_FILE[] = "Cannot open file %s";
-constexpr char CANNOT_CREATE_FILE[] = "Cannot open or create file %s";
+// Season files. Each failure names the file and then says why.
+constexpr char CANNOT_OPEN_FILE[] = "Cannot open file %s: %s";
+constexpr char CANNOT_CREATE_FILE[] = "Cannot open or create file %s: %s";
 // A failed save after the file could be created: the path and the reason.
 constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
 constexpr char INVALID_FORMAT[] = "Invalid format - %s";
@@ -21,13 +29,13 @@ constexpr char UNSAVED_SITE_NAME[] =
     "\"*\", so the file could not be opened again. Rename the site in WEATHER.WTH.";
 
 // Soil library
-constexpr char CANNOT_OPEN_SOIL_FILE[] = "Cannot open soil file: %s";
+constexpr char CANNOT_OPEN_SOIL_FILE[] = "Cannot open soil file: %s: %s";
 constexpr char NULL_SOIL_ID[] = "NULL Identifier sent to read_soil_data!";
 // A soil section with more layers than the model takes: identifier and limit.
 constexpr char TOO_MANY_SOIL_LAYERS[] = "Soil %s has more than %d layers";
 
 // Weather file
-constexpr char CANNOT_OPEN_WEATHER_FILE[] = "Cannot open weather file: %s";
+constexpr char CANNOT_OPEN_WEATHER_FILE[] = "Cannot open weather file: %s: %s";
 constexpr char CANNOT_FIND_SITE[] = "Cannot find weather site %s in file!";
 constexpr char BAD_SITE_LINE[] = "Error reading %s line in weather file";
 

@@ -6,16 +6,19 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 
 #include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
 #include "season/soilfile.h"
+#include "season/textfile.h"
 #include "season/weatherfile.h"
 
 namespace {
@@ -151,8 +154,16 @@ bool site_reads_back(const char* site) {
     return site[std::strspn(site, " \t\v\f\r")] != '\0' && !std::strchr("!@*", site[0]);
 }
 
+// "nan" and "inf" read as numbers, but no season holds them: they make a
+// line as unreadable as a missing number.
+bool all_finite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // The steps of reading; each false means the file is not a season.
-bool read_general(std::FILE* file, char line[LINE_BUFFER], SeasonRecord* season) {
+bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) {
     if (read_significant_line(file, line) != LINE_SECTION) return false;
     if (read_significant_line(file, line) != LINE_DATA) return false;
     long date = 0;
@@ -165,11 +176,16 @@ bool read_general(std::FILE* file, char line[LINE_BUFFER], SeasonRecord* season)
     // the line or the date is refused.
     if (read >= 1) season->PDATE = static_cast<int32_t>(date);
     if (read != 18 || !valid_date(date)) return false;
+    if (!all_finite({season->IRDEP, season->TRGGR, season->ROWSP, season->PLD, season->PLDEP,
+                     season->BSTMP, season->PHYL, season->NAO, season->COK, season->B, season->RUE,
+                     season->RPF1, season->RPF2, season->RLC, season->RDF1, season->RDF2,
+                     season->PNDMX}))
+        return false;
     yyddd_to_date(season->PDATE, &season->PYEAR, &season->PMONTH, &season->PDAY);
     return true;
 }
 
-bool read_weather(std::FILE* file, char line[LINE_BUFFER], DailyBlock* daily) {
+bool read_weather(TextFile* file, char line[LINE_BUFFER], DailyBlock* daily) {
     reset_daily_block(daily);
     if (read_significant_line(file, line) != LINE_SECTION) return false;
     if (read_significant_line(file, line) != LINE_DATA) return false;
@@ -190,10 +206,13 @@ bool read_weather(std::FILE* file, char line[LINE_BUFFER], DailyBlock* daily) {
         if (std::sscanf(line, kReadDay, &again, &daily->TMIN[d], &daily->TMAX[d], &daily->RAIN[d],
                         &daily->IRR[d], &daily->COVER[d], &daily->SOLRD[d]) != 7)
             return false;
+        if (!all_finite(
+                {daily->TMIN[d], daily->TMAX[d], daily->RAIN[d], daily->IRR[d], daily->SOLRD[d]}))
+            return false;
     }
 }
 
-bool read_soil(std::FILE* file, char line[LINE_BUFFER], SoilProfile* soil) {
+bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil) {
     set_default_soil(soil);
     if (read_significant_line(file, line) != LINE_DATA) return false;
     char iden[sizeof soil->IDEN] = "";
@@ -204,6 +223,7 @@ bool read_soil(std::FILE* file, char line[LINE_BUFFER], SoilProfile* soil) {
     if (read_significant_line(file, line) != LINE_DATA) return false;
     int layers;
     if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3) return false;
+    if (!all_finite({soil->SALB, soil->SWF})) return false;
     if (layers < 0 || layers > MAX_SOIL_LAYERS) return false;
     allocate_soil_layers(soil, layers);
     for (int i = 1; i <= layers; ++i) {
@@ -211,6 +231,9 @@ bool read_soil(std::FILE* file, char line[LINE_BUFFER], SoilProfile* soil) {
         if (std::sscanf(line, kReadLayer, &soil->SLB[i], &soil->SLLL[i], &soil->SDUL[i],
                         &soil->SSAT[i], &soil->RWUCN[i], &soil->SSKS[i], &soil->SBDM[i],
                         &soil->SWCX[i]) != 8)
+            return false;
+        if (!all_finite({soil->SLB[i], soil->SLLL[i], soil->SDUL[i], soil->SSAT[i], soil->RWUCN[i],
+                         soil->SSKS[i], soil->SBDM[i], soil->SWCX[i]}))
             return false;
         soil->SWCX[i] = soil->SSKS[i] * kSavedMatrixShare;
         soil->InitSW[i] = (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF + soil->SLLL[i];
@@ -221,15 +244,15 @@ bool read_soil(std::FILE* file, char line[LINE_BUFFER], SoilProfile* soil) {
 } // namespace
 
 int read_management_file(SeasonRecord* season, const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        show_errorf(msg::CANNOT_OPEN_FILE, path);
+    TextFile file;
+    std::string reason;
+    if (!file.open(path, &reason)) {
+        show_errorf(msg::CANNOT_OPEN_FILE, path, reason.c_str());
         return 0;
     }
     char line[LINE_BUFFER];
-    const bool ok = read_general(file, line, season) && read_weather(file, line, season->daily) &&
-                    read_soil(file, line, &season->soil);
-    std::fclose(file);
+    const bool ok = read_general(&file, line, season) && read_weather(&file, line, season->daily) &&
+                    read_soil(&file, line, &season->soil);
     return ok ? 1 : 0;
 }
 
@@ -244,13 +267,14 @@ int write_management_file(const SeasonRecord* season, const char* path) {
     struct stat old;
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && (S_ISDIR(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
-        show_errorf(msg::CANNOT_CREATE_FILE, path);
+        show_errorf(msg::CANNOT_CREATE_FILE, path,
+                    S_ISDIR(old.st_mode) ? msg::IS_FOLDER : std::strerror(errno));
         return 0;
     }
     std::string temp;
     const int fd = create_temporary(target, &temp);
     if (fd < 0) {
-        show_errorf(msg::CANNOT_CREATE_FILE, path);
+        show_errorf(msg::CANNOT_CREATE_FILE, path, std::strerror(errno));
         return 0;
     }
     // The file replaced keeps its permissions (best effort: some file systems keep none).

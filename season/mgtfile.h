@@ -4,15 +4,16 @@
 #include "season/record.h"
 
 // Reads the whole file into the record in place; 1 on success, 0 on failure
-// ("Cannot open file %s", or the weather file's own message; a format error
-// shows nothing: the caller adds "Invalid format - %s"). Fields reached before
-// a failure keep what was read. Never changes file_name, changed, season_open,
-// main_window or instance.
+// ("Cannot open file %s: %s" with the reason, a read problem, or the weather
+// file's own message; a format error shows nothing: the caller adds "Invalid
+// format - %s"). Fields reached before a failure keep what was read. Never
+// changes file_name, changed, season_open, main_window or instance.
 // Format errors beyond the layout: a planting date that is no day of a
 // two-digit year, a day of year outside 1-366, a layer count outside
-// 0-MAX_SOIL_LAYERS. A longer site name is cut to 40 characters. The soil's
-// description is the rest of its line, without the blanks around it, cut to
-// 50 characters; a soil line with no description gives an empty one.
+// 0-MAX_SOIL_LAYERS, a number that is not finite ("nan", "inf") anywhere. A
+// longer site name is cut to 40 characters. The soil's description is the
+// rest of its line, without the blanks around it, cut to 50 characters; a
+// soil line with no description gives an empty one.
 int read_management_file(SeasonRecord* season, const char* path);
 
 // Writes the record to the path, lines ending in CR LF; 1 on success. Every

@@ -7,6 +7,7 @@
 
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/textfile.h"
 
 namespace {
 
@@ -21,11 +22,12 @@ constexpr int kLayerColumns[7] = {0, 12, 18, 24, 30, 36, 42};
 constexpr float kRootFactorToUptake = 0.25f; // root factor -> greatest uptake, cm/day
 constexpr double kMatrixShare = 1.0 / 3.0;   // matrix conductivity as a share of SSKS
 
-std::FILE* open_soil_file() {
+bool open_soil_file(TextFile* file) {
     const std::string path = startup_path(kSoilFile);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) show_errorf(msg::CANNOT_OPEN_SOIL_FILE, path.c_str());
-    return file;
+    std::string reason;
+    if (file->open(path.c_str(), &reason)) return true;
+    show_errorf(msg::CANNOT_OPEN_SOIL_FILE, path.c_str(), reason.c_str());
+    return false;
 }
 
 // Copies at most `limit` characters of `from`, stopping at its line feed.
@@ -53,7 +55,7 @@ bool section_matches(const char* line, const char* key) {
 // being the albedo line. False when the section is missing or ends before
 // them: such a section holds no soil, and reading on would take the next
 // soil's lines for its own.
-bool find_soil(std::FILE* file, const char* key, char line[LINE_BUFFER]) {
+bool find_soil(TextFile* file, const char* key, char line[LINE_BUFFER]) {
     int kind;
     while ((kind = read_significant_line(file, line)) != LINE_END)
         if (kind == LINE_SECTION && section_matches(line, key)) break;
@@ -93,12 +95,12 @@ void allocate_soil_layers(SoilProfile* soil, int layers) {
 
 int list_soils(std::vector<SoilListEntry>* soils) {
     soils->clear();
-    std::FILE* file = open_soil_file();
-    if (!file) return 0;
+    TextFile file;
+    if (!open_soil_file(&file)) return 0;
     char line[LINE_BUFFER];
     bool title = true;
     int kind;
-    while ((kind = read_significant_line(file, line)) != LINE_END) {
+    while ((kind = read_significant_line(&file, line)) != LINE_END) {
         if (kind != LINE_SECTION) continue;
         if (title) {
             title = false;
@@ -111,8 +113,9 @@ int list_soils(std::vector<SoilListEntry>* soils) {
             copy_field(entry.DESC, line + kDescColumn, kDescLength);
         soils->push_back(entry);
     }
-    std::fclose(file);
-    return 1;
+    if (!file.failed()) return 1;
+    soils->clear();
+    return 0;
 }
 
 int read_soil_data(SoilProfile* soil) {
@@ -120,26 +123,22 @@ int read_soil_data(SoilProfile* soil) {
         show_error(msg::NULL_SOIL_ID);
         return 0;
     }
-    std::FILE* file = open_soil_file();
-    if (!file) return 0;
+    TextFile file;
+    if (!open_soil_file(&file)) return 0;
 
     char key[2 + kIdenLength] = "*";
     std::memcpy(key + 1, soil->IDEN, strnlen(soil->IDEN, kIdenLength));
     char line[LINE_BUFFER];
 
     // First pass: the albedo and the number of layers.
-    if (!find_soil(file, key, line)) {
-        std::fclose(file);
-        return 0;
-    }
+    if (!find_soil(&file, key, line)) return 0;
     float salb = soil->SALB;
     if (std::strlen(line) > static_cast<std::size_t>(kSalbColumn))
         std::sscanf(line + kSalbColumn, "%f", &salb);
     int layers = 0;
-    while (read_significant_line(file, line) == LINE_DATA) ++layers;
+    while (layers <= MAX_SOIL_LAYERS && read_significant_line(&file, line) == LINE_DATA) ++layers;
     if (layers > MAX_SOIL_LAYERS) {
         show_errorf(msg::TOO_MANY_SOIL_LAYERS, key + 1, MAX_SOIL_LAYERS);
-        std::fclose(file);
         return 0;
     }
 
@@ -148,10 +147,9 @@ int read_soil_data(SoilProfile* soil) {
 
     // Second pass: the layers. The file is read afresh, so a section that
     // turns out shorter this time leaves its last layers at 0.
-    std::rewind(file);
-    if (find_soil(file, key, line)) {
+    if (file.rewind() && find_soil(&file, key, line)) {
         for (int i = 1; i <= layers; ++i) {
-            if (read_significant_line(file, line) != LINE_DATA) break;
+            if (read_significant_line(&file, line) != LINE_DATA) break;
             soil->SLB[i] = field_at(line, kLayerColumns[0]);
             soil->SLLL[i] = field_at(line, kLayerColumns[1]);
             soil->SDUL[i] = field_at(line, kLayerColumns[2]);
@@ -164,8 +162,7 @@ int read_soil_data(SoilProfile* soil) {
             soil->InitSW[i] = soil->SLLL[i] + (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF;
         }
     }
-    std::fclose(file);
-    return 1;
+    return file.failed() ? 0 : 1;
 }
 
 void set_default_soil(SoilProfile* soil) {

@@ -11,14 +11,16 @@ struct SoilListEntry {
 };
 
 // Every soil section but the file's first (its title), in file order.
-// 1 on success; on failure ("Cannot open soil file: %s") 0 and an empty list.
+// 1 on success; on failure ("Cannot open soil file: %s: %s", or a read
+// problem) 0 and an empty list.
 int list_soils(std::vector<SoilListEntry>* soils);
 
 // Loads the soil whose identifier is the profile's IDEN: NLAYR, SALB and the
 // nine layer arrays (InitSW from the profile's SWF). Non-zero on success;
 // 0 with the profile unchanged when the file or the identifier is missing, the
 // section ends before its albedo line, or the soil has more layers than the
-// model takes ("Soil %s has more than %d layers").
+// model takes ("Soil %s has more than %d layers"); 0 as well when the file
+// cannot be read to the end of the soil (its layers are then left as read).
 int read_soil_data(SoilProfile* soil);
 
 // Releases the profile's layer arrays and gives it nine new zero-filled ones

@@ -1,11 +1,13 @@
 #include "season/weatherfile.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/textfile.h"
 
 namespace {
 
@@ -18,11 +20,12 @@ constexpr double kMinutesToDegrees = 1.0 / 60;
 constexpr double kRadiansPerDay = 0.0172; // one year of the normals' cosine
 constexpr int kWarmestDay = 200;
 
-std::FILE* open_weather_file() {
+bool open_weather_file(TextFile* file) {
     const std::string path = startup_path(kWeatherFile);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) show_errorf(msg::CANNOT_OPEN_WEATHER_FILE, path.c_str());
-    return file;
+    std::string reason;
+    if (file->open(path.c_str(), &reason)) return true;
+    show_errorf(msg::CANNOT_OPEN_WEATHER_FILE, path.c_str(), reason.c_str());
+    return false;
 }
 
 // The site name of a line: column 48 up to the line feed, "" for a short line.
@@ -43,38 +46,40 @@ bool whole_normal(float value, float* normal) {
 
 int count_weather_sites(int* count) {
     *count = 0;
-    std::FILE* file = open_weather_file();
-    if (!file) return 0;
+    TextFile file;
+    if (!open_weather_file(&file)) return 0;
     char line[LINE_BUFFER];
-    while (read_significant_line(file, line) != LINE_END) ++*count;
-    std::fclose(file);
-    return 1;
+    while (*count < INT_MAX && read_significant_line(&file, line) != LINE_END) ++*count;
+    if (!file.failed()) return 1;
+    *count = 0;
+    return 0;
 }
 
 int list_weather_sites(int count, std::vector<std::string>* names) {
     names->clear();
-    std::FILE* file = open_weather_file();
-    if (!file) return 0;
+    TextFile file;
+    if (!open_weather_file(&file)) return 0;
     char line[LINE_BUFFER];
-    for (int i = 0; i < count && read_significant_line(file, line) != LINE_END; ++i)
+    for (int i = 0; i < count && read_significant_line(&file, line) != LINE_END; ++i)
         names->push_back(site_name(line).substr(0, kListNameLength));
-    std::fclose(file);
-    return 1;
+    if (!file.failed()) return 1;
+    names->clear();
+    return 0;
 }
 
 int read_weather_data(DailyBlock* daily, const char* name) {
     // The name is matched as SITE will hold it, so that the site saved with a
     // season is the one it loads again. A copy: name may be daily->SITE.
     const std::string wanted = std::string(name).substr(0, kSiteLength);
-    std::FILE* file = open_weather_file();
-    if (!file) return 0;
+    TextFile file;
+    if (!open_weather_file(&file)) return 0;
     char line[LINE_BUFFER];
     bool found = false;
-    while (!found && read_significant_line(file, line) != LINE_END)
+    while (!found && read_significant_line(&file, line) != LINE_END)
         found = site_name(line).compare(0, wanted.size(), wanted) == 0;
     if (!found) {
-        show_errorf(msg::CANNOT_FIND_SITE, wanted.c_str());
-        std::fclose(file);
+        // A file that could not be read to its end has said so already.
+        if (!file.failed()) show_errorf(msg::CANNOT_FIND_SITE, wanted.c_str());
         return 0;
     }
 
@@ -94,7 +99,6 @@ int read_weather_data(DailyBlock* daily, const char* name) {
     }
     if (!readable) {
         show_errorf(msg::BAD_SITE_LINE, wanted.c_str());
-        std::fclose(file);
         return 0;
     }
     daily->LATITUDE = static_cast<float>(daily->LATITUDE * kMinutesToDegrees * a2);
@@ -111,7 +115,6 @@ int read_weather_data(DailyBlock* daily, const char* name) {
     daily->CLRAD[leap_day] = daily->CLRAD[kDaysWithNormals];
     std::memset(daily->SITE, 0, sizeof daily->SITE);
     std::memcpy(daily->SITE, wanted.data(), wanted.size());
-    std::fclose(file);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,9 +62,7 @@ std::string quoted(const std::string& word) {
 }
 
 std::string formatted(const char* format, const std::string& value) {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, value.c_str());
-    return text;
+    return format_text(format, value.c_str());
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -265,7 +264,8 @@ class CliTest : public ::testing::Test {
     }
 
     RunResult run(const std::vector<std::string>& args) {
-        std::string command = quoted(DEWLET_RUN);
+        // A run that hangs is ended and fails the test rather than the suite.
+        std::string command = "timeout -k 5 60 " + quoted(DEWLET_RUN);
         for (const std::string& a : args) command += " " + quoted(a);
         command += " >" + quoted((folder_ / "stdout.txt").string()) + " 2>" +
                    quoted((folder_ / "stderr.txt").string());
@@ -493,8 +493,10 @@ TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
         std::string first_message; // the reader's own, before "Invalid format - %s"
     } cases[] = {
         {DATA.string(), bad, ""},
-        {DATA.string(), missing, formatted(msg::CANNOT_OPEN_FILE, missing)},
-        {"empty", summer, formatted(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH")},
+        {DATA.string(), missing,
+         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT))},
+        {"empty", summer,
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

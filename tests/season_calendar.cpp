@@ -208,12 +208,12 @@ TEST(Messages, ShowErrorGoesToTheHookOrStandardError) {
         MessageLog log;
         show_error("Something failed");
         const std::string long_path(2000, 'p');
-        show_errorf(msg::CANNOT_OPEN_FILE, long_path.c_str());
+        show_errorf(msg::CANNOT_OPEN_FILE, long_path.c_str(), "why");
         ASSERT_EQ(log.all().size(), 2u);
         EXPECT_EQ(log.all()[0].text, "Something failed");
         EXPECT_EQ(log.all()[0].caption, "");
         EXPECT_TRUE(log.all()[0].stop_icon);
-        EXPECT_EQ(log.all()[1].text, "Cannot open file " + long_path); // never cut
+        EXPECT_EQ(log.all()[1].text, "Cannot open file " + long_path + ": why"); // never cut
     }
     testing::internal::CaptureStderr();
     show_error("Without a box");

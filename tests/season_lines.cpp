@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/textfile.h"
 #include "season_support.h"
 
 using season_test::MessageLog;
@@ -17,11 +21,12 @@ namespace {
 std::vector<std::string> pieces_of(const std::string& text) {
     TempDir dir;
     season_test::write_file(dir.file("f"), text);
-    std::FILE* file = std::fopen(dir.file("f").c_str(), "rb");
+    TextFile file;
+    std::string reason;
+    EXPECT_TRUE(file.open(dir.file("f").c_str(), &reason)) << reason;
     std::vector<std::string> pieces;
     char buffer[LINE_BUFFER];
-    while (read_line(file, buffer)) pieces.push_back(buffer);
-    std::fclose(file);
+    while (read_line(&file, buffer)) pieces.push_back(buffer);
     return pieces;
 }
 
@@ -44,23 +49,77 @@ TEST(ReadLine, PiecesOfLines) {
         {"CR LF at the limit is one character", x498 + "\r\nz\n", {x498 + "\n", "z\n"}},
         {"line feed beyond the limit", x499 + "\r\n", {x499, "\n"}},
         {"CR just at the limit", x499 + "\r" + "q\n", {x499, "\rq\n"}},
+        // The file is read in blocks of 64 KiB.
+        {"CR LF across two blocks", std::string(65535, '\n') + "\r\nz",
+         [] {
+             std::vector<std::string> lines(65536, "\n");
+             lines.push_back("z");
+             return lines;
+         }()},
+        {"lone CR ending a block", std::string(65535, '\n') + "\rz",
+         [] {
+             std::vector<std::string> lines(65535, "\n");
+             lines.push_back("\rz");
+             return lines;
+         }()},
     };
     for (const Case& c : cases) EXPECT_EQ(pieces_of(c.text), c.pieces) << c.what;
 }
 
-TEST(ReadLine, NoFileAndReadErrors) {
+TEST(ReadLine, NoFileAndFilesThatAreNotText) {
     MessageLog log;
     char buffer[LINE_BUFFER];
     EXPECT_FALSE(read_line(nullptr, buffer));
+    TextFile never_opened;
+    EXPECT_FALSE(read_line(&never_opened, buffer));
     EXPECT_TRUE(log.all().empty());
 
-    // A folder opens as a stream but cannot be read.
+    // A NUL byte anywhere in a block refuses the file at once, and it stays
+    // refused: no later call reads on.
     TempDir dir;
-    std::FILE* folder = std::fopen(dir.path().c_str(), "rb");
-    ASSERT_NE(folder, nullptr);
-    EXPECT_FALSE(read_line(folder, buffer));
-    std::fclose(folder);
-    EXPECT_EQ(log.texts(), std::vector<std::string>{msg::READ_PROBLEM});
+    const std::string path = dir.file("f");
+    season_test::write_file(path, "first line\n" + std::string(100000, '\0') + "more\n");
+    TextFile file;
+    std::string reason;
+    ASSERT_TRUE(file.open(path.c_str(), &reason)) << reason;
+    EXPECT_FALSE(read_line(&file, buffer));
+    EXPECT_FALSE(read_line(&file, buffer));
+    EXPECT_EQ(read_significant_line(&file, buffer), LINE_END);
+    EXPECT_TRUE(file.failed());
+    EXPECT_FALSE(file.rewind());
+    EXPECT_EQ(log.texts(), std::vector<std::string>{
+                               format_text(msg::READ_PROBLEM, path.c_str(), msg::NOT_TEXT)});
+}
+
+TEST(TextFile, RefusesWhatIsNotARegularFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    season_test::write_file(dir.file("plain"), "x\n");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir.path().string(), msg::IS_FOLDER},
+        {dir.file("fifo"), msg::IS_FIFO},
+        {"/dev/zero", msg::IS_DEVICE},
+        {"/dev/urandom", msg::IS_DEVICE},
+        {dir.file("missing"), std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        TextFile file;
+        std::string reason;
+        EXPECT_FALSE(file.open(c.path.c_str(), &reason)) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+        EXPECT_FALSE(file.is_open());
+    }
+    TextFile file;
+    std::string reason;
+    ASSERT_TRUE(file.open(dir.file("plain").c_str(), &reason));
+    char buffer[LINE_BUFFER];
+    ASSERT_TRUE(read_line(&file, buffer));
+    ASSERT_TRUE(file.rewind());
+    ASSERT_TRUE(read_line(&file, buffer));
+    EXPECT_STREQ(buffer, "x\n");
 }
 
 struct Significant {
@@ -76,13 +135,14 @@ std::ostream& operator<<(std::ostream& out, const Significant& s) {
 std::vector<Significant> significant_lines_of(const std::string& text) {
     TempDir dir;
     season_test::write_file(dir.file("f"), text);
-    std::FILE* file = std::fopen(dir.file("f").c_str(), "rb");
+    TextFile file;
+    std::string reason;
+    EXPECT_TRUE(file.open(dir.file("f").c_str(), &reason)) << reason;
     std::vector<Significant> lines;
     char buffer[LINE_BUFFER];
     int kind;
-    while ((kind = read_significant_line(file, buffer)) != LINE_END)
+    while ((kind = read_significant_line(&file, buffer)) != LINE_END)
         lines.push_back({kind, buffer});
-    std::fclose(file);
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -254,6 +255,20 @@ TEST_F(ManagementFile, RefusedFiles) {
         {"a section line in place of a layer",
          replaced(kSeason, "    15 0.100", "*SOIL\n    15 0.100"),
          {}},
+        // Numbers that read but are not finite, in each section.
+        {"trigger nan", replaced(kSeason, "100.80  0.50", "100.80   nan"), {}},
+        {"irrigation depth inf", replaced(kSeason, " 100.80 ", " inf "), {}},
+        {"last general value -infinity",
+         replaced(kSeason, "  0.20  1.00\n", "  0.20 -infinity\n"),
+         {}},
+        {"day rain NAN", replaced(kSeason, " 0.25  1.00     C", "  NAN  1.00     C"), {}},
+        {"day solar radiation inf", replaced(kSeason, "     I 26.40", "     I   inf"), {}},
+        {"day temperature -inf", replaced(kSeason, " 162    57    84", " 162    57  -inf"), {}},
+        {"albedo nan", replaced(kSeason, "     2  0.13", "     2   nan"), {}},
+        {"soil water factor inf", replaced(kSeason, "  0.13  0.90", "  0.13   inf"), {}},
+        {"layer depth inf", replaced(kSeason, "    15 0.100", "   inf 0.100"), {}},
+        {"last layer value nan", replaced(kSeason, " 1.400  1.23", " 1.400   nan"), {}},
+        {"layer value beyond float", replaced(kSeason, " 26.40 1.350", " 1e999 1.350"), {}},
     };
     for (const auto& c : cases) {
         mark_window_fields(&record);
@@ -267,8 +282,8 @@ TEST_F(ManagementFile, RefusedFiles) {
     }
     const std::string missing = dir.file("missing.MGT");
     EXPECT_EQ(read_management_file(&record, missing.c_str()), 0);
-    EXPECT_EQ(log.texts(),
-              std::vector<std::string>{format_text(msg::CANNOT_OPEN_FILE, missing.c_str())});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(
+                               msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT))});
 }
 
 TEST_F(ManagementFile, IdentityLineIsTheIdentifierAndTheRestOfTheLine) {
@@ -688,14 +703,14 @@ TEST_F(SafeSave, Day366IsSavedAndReadBack) {
 TEST_F(SafeSave, FolderThatDoesNotExist) {
     const std::string path = dir.file("no/such/folder/field.MGT");
     EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
-    EXPECT_EQ(log.texts(),
-              std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, path.c_str())});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(
+                               msg::CANNOT_CREATE_FILE, path.c_str(), std::strerror(ENOENT))});
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 TEST_F(SafeSave, FolderOrReadOnlyFileInTheWayIsNotReplaced) {
     const std::string path = dir.file("field.MGT");
-    const std::string refused = format_text(msg::CANNOT_CREATE_FILE, path.c_str());
+    const std::string refused = format_text(msg::CANNOT_CREATE_FILE, path.c_str(), msg::IS_FOLDER);
     fs::create_directory(path);
     write_file(path + "/inside", "kept");
     EXPECT_EQ(write_management_file(&record, path.c_str()), 0);

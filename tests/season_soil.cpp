@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,7 +172,8 @@ TEST_F(SoilLibrary, MissingFileAndMissingProfile) {
     EXPECT_EQ(read_soil_data(&soil), 0);
     expect_unchanged(before, soil);
     EXPECT_EQ(read_soil_data(nullptr), 0);
-    const std::string cannot = format_text(msg::CANNOT_OPEN_SOIL_FILE, path.c_str());
+    const std::string cannot =
+        format_text(msg::CANNOT_OPEN_SOIL_FILE, path.c_str(), std::strerror(ENOENT));
     EXPECT_EQ(log.texts(), (std::vector<std::string>{cannot, cannot, msg::NULL_SOIL_ID}));
 }
 

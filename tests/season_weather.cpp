@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -146,8 +147,8 @@ TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(read_weather_data(&daily, "Cedar Hollow"), 0);
     EXPECT_EQ(std::memcmp(&before, &daily, sizeof before), 0);
-    const std::string cannot =
-        format_text(msg::CANNOT_OPEN_WEATHER_FILE, "/nonexistent/WEATHER.WTH");
+    const std::string cannot = format_text(msg::CANNOT_OPEN_WEATHER_FILE,
+                                           "/nonexistent/WEATHER.WTH", std::strerror(ENOENT));
     EXPECT_EQ(log.texts(),
               (std::vector<std::string>{format_text(msg::CANNOT_FIND_SITE, "Cedar Hollowx"),
                                         format_text(msg::CANNOT_FIND_SITE, "cedar hollow"), cannot,

@@ -1,5 +1,7 @@
 // The season's life in the main window, driven from the menu and the close
 // box: flags, title, menu state, prompts, file dialogs and files on disk.
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
 #include <ostream>
 #include <set>
@@ -493,7 +495,9 @@ TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
 
     const std::string chosen = path("CHOSEN.MGT");
     std::vector<std::string> expected;
-    if (failure.cannot_open) expected.push_back(format_text(msg::CANNOT_OPEN_FILE, chosen.c_str()));
+    if (failure.cannot_open)
+        expected.push_back(
+            format_text(msg::CANNOT_OPEN_FILE, chosen.c_str(), std::strerror(ENOENT)));
     expected.push_back(format_text(msg::INVALID_FORMAT, chosen.c_str()));
     EXPECT_EQ(errors(), expected);
     for (const MessageBoxCall& box : recorded_message_boxes()) {
@@ -523,8 +527,8 @@ TEST_F(ShellTest, FailedSaveKeepsTheSeasonUnsaved) {
     choose_menu_item(window, CMD_NEW);
     choose_menu_item(window, CMD_SAVE_AS);
     const std::string target = path("NO_SUCH_FOLDER/NEW.MGT");
-    EXPECT_EQ(errors(),
-              std::vector<std::string>{format_text(msg::CANNOT_CREATE_FILE, target.c_str())});
+    EXPECT_EQ(errors(), std::vector<std::string>{format_text(
+                            msg::CANNOT_CREATE_FILE, target.c_str(), std::strerror(ENOENT))});
     EXPECT_EQ(season()->changed, 1);
     EXPECT_EQ(season()->file_name, nullptr);
     EXPECT_EQ(window_caption(window), msg::PRODUCT);
