@@ -1,7 +1,6 @@
 // The Water Balance dialog: the season's days from planting to 31 December,
 // the prediction settings for days without data, Edit Day, Run Model, and
 // Keep Changes / Cancel over the daily block's working arrays.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -218,8 +217,8 @@ void edit_selected_day(HWND dialog) {
     DailyBlock* d = season_of(dialog)->daily;
     const int doy = day_of_year(date);
     d->WRAIN[doy] = edit_day.rain;
-    d->WTMIN[doy] = std::trunc(edit_day.tmin);
-    d->WTMAX[doy] = std::trunc(edit_day.tmax);
+    d->WTMIN[doy] = whole_degrees_f(edit_day.tmin);
+    d->WTMAX[doy] = whole_degrees_f(edit_day.tmax);
     d->WIRR[doy] = edit_day.irr;
     d->WCOVER[doy] = edit_day.cover;
     d->WSOLRD[doy] = edit_day.user_solar;

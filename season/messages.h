@@ -72,6 +72,45 @@ constexpr char SOIL_FILE_ERROR[] = "Error in soil file!";
 constexpr char CANNOT_EDIT_FUTURE[] = "Cannot edit data past today";
 constexpr char NO_USER_SOLAR[] = "No user solar radiation given!";
 
+// Weather import (a CSV file into the season's observed days)
+constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";
+constexpr char IMPORT_TOO_LARGE[] = "%s is larger than %zu bytes";
+constexpr char IMPORT_EMPTY[] = "The file holds no header row";
+constexpr char IMPORT_NO_DATE_COLUMN[] = "No date column (a header \"date\", or a mapping date=HEADER)";
+constexpr char IMPORT_NO_VALUE_COLUMN[] =
+    "No weather column (tmin, tmax, rain, irr, solar or cover, or a mapping)";
+constexpr char IMPORT_TWO_COLUMNS[] = "Two columns hold %s: \"%s\" and \"%s\"";
+constexpr char IMPORT_BAD_MAPPING[] = "Column mapping: '%s' is not NAME=HEADER with a known name "
+                                      "(date, tmin, tmax, rain, irr, solar, cover; a unit such as "
+                                      "_c, _f, _mm, _in may follow)";
+constexpr char IMPORT_MAPPED_TWICE[] = "Column mapping: \"%s\" is mapped twice";
+constexpr char IMPORT_MAPPED_HEADER_MISSING[] = "Column mapping: no column is headed \"%s\"";
+constexpr char IMPORT_UNCLOSED_QUOTE[] = "Line %d: a quoted field is not closed";
+constexpr char IMPORT_TEXT_AFTER_QUOTE[] = "Line %d: text after a closing quote";
+constexpr char IMPORT_FIELD_COUNT[] = "Line %d: %d fields, the header has %d";
+constexpr char IMPORT_BAD_DATE[] = "Line %d: \"%s\" is not a date (YYYY-MM-DD or M/D/YYYY)";
+constexpr char IMPORT_BAD_NUMBER[] = "Line %d: %s \"%s\" is not a number";
+constexpr char IMPORT_OUT_OF_RANGE[] = "Line %d: %s %s is outside %s";
+constexpr char IMPORT_BAD_COVER[] = "Line %d: cover \"%s\" is not one of S, P, L, C, V, I, U";
+constexpr char IMPORT_BAD_KIND[] = "Line %d: kind \"%s\" is neither observed nor predicted";
+constexpr char IMPORT_COVER_WITHOUT_SOLAR[] = "Line %d: cover I needs a solar value";
+constexpr char IMPORT_NO_TEMPERATURE[] =
+    "Line %d: no temperature for a day without data, and the site gives no normal";
+// The preview
+constexpr char IMPORT_DAYS[] = "%d days, %s to %s";
+constexpr char IMPORT_ONE_DAY[] = "1 day, %s";
+constexpr char IMPORT_NO_DAYS[] = "No day to import";
+constexpr char IMPORT_REPLACES[] = "%d of them replace days already entered";
+constexpr char IMPORT_KEEPS[] = "%d of them are kept as already entered";
+constexpr char IMPORT_SKIPPED_OUT_OF_YEAR[] = "Skipped: %d rows dated outside %d";
+constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Skipped: %d rows without any value";
+constexpr char IMPORT_SKIPPED_PREDICTED[] = "Skipped: %d rows of predicted days";
+constexpr char IMPORT_SKIPPED_LAST_DAY[] =
+    "Skipped: %d rows of 31 December (day 366): the season ends at day 365";
+constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row (the last row wins): %s";
+constexpr char IMPORT_COLUMNS[] = "Columns: %s";
+constexpr char IMPORT_IGNORED[] = "Not used: %s";
+
 // The model run's trace file "OUT" could not be written (the reason).
 constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); "
                                 "the model run goes on without it";

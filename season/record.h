@@ -2,6 +2,7 @@
 // soil profile and its daily block of day-of-year arrays.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Missing value of every float field and array; a value is present when it is
@@ -11,6 +12,12 @@ constexpr int16_t MISSING_LAYERS = -99;
 
 // The program's inch, in cm, in every conversion both ways (not 2.54).
 constexpr double CM_PER_INCH = 2.52;
+
+// An observed temperature as the season keeps it: whole deg F, cut towards
+// zero (a day entered as 65.9 is 65), with -0 as 0 so it never saves as "-0".
+inline float whole_degrees_f(float fahrenheit) {
+    return std::trunc(fahrenheit) + 0.0f;
+}
 
 // Daily arrays hold slots 0..366 and are indexed by day of year; slot 0 holds no day.
 constexpr int DAY_SLOTS = 367;
