@@ -2,6 +2,7 @@
 // and the notifications they send to the dialog procedure.
 #include <QButtonGroup>
 #include <QComboBox>
+#include <qdrawutil.h>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +52,31 @@ class EditWidget : public QLineEdit {
         const int side_margin = 2; // the line edit's own padding on each side
         const int cursor = 1;
         return inside.width() - 2 * side_margin - cursor;
+    }
+};
+
+// A group box whose frame lies on the template's rectangle with the caption on
+// its top edge; the toolkit's own puts the caption above the frame, which
+// pushes the frame down by the caption's height. The widget reaches
+// caption_rise() above the rectangle to hold the caption's upper half.
+class GroupFrame : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+    int caption_rise() const { return fontMetrics().height() / 2; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // An etched line; the style's group frame would again leave room
+        // for a caption above it.
+        qDrawShadeRect(&painter, rect().adjusted(0, caption_rise(), 0, 0), palette(), true, 1);
+        if (title().isEmpty()) return;
+        const int indent = 8, padding = 2; // the caption's place on the edge, pixels
+        const QRect caption(indent, 0, fontMetrics().horizontalAdvance(title()) + 2 * padding,
+                            fontMetrics().height());
+        painter.fillRect(caption, palette().window());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter, title());
     }
 };
 
@@ -310,7 +336,7 @@ QWidget* create_control(HWND dialog, WindowObject* control, const ControlTemplat
         widget = make_button(control, t, parent);
         break;
     case ControlKind::GroupBox: {
-        auto* frame = new QGroupBox(qs(t.text), parent);
+        auto* frame = new GroupFrame(qs(t.text), parent);
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = frame;
         break;
@@ -324,6 +350,8 @@ QWidget* create_control(HWND dialog, WindowObject* control, const ControlTemplat
     }
     QRect box(t.x * 2, t.y * 2, t.width * 2, t.height * 2);
     if (t.kind == ControlKind::ComboBox) box.setHeight(widget->sizeHint().height());
+    if (t.kind == ControlKind::GroupBox)
+        box.setTop(box.top() - static_cast<GroupFrame*>(widget)->caption_rise());
     if (t.kind == ControlKind::Icon) {
         auto* label = static_cast<QLabel*>(widget);
         box.setSize(label->pixmap().isNull() ? QSize(32, 32) : label->pixmap().size());
@@ -426,6 +454,7 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QRect(0, option.rect.top(), view->viewport()->width(), option.rect.height()));
     DeviceContext dc;
     dc.painter = painter;
+    dc.row_bottom = draw.rcItem.bottom;
     draw.hDC = &dc;
     send_to(list->parent, WM_DRAWITEM, static_cast<WPARAM>(list->id),
             reinterpret_cast<LPARAM>(&draw));

@@ -1,5 +1,7 @@
 // Device contexts: text over an opaque band, icons and bitmaps, painted
 // through a painter or recorded for tests.
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -50,7 +52,8 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
     const QFont font = system_font();
     const QFontMetrics metrics(font);
     // Blanks count: a run of them is a band of the background colour.
-    dc->painter->fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()),
+    const int bottom = std::max(y + metrics.height(), dc->row_bottom);
+    dc->painter->fillRect(QRect(x, y, metrics.horizontalAdvance(string), bottom - y),
                           to_color(dc->back_color));
     dc->painter->setFont(font);
     dc->painter->setPen(to_color(dc->text_color));

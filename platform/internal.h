@@ -91,6 +91,10 @@ struct DeviceContext {
     std::vector<DrawOp>* record = nullptr;
     COLORREF text_color = RGB(0, 0, 0);
     COLORREF back_color = RGB(255, 255, 255);
+    // In an owner-drawn row: the row's bottom, which text bands reach even when
+    // the font is shorter than the row, so no line of the list's own colour
+    // shows under them. 0 elsewhere.
+    int row_bottom = 0;
 };
 
 // ---------------------------------------------------------------- application.cpp

@@ -210,6 +210,30 @@ TEST_F(PlatformDialogs, TemplateBecomesWidgetsAtTwoPixelsPerUnit) {
     });
 }
 
+// A group box's frame lies on its template rectangle (95, 45 units: y 90 px)
+// with the caption on the top edge, not a caption's height lower.
+TEST_F(PlatformDialogs, GroupFrameLiesOnTheTemplateRectangle) {
+    run_dialog("FormDlg", nullptr, [](HWND dialog) {
+        ASSERT_TRUE(grab_png(dialog, "frame.png"));
+        png_test::Image image;
+        ASSERT_TRUE(png_test::read_png("frame.png", &image));
+        const int top = 90, right = 330, x = right - 8;
+        const std::uint32_t window = pixel(image, x, top - 12);
+        EXPECT_NE(pixel(image, x, top), window);           // the top edge
+        EXPECT_EQ(pixel(image, x, top + 18), window);      // nothing lower down
+        EXPECT_NE(pixel(image, right - 1, top + 40), window); // the right edge
+        // Some of the caption's ink is above the edge, some below.
+        auto ink_in_rows = [&](int from, int to) {
+            for (int y = from; y < to; ++y)
+                for (int cx = 200; cx < 240; ++cx)
+                    if ((pixel(image, cx, y) & 0xFF) < 0x60) return true;
+            return false;
+        };
+        EXPECT_TRUE(ink_in_rows(top - 8, top));
+        EXPECT_TRUE(ink_in_rows(top + 1, top + 8));
+    });
+}
+
 TEST_F(PlatformDialogs, MeasureComesBeforeInitAndInitBeforeTheHook) {
     std::vector<UINT> before_hook;
     run_dialog("RowsDlg", nullptr, [&](HWND) { before_hook = heard.messages; });
@@ -399,6 +423,8 @@ TEST_F(PlatformDialogs, OwnerDrawnRowsAreDrawnByTheProcedure) {
         ASSERT_TRUE(png_test::read_png("rows.png", &image));
         const int left = list.left + 1, row3 = list.top + 1 + 3 * 16;
         EXPECT_EQ(pixel(image, left + 1, row3 + 1), 0x000080u);
+        // The band fills the row's height, though the font is shorter.
+        EXPECT_EQ(pixel(image, left + 1, row3 + 15), 0x000080u);
         EXPECT_EQ(pixel(image, left + draw.rcItem.right - 5, row3 + 8), 0xFFFFFFu);
         EXPECT_EQ(pixel(image, left + 1, row3 + 16 + 1), 0xFFFFFFu);
     });
