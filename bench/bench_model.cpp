@@ -2,14 +2,22 @@
 // 120, 40 observed days with rain and irrigation, normals for the rest. The
 // layer report goes to wbmodel.out in a normal folder, in a folder on tmpfs,
 // or to /dev/null, so the model's own cost shows apart from the file's.
+//
+// --baseline=PATH loads a second libWBMODEL.so (an older build, say) and times
+// it beside this one; with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving the two take turns, so their ratio
+// holds while the machine's speed drifts. Before timing, both run 2,000
+// varied seasons and must give the same bits (SWFRAC, root depth, report).
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +26,8 @@
 namespace {
 
 constexpr int SLOTS = 367;
+
+using Entry = decltype(&WBMODEL);
 
 struct Season {
     float ELEV = 250, B = 4.0f, BSTMP = 8.0f, COK = 0.22f, IRDEP = 45.0f, NAO = 0.6f;
@@ -60,14 +70,68 @@ struct Season {
         for (int k = 0; k < 7; ++k) WINP[wet_days[k]] = water[k];
     }
 
-    void run() {
+    void run(Entry entry) {
         RTDEP = PLDEP; // the model leaves the final root depth there
-        WBMODEL(&ELEV, &B, &BSTMP, &COK, SLB.data(), SDUL.data(), SWFRAC.data(), InitSW.data(),
+        entry(&ELEV, &B, &BSTMP, &COK, SLB.data(), SDUL.data(), SWFRAC.data(), InitSW.data(),
                 SSKS.data(), SWCX.data(), SLLL.data(), &IRDEP, &NAO, &NLAYR, &PHYL, &PLD, &PLDAY,
                 &PNDMX, WINP.data(), &RDF1, &RDF2, &RLC, &RPF1, &RPF2, &RTDEP, &RUE, RWUCN.data(),
                 SSAT.data(), SRAD.data(), TMAX.data(), TMIN.data());
     }
 };
+
+// Season k of the comparison set: 1 to 10 layers, planting from day 1 to 360,
+// warmer or cooler, wetter or drier, more or less initial water.
+Season variant(int k) {
+    Season s;
+    s.NLAYR = 1 + k % 10;
+    s.PLDAY = 1 + (k * 37) % 360;
+    s.ELEV = float(50 * (k % 40));
+    s.IRDEP = float(15 + k % 60);
+    const float warmth = float(k % 13) - 6.0f;
+    uint32_t seed = 2463534242u + uint32_t(k);
+    for (int d = 1; d < SLOTS; ++d) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        s.TMAX[d] += warmth;
+        s.TMIN[d] += warmth;
+        s.WINP[d] = seed % 7 == 0 ? float(seed % 900) / 100.0f : 0.0f;
+    }
+    for (size_t L = 0; L < s.InitSW.size(); ++L) {
+        s.InitSW[L] = s.SLLL[L] + (s.SSAT[L] - s.SLLL[L]) * float(k % 11) / 10.0f;
+    }
+    return s;
+}
+
+std::string read_whole(const char* path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        char block[4096];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.append(block, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Runs both libraries on 2,000 seasons, in the current folder; true when
+// every SWFRAC, the final root depth and the report are the same bytes.
+bool same_results(Entry current, Entry baseline) {
+    for (int k = 0; k < 2000; ++k) {
+        Season a = variant(k), b = variant(k);
+        std::remove("wbmodel.out");
+        a.run(current);
+        const std::string report_a = read_whole("wbmodel.out");
+        std::remove("wbmodel.out");
+        b.run(baseline);
+        const std::string report_b = read_whole("wbmodel.out");
+        std::remove("wbmodel.out");
+        if (std::memcmp(a.SWFRAC.data(), b.SWFRAC.data(), SLOTS * sizeof(float)) != 0 ||
+            std::memcmp(&a.RTDEP, &b.RTDEP, sizeof(float)) != 0 || report_a != report_b ||
+            report_a.empty()) {
+            std::fprintf(stderr, "bench_model: season %d differs from the baseline\n", k);
+            return false;
+        }
+    }
+    return true;
+}
 
 enum class Report { Folder, Tmpfs, Discarded };
 
@@ -86,7 +150,7 @@ void leave_report_folder(const std::string& folder, const std::string& home) {
     if (chdir(home.c_str()) == 0) rmdir(folder.c_str());
 }
 
-void BM_Season(benchmark::State& state) {
+void season_bench(benchmark::State& state, Entry entry) {
     const auto where = static_cast<Report>(state.range(0));
     char home[4096];
     std::string folder;
@@ -97,7 +161,7 @@ void BM_Season(benchmark::State& state) {
     Season season;
     int64_t runs = 0;
     for (auto _ : state) {
-        season.run();
+        season.run(entry);
         benchmark::DoNotOptimize(season.SWFRAC.data());
         // Keep a written report from growing without bound (outside the timing).
         if (where != Report::Discarded && ++runs % 4096 == 0) {
@@ -109,13 +173,41 @@ void BM_Season(benchmark::State& state) {
     leave_report_folder(folder, home);
 }
 
-BENCHMARK(BM_Season)
-    ->ArgName("report")
-    ->Arg(int(Report::Folder))
-    ->Arg(int(Report::Tmpfs))
-    ->Arg(int(Report::Discarded))
-    ->Unit(benchmark::kMicrosecond);
+void add_season_bench(const char* name, Entry entry) {
+    benchmark::RegisterBenchmark(name, season_bench, entry)
+        ->ArgName("report")
+        ->Arg(int(Report::Folder))
+        ->Arg(int(Report::Tmpfs))
+        ->Arg(int(Report::Discarded))
+        ->Unit(benchmark::kMicrosecond);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    add_season_bench("BM_Season", WBMODEL);
+    constexpr char BASELINE[] = "--baseline=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], BASELINE, sizeof BASELINE - 1) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const char* path = argv[i] + sizeof BASELINE - 1;
+        void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        void* entry = library ? dlsym(library, "WBMODEL") : nullptr;
+        if (!entry) {
+            std::fprintf(stderr, "bench_model: cannot load WBMODEL from %s: %s\n", path, dlerror());
+            return 2;
+        }
+        if (!same_results(WBMODEL, reinterpret_cast<Entry>(entry))) return 1;
+        std::fprintf(stderr, "bench_model: 2000 seasons give the same bits as %s\n", path);
+        add_season_bench("BM_SeasonBaseline", reinterpret_cast<Entry>(entry));
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

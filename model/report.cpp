@@ -1,5 +1,8 @@
 #include "model/report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -120,16 +123,29 @@ void report_layers(Report& report, const ModelState& s) {
 }
 
 void report_append(const Report& report) {
-    // Binary mode: the CR LF line ends are in the text already.
-    std::FILE* file = std::fopen(REPORT_FILE, "ab");
-    bool ok = file != nullptr;
-    if (ok) {
-        size_t n = static_cast<size_t>(report.length);
-        ok = std::fwrite(report.text, 1, n, file) == n;
-        ok = std::fclose(file) == 0 && ok;
+    // One write of the whole text at the end of the file; the CR LF line ends
+    // are in the text already.
+    const int fd = ::open(REPORT_FILE, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    const char* text = report.text;
+    auto left = static_cast<size_t>(report.length);
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, text, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO; // a write that takes nothing would never end
+        ok = n > 0;
+        if (ok) {
+            text += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
     if (!ok) {
-        std::fprintf(stderr, msg::REPORT_FAILED, std::strerror(errno));
+        std::fprintf(stderr, msg::REPORT_FAILED, std::strerror(error));
         std::fputc('\n', stderr);
     }
 }
