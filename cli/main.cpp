@@ -1,5 +1,6 @@
 // dewlet-run: runs the model on season files from the command line and
-// prints, or charts, the soil water of every day. Exit status: 0 when every
+// prints, or charts, the soil water of every day, or imports a weather CSV file
+// into one season file. Exit status: 0 when every
 // file ran, 1 when one could not be run (or its chart written), 2 for a usage
 // error.
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "cli/chart.h"
+#include "cli/import.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/season_run.h"
@@ -35,6 +37,13 @@ std::FILE* take_output() {
     return out;
 }
 
+// Standard output written whole; else the reason on standard error.
+bool output_written(std::FILE* out) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+    std::perror("dewlet-run: standard output");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +65,10 @@ int main(int argc, char** argv) {
     std::FILE* out = take_output();
     set_startup_dir(options.data_dir.empty() ? choose_data_folder().c_str()
                                              : options.data_dir.c_str());
+    if (!options.import_weather.empty()) {
+        const int status = import_weather(options, out);
+        return output_written(out) ? status : 1;
+    }
 
     int status = 0;
     int written = 0;
@@ -76,9 +89,5 @@ int main(int argc, char** argv) {
             status = 1;
     }
     end_output(out, options.format);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::perror("dewlet-run: standard output");
-        return 1;
-    }
-    return status;
+    return output_written(out) ? status : 1;
 }

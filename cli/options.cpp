@@ -52,8 +52,10 @@ bool parse_size(const char* text, int* width, int* height) {
     return true;
 }
 
-const char* const OPTIONS_WITH_VALUE[] = {"--data",   "--cover", "--temp",      "--today",
-                                          "--format", "--chart", "--chart-size"};
+const char* const OPTIONS_WITH_VALUE[] = {"--data",  "--cover",      "--temp",
+                                          "--today", "--format",     "--chart",
+                                          "--chart-size", "--import-weather", "--units",
+                                          "--columns"};
 
 bool known_option(const std::string& name) {
     for (const char* known : OPTIONS_WITH_VALUE)
@@ -112,6 +114,19 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
             *error = format_text(msg::RUNNER_BAD_CHART, value);
             return 0;
         }
+    } else if (name == "--import-weather") {
+        out->import_weather = value;
+    } else if (name == "--units") {
+        if (!std::strcmp(value, "metric"))
+            out->import.units = ImportUnits::METRIC;
+        else if (!std::strcmp(value, "us"))
+            out->import.units = ImportUnits::US;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", value);
+            return 0;
+        }
+    } else if (name == "--columns") {
+        out->import.columns = value;
     } else if (name == "--chart-size") {
         if (!parse_size(value, &out->chart_width, &out->chart_height)) {
             *error = format_text(msg::RUNNER_BAD_CHART_SIZE, CHART_MIN_SIDE, CHART_MAX_SIDE, value);
@@ -143,6 +158,10 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             out->version = true;
             continue;
         }
+        if (!std::strcmp(word, "--keep-existing")) {
+            out->keep_existing = true;
+            continue;
+        }
         const char* equals = std::strchr(word, '=');
         const std::string name = equals ? std::string(word, equals) : std::string(word);
         const char* value = nullptr;
@@ -161,8 +180,20 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         }
         if (!apply_option(name, value, out, error)) return 0;
     }
-    if (!out->help && !out->version && out->files.empty()) {
+    if (out->help || out->version) return 1;
+    if (out->files.empty()) {
         *error = msg::RUNNER_NO_FILES;
+        return 0;
+    }
+    const bool import_option = out->keep_existing ||
+                               out->import.units != ImportUnits::FROM_HEADERS ||
+                               !out->import.columns.empty();
+    if (out->import_weather.empty() && import_option) {
+        *error = msg::RUNNER_IMPORT_OPTION_ALONE;
+        return 0;
+    }
+    if (!out->import_weather.empty() && out->files.size() != 1) {
+        *error = msg::RUNNER_IMPORT_ONE_SEASON;
         return 0;
     }
     return 1;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "season/weather_import.h"
+
 enum class OutputFormat { TABLE, CSV, JSON };
 
 // Limits of --chart-size, pixels per side.
@@ -23,6 +25,9 @@ struct RunOptions {
     int chart_height = 600;         // pixels
     bool help = false;              // --help: print the usage and stop
     bool version = false;           // --version: print the version and stop
+    std::string import_weather;     // --import-weather: CSV file imported into the one season file
+    bool keep_existing = false;     // --keep-existing: the import keeps days already entered
+    ImportOptions import;           // --units, --columns
     std::vector<std::string> files; // the season files, in order
 };
 

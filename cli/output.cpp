@@ -51,7 +51,7 @@ void write_table(std::FILE* out, const SeasonRun& run, int index) {
 
 // --- CSV ---
 
-constexpr char CSV_HEADER[] = "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,"
+constexpr char CSV_HEADER[] = "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
                               "soil_water_pct,fraction,state,trigger_pct,due\n";
 
 void csv_text(std::FILE* out, const std::string& text) {
@@ -83,6 +83,8 @@ void write_csv(std::FILE* out, const SeasonRun& run) {
         csv_number(out, "%.0f", shown_temp(row, row.tmax, run.temp_offset));
         csv_number(out, "%.2f", row.irr);
         std::fprintf(out, ",%c", row.cover);
+        // The day's own solar value, so that an import of the rows gives the season back.
+        csv_number(out, "%.2f", row.user_solar > MISSING ? row.user_solar : std::nan(""));
         if (row.has_water)
             std::fprintf(out, ",%d,%.9g,%s", row.percent, row.fraction, band_name(row.band));
         else

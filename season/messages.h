@@ -123,6 +123,9 @@ constexpr char RUNNER_USAGE[] =
     "Runs the water-balance model on each season file and prints the soil water of\n"
     "every day from planting to 31 December.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n"
+    "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
+    "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
+    "Imports the observed days of a weather CSV file into the season file and saves it.\n"
     "       dewlet-run --help | --version\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -141,6 +144,11 @@ constexpr char RUNNER_BAD_TODAY[] = "dewlet-run: --today must be a date YYYY-MM-
 constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .svg file, not '%s'";
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";
+constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
+    "dewlet-run: --keep-existing, --units and --columns go with --import-weather";
+constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";
+constexpr char RUNNER_IMPORT_SAVED[] = "Saved %s: %d days imported";
+constexpr char RUNNER_IMPORT_UNCHANGED[] = "%s is unchanged: no day to import";
 constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";
 constexpr char RUNNER_CHART_FAILED[] = "Cannot write chart %s";
 constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100

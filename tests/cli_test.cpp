@@ -103,6 +103,7 @@ struct Row {
     double fraction = NAN;
     std::string state;
     bool due = false;                                                 // CSV only
+    double solar_mj = NAN;                                            // CSV only
     double tmin_c = NAN, tmax_c = NAN, water_cm = NAN, srad_mj = NAN; // JSON only
 };
 
@@ -179,17 +180,17 @@ std::vector<Output> parse_csv(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,soil_water_pct,"
-                    "fraction,state,trigger_pct,due");
+    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
+                    "soil_water_pct,fraction,state,trigger_pct,due");
     std::vector<Output> seasons;
     while (std::getline(in, line)) {
         const std::vector<std::string> f = split_csv_line(line);
-        EXPECT_EQ(f.size(), 14u) << line;
-        if (f.size() != 14) break;
+        EXPECT_EQ(f.size(), 15u) << line;
+        if (f.size() != 15) break;
         if (seasons.empty() || seasons.back().file != f[0]) {
             seasons.emplace_back();
             seasons.back().file = f[0];
-            seasons.back().trigger_pct = std::stod(f[12]);
+            seasons.back().trigger_pct = std::stod(f[13]);
         }
         Row x;
         x.date = f[1];
@@ -200,10 +201,11 @@ std::vector<Output> parse_csv(const std::string& text) {
         x.tmax = std::stod(f[6]);
         x.irr = std::stod(f[7]);
         x.cover = f[8][0];
-        x.percent = f[9].empty() ? -1 : std::stoi(f[9]);
-        x.fraction = f[10].empty() ? NAN : std::stod(f[10]);
-        x.state = f[11];
-        x.due = f[13] == "1";
+        x.solar_mj = f[9].empty() ? NAN : std::stod(f[9]);
+        x.percent = f[10].empty() ? -1 : std::stoi(f[10]);
+        x.fraction = f[11].empty() ? NAN : std::stod(f[11]);
+        x.state = f[12];
+        x.due = f[14] == "1";
         if (x.due) seasons.back().due = x.date;
         seasons.back().rows.push_back(x);
     }
@@ -364,6 +366,16 @@ TEST_F(CliTest, FormatsAgreeWithEachOtherAndWithTheSeasonFiles) {
                 EXPECT_EQ(row.rain, 0.0);
                 EXPECT_EQ(row.cover, 'L');
             }
+        }
+
+        // CSV gives each day's own solar value, none on a predicted day.
+        for (const Row& row : csv[0].rows) {
+            const int day = row.yyddd % 1000;
+            SCOPED_TRACE(row.date);
+            if (row.kind == "observed" && d->SOLRD[day] > MISSING)
+                EXPECT_NEAR(row.solar_mj, d->SOLRD[day], 0.005);
+            else
+                EXPECT_TRUE(std::isnan(row.solar_mj));
         }
 
         // The due day: the first simulated day from today on below the trigger.
@@ -696,4 +708,154 @@ TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, formatted(msg::RUNNER_CHART_FAILED, chart))) << r.err;
     EXPECT_TRUE(contains(r.out, "irrigation due on") || contains(r.out, msg::RUNNER_NOT_DUE));
+}
+
+// --- --import-weather ---
+
+namespace {
+
+// The season file with its day lines taken out: the same season, nothing entered.
+std::string without_days(const std::string& season) {
+    const std::size_t header = season.find("@DOY");
+    const std::size_t first = season.find('\n', header) + 1;
+    const std::size_t soil = season.find("*SOIL");
+    std::string days = season.substr(first, soil - first);
+    std::string kept;
+    std::istringstream lines(days);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find_first_not_of(" \r") == std::string::npos) kept += line + "\n";
+    return season.substr(0, first) + kept + season.substr(soil);
+}
+
+std::string weather_section(const std::string& season) {
+    const std::size_t start = season.find("*WEATHER");
+    return season.substr(start, season.find("*SOIL") - start);
+}
+
+// The CSV rows without their first field, the file name.
+std::string without_file_column(const std::string& csv) {
+    std::istringstream lines(csv);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) out += line.substr(line.find(',')) + "\n";
+    return out;
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST_F(CliTest, ImportedRunnerCsvGivesTheSameRunAndTheSameDays) {
+    for (const char* name : {"SUMMER.MGT", "LEAP.MGT"}) {
+        SCOPED_TRACE(name);
+        const std::string original = read_whole(DATA / name);
+        const fs::path empty = folder_ / "EMPTY.MGT";
+        write_text(empty, without_days(original));
+        const std::vector<std::string> run_args = {"--data", DATA.string(), "--today",
+                                                   "2026-07-08", "--format", "csv"};
+        std::vector<std::string> args = run_args;
+        args.push_back((DATA / name).string());
+        const RunResult before = run(args);
+        ASSERT_EQ(before.status, 0) << before.err;
+        write_text(folder_ / "days.csv", before.out);
+
+        const RunResult import = run({"--data", DATA.string(), "--import-weather",
+                                      (folder_ / "days.csv").string(), empty.string()});
+        ASSERT_EQ(import.status, 0) << import.err;
+        int observed = 0;
+        for (std::size_t at = 0; (at = before.out.find(",observed,", at)) != std::string::npos; ++at)
+            ++observed;
+        EXPECT_TRUE(contains(import.out,
+                             format_text(msg::RUNNER_IMPORT_SAVED, empty.c_str(), observed)));
+        EXPECT_EQ(weather_section(read_whole(empty)), weather_section(original));
+
+        args = run_args;
+        args.push_back(empty.string());
+        const RunResult after = run(args);
+        ASSERT_EQ(after.status, 0) << after.err;
+        EXPECT_EQ(without_file_column(after.out), without_file_column(before.out));
+    }
+}
+
+TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
+    const fs::path season = folder_ / "S.MGT";
+    fs::copy_file(DATA / "SPRING.MGT", season);
+    write_text(folder_ / "station.csv", "Day;Low;High;Precip;Wind\r\n"
+                                        "2026-07-09;10;20,5;25,2;3\r\n"
+                                        "2026-07-10;;;;\r\n");
+    const RunResult import =
+        run({"--data", DATA.string(), "--import-weather", (folder_ / "station.csv").string(),
+             "--units=metric", "--columns", "date=Day,tmin=Low,tmax=High,rain=Precip",
+             season.string()});
+    ASSERT_EQ(import.status, 0) << import.err;
+    EXPECT_EQ(import.out, format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
+                              format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
+                              format_text(msg::IMPORT_COLUMNS,
+                                          "date \"Day\", tmin \"Low\" deg C, tmax \"High\" deg C, "
+                                          "rain \"Precip\" mm") +
+                              "\n" + format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n" +
+                              format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
+    EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
+}
+
+TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
+    const fs::path season = folder_ / "S.MGT";
+    fs::copy_file(DATA / "SUMMER.MGT", season);
+    const std::string before = read_whole(season);
+    struct Case {
+        const char* name;
+        std::string csv;
+        std::vector<std::string> options;
+        int status;
+        std::string message; // said on standard error or output
+    };
+    const Case cases[] = {
+        {"a bad line", "date,tmin,tmax\n2026-07-09,50,70\n2026-07-10,fifty,70\n", {}, 1,
+         format_text(msg::IMPORT_NOTHING_IMPORTED,
+                     format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "fifty").c_str())},
+        {"no day of the season's year", "date,tmin,tmax\n2025-07-09,50,70\n", {}, 1,
+         format_text(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DAYS)},
+        {"keep-existing with only entered days", "date,tmin,tmax\n2026-05-10,50,70\n",
+         {"--keep-existing"}, 0, format_text(msg::RUNNER_IMPORT_UNCHANGED, season.c_str())},
+        {"units neither metric nor us", "date,tmin\n2026-07-09,50\n", {"--units", "si"}, 2,
+         format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", "si")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_text(folder_ / "station.csv", c.csv);
+        std::vector<std::string> args = {"--data", DATA.string(), "--import-weather",
+                                         (folder_ / "station.csv").string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(season.string());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(contains(r.err + r.out, c.message)) << r.err << r.out;
+        EXPECT_EQ(read_whole(season), before);
+    }
+
+    const RunResult missing = run({"--data", DATA.string(), "--import-weather",
+                                   (folder_ / "none.csv").string(), season.string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, "none.csv")) << missing.err;
+    EXPECT_EQ(read_whole(season), before);
+}
+
+TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
+    const std::string season = (DATA / "SUMMER.MGT").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
 }

@@ -1,0 +1,44 @@
+#include "cli/import.h"
+
+#include <string>
+
+#include "season/common.h"
+#include "season/messages.h"
+#include "season/mgtfile.h"
+#include "season/soilfile.h"
+#include "season/weather_import.h"
+
+int import_weather(const RunOptions& options, std::FILE* out) {
+    const char* path = options.files.front().c_str();
+    SeasonRecord season{};
+    season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+    int status = 1;
+    if (!read_management_file(&season, path)) {
+        show_errorf(msg::INVALID_FORMAT, path);
+    } else {
+        const WeatherImport import =
+            read_weather_csv(options.import_weather.c_str(), season, options.import);
+        if (!import.error.empty()) {
+            show_errorf(msg::IMPORT_NOTHING_IMPORTED, import.error.c_str());
+        } else {
+            for (const std::string& line : import_preview(import, season, options.keep_existing))
+                std::fprintf(out, "%s\n", line.c_str());
+            if (import.days.empty()) {
+                show_errorf(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DAYS);
+            } else if (const int days = apply_weather_import(import, options.keep_existing, &season)) {
+                if (write_management_file(&season, path)) {
+                    std::fprintf(out, msg::RUNNER_IMPORT_SAVED, path, days);
+                    std::fputc('\n', out);
+                    status = 0;
+                }
+            } else {
+                std::fprintf(out, msg::RUNNER_IMPORT_UNCHANGED, path);
+                std::fputc('\n', out);
+                status = 0;
+            }
+        }
+    }
+    set_default_soil(&season.soil); // releases the layer arrays
+    release(season.daily);
+    return status;
+}
