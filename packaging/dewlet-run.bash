@@ -1,0 +1,20 @@
+# bash completion for dewlet-run
+_dewlet_run() {
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    case $prev in
+        --data) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+        --cover) COMPREPLY=($(compgen -W "sunny mostly-cloudy cloudy" -- "$cur")); return ;;
+        --temp) COMPREPLY=($(compgen -W "hot mild cold" -- "$cur")); return ;;
+        --format) COMPREPLY=($(compgen -W "table csv json" -- "$cur")); return ;;
+        --chart) COMPREPLY=($(compgen -f -X '!*.[pPsS][nNvV][gG]' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --today|--chart-size) return ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --chart --chart-size --help --version" -- "$cur"))
+    else
+        COMPREPLY=($(compgen -f -X '!*.[mM][gG][tT]' -- "$cur") $(compgen -d -- "$cur"))
+    fi
+}
+complete -o filenames -F _dewlet_run dewlet-run
