@@ -17,6 +17,7 @@
 #include "season/common.h"
 #include "season/datafolder.h"
 #include "season/messages.h"
+#include "season/safesave.h"
 #include "season/version.h"
 
 namespace {
@@ -47,6 +48,8 @@ bool output_written(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write beyond the file size limit fails with its reason instead of ending the run.
+    ignore_file_size_signal();
     RunOptions options;
     std::string error;
     if (!parse_options(argc, argv, &options, &error)) {

@@ -22,6 +22,11 @@ constexpr char CANNOT_OPEN_FILE[] = "Cannot open file %s: %s";
 constexpr char CANNOT_CREATE_FILE[] = "Cannot open or create file %s: %s";
 // A failed save after the file could be created: the path and the reason.
 constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
+// A save in place (a file with other links, or in a folder that may not be
+// written) that failed part way and could not put the old content back.
+constexpr char SAVE_DAMAGED[] = "Cannot write file %s: %s. It was being written in place and its "
+                                "old content could not be put back: it may hold part of the "
+                                "new season. Save it again or under another name.";
 constexpr char INVALID_FORMAT[] = "Invalid format - %s";
 // A site name the season file could not give back: the path and the name.
 constexpr char UNSAVED_SITE_NAME[] =
@@ -49,7 +54,8 @@ constexpr char TITLE_WITH_FILE[] = "%s - [%s]";
 // Start-up: neither the working directory nor the program's folder could be read.
 constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
 // The user's data folder (the folder and the reason).
-constexpr char NO_DATA_FOLDER[] = "Cannot find your data folder: neither XDG_DATA_HOME nor HOME is set";
+constexpr char NO_DATA_FOLDER[] =
+    "Cannot find your data folder: neither XDG_DATA_HOME nor HOME is set";
 constexpr char CANNOT_MAKE_DATA_FOLDER[] = "Cannot make your data folder %s: %s";
 
 // Management Settings dialog (each ends in a line feed: they are collected in one box)

@@ -1,22 +1,15 @@
 #include "season/mgtfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <initializer_list>
 #include <string>
 
 #include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/safesave.h"
 #include "season/soilfile.h"
 #include "season/textfile.h"
 #include "season/weatherfile.h"
@@ -82,51 +75,6 @@ std::string season_text(const SeasonRecord* season) {
         append_text(&text, kLayerLine, soil.SLB[i], soil.SLLL[i], soil.SDUL[i], soil.SSAT[i],
                     soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
     return text;
-}
-
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The file a save replaces: a symbolic link keeps pointing at the season it
-// names, so the save goes to where it points.
-std::string save_target(const char* path) {
-    struct stat info;
-    if (::lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* real = ::realpath(path, nullptr)) {
-            std::string target = real;
-            std::free(real);
-            return target;
-        }
-    }
-    return path;
-}
-
-// Creates a new file beside the target, named after it, for writing only.
-// Made with the usual 0666 less the umask, as the file itself would be.
-int create_temporary(const std::string& target, std::string* name) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Any name will do: O_EXCL makes it ours, a clash only costs another try.
-        unsigned bits = static_cast<unsigned>(::getpid()) * 2654435761u ^
-                        static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
-        *name = target + ".tmp";
-        for (int i = 0; i < 6; ++i, bits /= 36) *name += letters[bits % 36];
-        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 // A YYDDD date of a real day of a two-digit year.
@@ -261,39 +209,19 @@ int write_management_file(const SeasonRecord* season, const char* path) {
         show_errorf(msg::UNSAVED_SITE_NAME, path, season->daily->SITE);
         return 0;
     }
-    const std::string target = save_target(path);
-    // A file that could not be opened for writing in place (a folder, or one
-    // the user may not write) is not replaced behind its back either.
-    struct stat old;
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && (S_ISDIR(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
-        show_errorf(msg::CANNOT_CREATE_FILE, path,
-                    S_ISDIR(old.st_mode) ? msg::IS_FOLDER : std::strerror(errno));
-        return 0;
+    std::string reason;
+    switch (save_file(path, season_text(season), &reason)) {
+    case SaveResult::SAVED:
+        return 1;
+    case SaveResult::NOT_CREATED:
+        show_errorf(msg::CANNOT_CREATE_FILE, path, reason.c_str());
+        break;
+    case SaveResult::NOT_WRITTEN:
+        show_errorf(msg::CANNOT_WRITE_FILE, path, reason.c_str());
+        break;
+    case SaveResult::DAMAGED:
+        show_errorf(msg::SAVE_DAMAGED, path, reason.c_str());
+        break;
     }
-    std::string temp;
-    const int fd = create_temporary(target, &temp);
-    if (fd < 0) {
-        show_errorf(msg::CANNOT_CREATE_FILE, path, std::strerror(errno));
-        return 0;
-    }
-    // The file replaced keeps its permissions (best effort: some file systems keep none).
-    if (replacing && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-    const std::string text = season_text(season);
-    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        show_errorf(msg::CANNOT_WRITE_FILE, path, std::strerror(error));
-        return 0;
-    }
-    return 1;
+    return 0;
 }

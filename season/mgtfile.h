@@ -19,12 +19,11 @@ int read_management_file(SeasonRecord* season, const char* path);
 // Writes the record to the path, lines ending in CR LF; 1 on success. Every
 // day 1-366 whose TMAX is present is written. A site name that would not read
 // back (empty, or beginning with "!", "@" or "*") is refused before anything
-// is written ("Cannot save %s: the weather site name ..."). The file
-// is written whole to a temporary file in the same folder (of the file a
-// symbolic link names), synced and renamed over the path, keeping the old
-// file's permissions. A folder or a file the user may not write at the path is
-// refused as a file that cannot be created. On any failure ("Cannot open or
-// create file %s", or "Cannot write file %s: %s" with the reason) the earlier
-// file is untouched, the temporary one removed and 0 returned. A cover code
-// that is a blank or none is saved as "U".
+// is written ("Cannot save %s: the weather site name ..."). The file is
+// saved whole or not at all by save_file (season/safesave.h). A path where no
+// file can be made, or where something other than a regular file the user may
+// write stands, gives "Cannot open or create file %s: %s"; a failed write
+// "Cannot write file %s: %s", the earlier file then untouched; a write in
+// place that failed and could not be undone says so. 0 on every failure. A
+// cover code that is a blank or none is saved as "U".
 int write_management_file(const SeasonRecord* season, const char* path);

@@ -6,6 +6,7 @@
 #include "resources/resources.h"
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/safesave.h"
 #include "season/version.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // A save beyond the file size limit fails with its reason; the season stays open.
+    ignore_file_size_signal();
     HINSTANCE instance = InitApplication(&argc, argv, &dewlet_resources);
     set_message_hook(show_message_box);
     // Every process is an instance of its own: there is never a previous one.

@@ -143,7 +143,6 @@ const Reader kReaders[] = {
 }
 
 TEST(HostileInputDeathTest, EveryReaderRefusesWhatIsNotATextFile) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Reader& reader : kReaders) {
         for (const Input& input : kInputs) {
             SCOPED_TRACE(std::string(reader.what) + " from a " + input.what);
