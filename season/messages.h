@@ -111,8 +111,6 @@ constexpr char IMPORT_KEEPS[] = "%d of them are kept as already entered";
 constexpr char IMPORT_SKIPPED_OUT_OF_YEAR[] = "Skipped: %d rows dated outside %d";
 constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Skipped: %d rows without any value";
 constexpr char IMPORT_SKIPPED_PREDICTED[] = "Skipped: %d rows of predicted days";
-constexpr char IMPORT_SKIPPED_LAST_DAY[] =
-    "Skipped: %d rows of 31 December (day 366): the season ends at day 365";
 constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row (the last row wins): %s";
 constexpr char IMPORT_COLUMNS[] = "Columns: %s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";

@@ -542,11 +542,6 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
             result.error = format_text(msg::IMPORT_COVER_WITHOUT_SOLAR, record.line);
             return result;
         }
-        // The season file and the model end at day 365.
-        if (imported.day > 365) {
-            ++result.past_last_day;
-            continue;
-        }
         if (!entered(daily, imported.day) &&
             ((imported.tmin <= MISSING && !(daily->NTMIN[imported.day] > MISSING)) ||
              (imported.tmax <= MISSING && !(daily->NTMAX[imported.day] > MISSING)))) {
@@ -624,8 +619,6 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     if (import.without_values)
         lines.push_back(format_text(msg::IMPORT_SKIPPED_NO_VALUES, import.without_values));
     if (import.predicted) lines.push_back(format_text(msg::IMPORT_SKIPPED_PREDICTED, import.predicted));
-    if (import.past_last_day)
-        lines.push_back(format_text(msg::IMPORT_SKIPPED_LAST_DAY, import.past_last_day));
     if (!import.duplicated.empty()) {
         constexpr std::size_t kListed = 5;
         std::string dates;

@@ -53,7 +53,6 @@ struct WeatherImport {
     int out_of_year = 0;              // rows dated outside the season's year
     int without_values = 0;           // rows with a date and no value
     int predicted = 0;                // rows of predicted days (the runner's own CSV)
-    int past_last_day = 0;            // rows of 31 December in a leap year
 };
 
 // Reads the CSV file at `path` for the season's year. The file must be a

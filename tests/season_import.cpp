@@ -255,13 +255,15 @@ TEST_F(WeatherImportTest, KeepExistingLeavesEnteredDaysAlone) {
     expect_day(daily, kMay10, {50, 70, 0.0f, 1.0f, 'C', MISSING});
 }
 
-TEST_F(WeatherImportTest, SkipsTheLastDayOfALeapYear) {
+TEST_F(WeatherImportTest, ReadsTheLastDayOfALeapYearByTheProgramsCalendar) {
     record.PYEAR = 24;
-    const WeatherImport import = parse("date,tmin,tmax\n2024-12-30,30,40\n2024-12-31,30,40\n");
+    const WeatherImport import = parse("date,tmin,tmax\n2024-12-31,30,40\n2/29/2024,31,41\n");
     ASSERT_EQ(import.error, "");
-    EXPECT_EQ(import.past_last_day, 1);
-    ASSERT_EQ(import.days.size(), 1u);
-    EXPECT_EQ(import.days[0].day, 365);
+    ASSERT_EQ(import.days.size(), 2u);
+    EXPECT_EQ(import.days[0].day, 60);
+    EXPECT_EQ(import.days[1].day, 366);
+    EXPECT_EQ(parse("date,tmin\n2/29/2026,30\n").error,
+              format_text(msg::IMPORT_BAD_DATE, 2, "2/29/2026"));
 }
 
 TEST_F(WeatherImportTest, ImportedDaysSaveAndReadBackUnchanged) {
