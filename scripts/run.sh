@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the desktop program on the
-# bundled data/. Without a display it runs the command-line runner on a
-# bundled season instead and writes its chart.
+# Installs what is needed, builds the desktop program and starts it on the
+# bundled data/. Without a display it builds the command-line runner instead
+# and prints the outlook of a bundled season and where its chart went.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-scripts/build.sh build
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found: running dewlet-run on data/SUMMER.MGT instead (for the window, use: xvfb-run scripts/run.sh)."
+    scripts/build.sh build --target dewlet-run
+    echo "No display found, so here is the bundled season data/SUMMER.MGT from the command line"
+    echo "(for the window, use: xvfb-run scripts/run.sh):"
     cd data
-    ../build/cli/dewlet-run --chart ../build/SUMMER.png SUMMER.MGT
-    echo "Chart written to build/SUMMER.png"
+    ../build/cli/dewlet-run --chart ../build/SUMMER.png SUMMER.MGT | tail -n 2
+    echo "Chart written to build/SUMMER.png. The whole daily table: build/cli/dewlet-run --data data data/SUMMER.MGT"
     exit 0
 fi
 
+scripts/build.sh build --target dewlet
 cd data
 exec ../build/shell/dewlet
