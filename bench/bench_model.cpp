@@ -7,7 +7,8 @@
 // it beside this one; with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving the two take turns, so their ratio
 // holds while the machine's speed drifts. Before timing, both run 2,000
-// varied seasons and must give the same bits (SWFRAC, root depth, report).
+// varied seasons and must give the same bits (SWFRAC, root depth); how many
+// reports differ is told.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -111,9 +112,13 @@ std::string read_whole(const char* path) {
     return text;
 }
 
-// Runs both libraries on 2,000 seasons, in the current folder; true when
-// every SWFRAC, the final root depth and the report are the same bytes.
-bool same_results(Entry current, Entry baseline) {
+// Runs both libraries on 2,000 seasons, in the current folder, and compares
+// their results (SWFRAC and the final root depth) and their reports byte for
+// byte. Gives false when a result differs; the count of differing reports is
+// told, since a baseline from before a change of the report's text has other
+// reports but must have the same results.
+bool same_results(Entry current, Entry baseline, const char* path) {
+    int other_reports = 0;
     for (int k = 0; k < 2000; ++k) {
         Season a = variant(k), b = variant(k);
         std::remove("wbmodel.out");
@@ -124,12 +129,14 @@ bool same_results(Entry current, Entry baseline) {
         const std::string report_b = read_whole("wbmodel.out");
         std::remove("wbmodel.out");
         if (std::memcmp(a.SWFRAC.data(), b.SWFRAC.data(), SLOTS * sizeof(float)) != 0 ||
-            std::memcmp(&a.RTDEP, &b.RTDEP, sizeof(float)) != 0 || report_a != report_b ||
-            report_a.empty()) {
-            std::fprintf(stderr, "bench_model: season %d differs from the baseline\n", k);
+            std::memcmp(&a.RTDEP, &b.RTDEP, sizeof(float)) != 0) {
+            std::fprintf(stderr, "bench_model: season %d has other results than %s\n", k, path);
             return false;
         }
+        if (report_a != report_b || report_a.empty()) ++other_reports;
     }
+    std::fprintf(stderr, "bench_model: 2000 seasons give the same results as %s; %d reports differ\n",
+                 path, other_reports);
     return true;
 }
 
@@ -200,8 +207,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_model: cannot load WBMODEL from %s: %s\n", path, dlerror());
             return 2;
         }
-        if (!same_results(WBMODEL, reinterpret_cast<Entry>(entry))) return 1;
-        std::fprintf(stderr, "bench_model: 2000 seasons give the same bits as %s\n", path);
+        if (!same_results(WBMODEL, reinterpret_cast<Entry>(entry), path)) return 1;
         add_season_bench("BM_SeasonBaseline", reinterpret_cast<Entry>(entry));
     }
     argc = kept;
