@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/messages.h"
@@ -56,13 +57,13 @@ void add_number(Report& report, float value, int width, bool bounded) {
 
 int format_fixed2(float v, char* out) {
     // v has 24 significant bits and 100 needs 5, so v x 100 is exact in
-    // double; rounding that to an integer in the current rounding mode rounds
-    // as printf does on the exact binary value.
-    const double hundredths = std::nearbyint(static_cast<double>(v) * 100.0);
-    if (!(std::fabs(hundredths) < 1e15)) { // huge, infinite or not a number
+    // double; rounding that to an integer in the current rounding mode (llrint,
+    // one instruction) rounds as printf does on the exact binary value.
+    const double scaled = static_cast<double>(v) * 100.0;
+    if (!(std::fabs(scaled) < 1e15)) { // huge, infinite or not a number
         return std::snprintf(out, 64, "%.2f", static_cast<double>(v));
     }
-    auto h = static_cast<unsigned long long>(std::fabs(hundredths));
+    auto h = static_cast<unsigned long long>(std::llabs(std::llrint(scaled)));
     char reversed[24];
     int n = 0;
     for (int k = 0; k < 2; ++k, h /= 10) reversed[n++] = char('0' + h % 10);

@@ -37,8 +37,11 @@ void SOILEVAP(ModelState& s) {
     // Special case: an offer of exactly 0.0 (above a negative potential) is
     // left unscaled rather than divided by.
     if (E0 > s.ESP && E0 != 0.0f) {
+        // The scaling first, in a loop of its own: its divisions do not wait
+        // on one another.
+        const float ESP = s.ESP;
+        for (int K = N; K >= 1; --K) EVLOSS[K] = EVLOSS[K] * ESP / E0;
         for (int K = N; K >= 1; --K) {
-            EVLOSS[K] = EVLOSS[K] * s.ESP / E0;
             s.EVFLX[K - 1] = s.DLAYR[K] * EVLOSS[K] + s.EVFLX[K];
             s.SW[K] = s.SW[K] - EVLOSS[K];
         }
