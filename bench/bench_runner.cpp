@@ -65,6 +65,9 @@ void truncate_report() {
     std::fclose(std::fopen("wbmodel.out", "wb"));
 }
 
+// One model run per season, in the current folder (--no-scenarios --trace .).
+constexpr RunSettings ONE_SETTING{{'L', 0.0f}, false, "."};
+
 void BM_RunnerBatch(benchmark::State& state) {
     const bool print = state.range(0) != 0;
     std::FILE* sink = print ? std::fopen("/dev/null", "w") : nullptr;
@@ -72,10 +75,10 @@ void BM_RunnerBatch(benchmark::State& state) {
         state.PauseTiming();
         truncate_report();
         state.ResumeTiming();
-        if (sink) begin_output(sink, OutputFormat::JSON);
+        if (sink) begin_output(sink, OutputFormat::JSON, false);
         for (int k = 0; k < BATCH; ++k) {
             SeasonRun run;
-            if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), 'L', 0.0f, &run)) {
+            if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), ONE_SETTING, &run)) {
                 state.SkipWithError("a season file could not be read");
                 break;
             }

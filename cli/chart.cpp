@@ -275,7 +275,7 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const SeasonRun& run) {
     p.setFont(bold);
     p.setPen(Qt::black);
     const QString title = QString::fromLocal8Bit(base_name(run.path).c_str()) +
-                          QStringLiteral(": ") + QString::fromLatin1(due_text(run).c_str());
+                          QStringLiteral(": ") + QString::fromLatin1(outlook_sentence(run.outlook).c_str());
     p.drawText(QRectF(0, l.line * 0.3, l.width, l.line * 1.2), Qt::AlignCenter, title);
     p.restore();
 
@@ -336,7 +336,7 @@ bool write_svg(QSaveFile& file, const SeasonRun& run, int width, int height) {
     // At 96 dots per inch the picture's physical size is width x height CSS pixels.
     svg.setResolution(96);
     svg.setTitle(QString::fromStdString(base_name(run.path)));
-    svg.setDescription(QString::fromStdString(due_text(run)));
+    svg.setDescription(QString::fromStdString(outlook_sentence(run.outlook)));
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     draw_chart(painter, run, width, height);

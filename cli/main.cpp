@@ -1,11 +1,15 @@
 // dewlet-run: runs the model on season files from the command line and
-// prints, or charts, the soil water of every day, or imports a weather CSV file
-// into one season file. Exit status: 0 when every
-// file ran, 1 when one could not be run (or its chart written), 2 for a usage
-// error.
+// prints, or charts, the soil water of every day and the irrigation outlook,
+// or imports a weather CSV file into one season file. Exit status: 0 when every file ran, 1 when one could not be read or run (or
+// its chart written), 2 for a usage error.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "cli/chart.h"
@@ -44,6 +48,40 @@ bool output_written(std::FILE* out) {
     std::perror("dewlet-run: standard output");
     return false;
 }
+// The folder of the model's trace files: --trace DIR (made when missing), or
+// a private temporary folder that finish() removes, so a run leaves nothing
+// in the user's folder.
+class TraceFolder {
+public:
+    bool make(const std::string& asked) {
+        if (!asked.empty()) {
+            path_ = asked;
+            if (::mkdir(path_.c_str(), 0777) == 0 || errno == EEXIST) return true;
+            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, path_.c_str(), std::strerror(errno));
+            std::fputc('\n', stderr);
+            return false;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dewlet-run.XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, pattern.c_str(), std::strerror(errno));
+            std::fputc('\n', stderr);
+            return false;
+        }
+        path_ = pattern;
+        temporary_ = true;
+        return true;
+    }
+    ~TraceFolder() {
+        std::error_code ignored;
+        if (temporary_) std::filesystem::remove_all(path_, ignored);
+    }
+    const char* path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
+    bool temporary_ = false;
+};
 
 } // namespace
 
@@ -73,17 +111,34 @@ int main(int argc, char** argv) {
         return output_written(out) ? status : 1;
     }
 
+    TraceFolder trace;
+    if (!trace.make(options.trace_dir)) return 1;
+    const RunSettings settings{{options.cover, options.temp_offset}, options.scenarios,
+                               trace.path()};
+
     int status = 0;
     int written = 0;
     const int count = static_cast<int>(options.files.size());
-    begin_output(out, options.format);
+    begin_output(out, options.format, options.summary);
     for (int i = 0; i < count; ++i) {
         const char* path = options.files[static_cast<std::size_t>(i)].c_str();
         SeasonRun run;
-        if (!run_season_file(path, options.cover, options.temp_offset, &run)) {
+        if (!run_season_file(path, settings, &run)) {
             status = 1;
             continue;
         }
+        const bool runs = run.outlook.status != OutlookStatus::CANNOT_RUN;
+        if (!runs) {
+            std::fflush(out);
+            std::fprintf(stderr, msg::RUNNER_CANNOT_RUN, path, run.outlook.reason.c_str());
+            std::fputc('\n', stderr);
+            status = 1;
+        }
+        if (options.summary) {
+            write_summary(out, options.format, run, written++);
+            continue;
+        }
+        if (!runs) continue;
         write_season(out, options.format, run, written++);
         // Keep the rows ahead of any message about the chart.
         std::fflush(out);

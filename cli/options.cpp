@@ -55,7 +55,7 @@ bool parse_size(const char* text, int* width, int* height) {
 const char* const OPTIONS_WITH_VALUE[] = {"--data",  "--cover",      "--temp",
                                           "--today", "--format",     "--chart",
                                           "--chart-size", "--import-weather", "--units",
-                                          "--columns"};
+                                          "--columns", "--trace"};
 
 bool known_option(const std::string& name) {
     for (const char* known : OPTIONS_WITH_VALUE)
@@ -127,6 +127,12 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         }
     } else if (name == "--columns") {
         out->import.columns = value;
+    } else if (name == "--trace") {
+        if (!*value) {
+            *error = format_text(msg::RUNNER_MISSING_VALUE, "--trace");
+            return 0;
+        }
+        out->trace_dir = value;
     } else if (name == "--chart-size") {
         if (!parse_size(value, &out->chart_width, &out->chart_height)) {
             *error = format_text(msg::RUNNER_BAD_CHART_SIZE, CHART_MIN_SIDE, CHART_MAX_SIDE, value);
@@ -160,6 +166,14 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         }
         if (!std::strcmp(word, "--keep-existing")) {
             out->keep_existing = true;
+            continue;
+        }
+        if (!std::strcmp(word, "--summary")) {
+            out->summary = true;
+            continue;
+        }
+        if (!std::strcmp(word, "--no-scenarios")) {
+            out->scenarios = false;
             continue;
         }
         const char* equals = std::strchr(word, '=');

@@ -28,6 +28,9 @@ struct RunOptions {
     std::string import_weather;     // --import-weather: CSV file imported into the one season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
     ImportOptions import;           // --units, --columns
+    bool summary = false;           // --summary: one line per season instead of the days
+    bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
+    std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder
     std::vector<std::string> files; // the season files, in order
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "season/common.h"
 #include "season/messages.h"
 
 namespace {
@@ -29,10 +30,10 @@ void write_table(std::FILE* out, const SeasonRun& run, int index) {
     if (index > 0) std::fputc('\n', out);
     std::fprintf(out, "%s: site %s, planted %s, today %s\n", run.path.c_str(), run.site.c_str(),
                  iso_date(run.planting).c_str(), iso_date(run.today).c_str());
-    std::fprintf(out, "%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s  %s\n", "date", "kind", "rain",
-                 "tmin", "tmax", "irr", "cover", "water", "fraction", "state");
-    std::fprintf(out, "%-10s  %-9s %5s %5s %5s %5s %5s %5s\n", "", "", "(in)", "(F)", "(F)", "(in)",
-                 "", "(%)");
+    std::fprintf(out, "%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s  %s\n", "date", "kind", "rain",
+                 "tmin", "tmax", "irr", "cover", "water", "fraction", "deficit", "state");
+    std::fprintf(out, "%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s\n", "", "", "(in)", "(F)", "(F)",
+                 "(in)", "", "(%)", "", "(in)");
     for (const DayRow& row : run.rows) {
         std::fprintf(out, "%-10s  %-9s", iso_date(row.date).c_str(), kind_name(row));
         table_number(out, " %5.2f", 6, row.rain);
@@ -41,18 +42,23 @@ void write_table(std::FILE* out, const SeasonRun& run, int index) {
         table_number(out, " %5.2f", 6, row.irr);
         std::fprintf(out, " %5c", row.cover);
         if (row.has_water)
-            std::fprintf(out, " %5d %8.4f  %s\n", row.percent, row.fraction, band_name(row.band));
+            std::fprintf(out, " %5d %8.4f %7.2f  %s\n", row.percent, row.fraction,
+                         cm_to_in(row.deficit_cm), band_name(row.band));
         else
-            std::fprintf(out, " %5s %8s  %s\n", "-", "-", "-");
+            std::fprintf(out, " %5s %8s %7s  %s\n", "-", "-", "-", "-");
     }
     std::fprintf(out, msg::RUNNER_TRIGGER, trigger_percent(run));
-    std::fprintf(out, "\n%s\n", due_text(run).c_str());
+    const Outlook& o = run.outlook;
+    std::fprintf(out, "\n%s\n", outlook_sentence(o).c_str());
+    std::fprintf(out, msg::RUNNER_SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
+                 o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
+    std::fputc('\n', out);
 }
 
 // --- CSV ---
 
 constexpr char CSV_HEADER[] = "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
-                              "soil_water_pct,fraction,state,trigger_pct,due\n";
+                              "soil_water_pct,fraction,state,trigger_pct,due,deficit_in\n";
 
 void csv_text(std::FILE* out, const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -89,8 +95,11 @@ void write_csv(std::FILE* out, const SeasonRun& run) {
             std::fprintf(out, ",%d,%.9g,%s", row.percent, row.fraction, band_name(row.band));
         else
             std::fputs(",,,", out);
-        std::fprintf(out, ",%.4g,%d\n", trigger_percent(run),
+        std::fprintf(out, ",%.4g,%d", trigger_percent(run),
                      static_cast<int>(i) == run.due_row ? 1 : 0);
+        if (row.has_water) csv_number(out, "%.3f", cm_to_in(row.deficit_cm));
+        else std::fputc(',', out);
+        std::fputc('\n', out);
     }
 }
 
@@ -154,10 +163,14 @@ void write_json_row(std::FILE* out, const SeasonRun& run, const DayRow& row) {
     std::fputs(", \"cover\": ", out);
     json_string(out, std::string(1, row.cover));
     if (row.has_water)
-        std::fprintf(out, ", \"soil_water_pct\": %d, \"fraction\": %.9g, \"state\": \"%s\"",
-                     row.percent, row.fraction, band_name(row.band));
+        std::fprintf(out,
+                     ", \"soil_water_pct\": %d, \"fraction\": %.9g, \"state\": \"%s\", "
+                     "\"deficit_in\": %.4f",
+                     row.percent, row.fraction, band_name(row.band), cm_to_in(row.deficit_cm));
     else
-        std::fputs(", \"soil_water_pct\": null, \"fraction\": null, \"state\": null", out);
+        std::fputs(", \"soil_water_pct\": null, \"fraction\": null, \"state\": null, "
+                   "\"deficit_in\": null",
+                   out);
     std::fputs(", ", out);
     json_number(out, "tmin_c", "%.9g", row.inputs.TMIN);
     std::fputs(", ", out);
@@ -169,11 +182,93 @@ void write_json_row(std::FILE* out, const SeasonRun& run, const DayRow& row) {
     std::fputc('}', out);
 }
 
+// "key": "YYYY-MM-DD", or null for no date.
+void json_date(std::FILE* out, const char* key, int32_t yyddd) {
+    if (yyddd)
+        std::fprintf(out, "\"%s\": \"%s\"", key, iso_date(yyddd).c_str());
+    else
+        std::fprintf(out, "\"%s\": null", key);
+}
+
+// The due day under one of the nine settings, with its name.
+void json_setting_due(std::FILE* out, const Outlook& o, int k) {
+    std::fputs("{\"setting\": ", out);
+    json_string(out, setting_name(PREDICTION_SETTINGS[k]));
+    std::fprintf(out, ", \"cover\": \"%c\", \"temp_offset_f\": %.1f, ", PREDICTION_SETTINGS[k].cover,
+                 PREDICTION_SETTINGS[k].temp_offset);
+    json_date(out, "due", o.scenario_due[k]);
+    std::fputc('}', out);
+}
+
+void write_json_outlook(std::FILE* out, const Outlook& o) {
+    const bool runs = o.status != OutlookStatus::CANNOT_RUN;
+    std::fprintf(out, "{\"status\": \"%s\", \"text\": ", status_name(o.status));
+    json_string(out, outlook_sentence(o));
+    std::fputs(", \"reason\": ", out);
+    if (runs)
+        std::fputs("null", out);
+    else
+        json_string(out, o.reason);
+    std::fputs(", ", out);
+    json_date(out, "due", o.due);
+    std::fputs(", ", out);
+    if (o.due)
+        std::fprintf(out, "\"days_until_due\": %d", o.days_until);
+    else
+        std::fputs("\"days_until_due\": null", out);
+    std::fputs(", ", out);
+    json_date(out, "overdue_since", o.since);
+    std::fputs(", ", out);
+    json_number(out, "today_fraction", "%.9g", o.has_today_water ? o.today_fraction : NAN);
+    std::fputs(",\n    ", out);
+    json_number(out, "refill_fraction", "%.9g", o.due ? o.refill_fraction : NAN);
+    std::fputs(", ", out);
+    json_number(out, "refill_cm", "%.4f", o.due ? o.refill_cm : NAN);
+    std::fputs(", ", out);
+    json_number(out, "refill_in", "%.4f", o.due ? cm_to_in(o.refill_cm) : NAN);
+    std::fputs(", ", out);
+    json_number(out, "refill_mm", "%.2f", o.due ? cm_to_mm(o.refill_cm) : NAN);
+    std::fputs(",\n    \"management_depth\": {", out);
+    const ManagementDepth& m = o.management;
+    json_number(out, "depth_cm", "%.9g", runs ? m.depth_cm : NAN);
+    std::fputs(", ", out);
+    json_number(out, "depth_in", "%.4f", runs ? cm_to_in(m.depth_cm) : NAN);
+    std::fprintf(out, ", \"model_layers\": %d, ", m.layers);
+    json_number(out, "layers_bottom_cm", "%.9g", runs ? m.layers_cm : NAN);
+    std::fputs(", ", out);
+    json_number(out, "available_cm", "%.4f", runs ? m.available_cm : NAN);
+    std::fputs(", ", out);
+    json_number(out, "available_in", "%.4f", runs ? cm_to_in(m.available_cm) : NAN);
+    std::fputs(", ", out);
+    json_number(out, "available_mm", "%.2f", runs ? cm_to_mm(m.available_cm) : NAN);
+    std::fputs("},\n    \"scenarios\": ", out);
+    if (o.scenarios) {
+        std::fputc('[', out);
+        for (int k = 0; k < SETTING_COUNT; ++k) {
+            if (k) std::fputs(", ", out);
+            json_setting_due(out, o, k);
+        }
+        std::fputs("], \"earliest\": ", out);
+        json_setting_due(out, o, o.earliest);
+        std::fputs(", \"latest\": ", out);
+        json_setting_due(out, o, o.latest);
+        std::fprintf(out, ", \"all_agree\": %s", o.all_agree ? "true" : "false");
+    } else {
+        std::fputs("null, \"earliest\": null, \"latest\": null, \"all_agree\": null", out);
+    }
+    std::fprintf(out,
+                 ",\n    \"season_so_far\": {\"observed_days\": %d, \"rain_in\": %.2f, "
+                 "\"irrigation_in\": %.2f, \"days_below_trigger\": %d}}",
+                 o.observed_days, o.rain_in, o.irrigation_in, o.days_below);
+}
+
 void write_json(std::FILE* out, const SeasonRun& run, int index) {
     std::fputs(index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ", out);
     json_string(out, run.path);
     std::fputs(", \"site\": ", out);
     json_string(out, run.site);
+    std::fputs(", \"soil\": ", out);
+    json_string(out, run.soil);
     std::fprintf(out,
                  ", \"planting\": \"%s\", \"planting_yyddd\": %d, \"today\": \"%s\", "
                  "\"today_yyddd\": %d, \"predicted_cover\": \"%c\", \"temp_offset_f\": %.1f,\n"
@@ -184,7 +279,9 @@ void write_json(std::FILE* out, const SeasonRun& run, int index) {
         std::fputs(i > 0 ? ",\n    " : "\n    ", out);
         write_json_row(out, run, run.rows[i]);
     }
-    std::fputs("],\n   \"summary\": {", out);
+    std::fputs("],\n   \"outlook\": ", out);
+    write_json_outlook(out, run.outlook);
+    std::fputs(",\n   \"summary\": {", out);
     json_number(out, "trigger", "%.9g", run.trigger);
     std::fputs(", ", out);
     json_number(out, "trigger_pct", "%.4g", trigger_percent(run));
@@ -196,23 +293,96 @@ void write_json(std::FILE* out, const SeasonRun& run, int index) {
         std::fputs(", \"due\": null, \"due_yyddd\": null", out);
     }
     std::fputs(", \"text\": ", out);
-    json_string(out, due_text(run));
+    json_string(out, outlook_sentence(run.outlook));
     std::fputs("}}", out);
+}
+
+// --- one line per season ---
+
+constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,status,due,"
+                                      "days_until_due,refill_in,refill_mm,earliest_due,"
+                                      "earliest_setting,latest_due,latest_setting,reason\n";
+
+// Today's soil water as a whole percentage, or -1 when today has none.
+int today_percent(const Outlook& o) {
+    float shown = 0.0f;
+    if (!o.has_today_water || !clamp_soil_water(o.today_fraction, &shown)) return -1;
+    return soil_water_percent(shown);
+}
+
+std::string date_or(int32_t yyddd, const char* none) {
+    return yyddd ? iso_date(yyddd) : std::string(none);
+}
+
+void write_summary_table(std::FILE* out, const SeasonRun& run) {
+    const Outlook& o = run.outlook;
+    const int pct = today_percent(o);
+    std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
+                 run.path.c_str(), run.site.c_str(), run.soil.c_str(), iso_date(run.planting).c_str(),
+                 pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
+                 date_or(o.due, "-").c_str(), o.due ? std::to_string(o.days_until).c_str() : "-",
+                 o.due ? format_text("%.2f", cm_to_in(o.refill_cm)).c_str() : "-",
+                 o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
+                 o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
+}
+
+void write_summary_csv(std::FILE* out, const SeasonRun& run) {
+    const Outlook& o = run.outlook;
+    const int pct = today_percent(o);
+    csv_text(out, run.path);
+    std::fputc(',', out);
+    csv_text(out, run.site);
+    std::fputc(',', out);
+    csv_text(out, run.soil);
+    std::fprintf(out, ",%s,", iso_date(run.planting).c_str());
+    if (pct >= 0) std::fprintf(out, "%d", pct);
+    std::fprintf(out, ",%s,%s,", status_name(o.status), date_or(o.due, "").c_str());
+    if (o.due) std::fprintf(out, "%d,%.3f,%.1f", o.days_until, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+    else std::fputs(",,", out);
+    if (o.scenarios) {
+        std::fprintf(out, ",%s,", date_or(o.scenario_due[o.earliest], "").c_str());
+        csv_text(out, setting_name(PREDICTION_SETTINGS[o.earliest]));
+        std::fprintf(out, ",%s,", date_or(o.scenario_due[o.latest], "").c_str());
+        csv_text(out, setting_name(PREDICTION_SETTINGS[o.latest]));
+        std::fputc(',', out);
+    } else {
+        std::fputs(",,,,,", out);
+    }
+    csv_text(out, o.reason);
+    std::fputc('\n', out);
+}
+
+void write_summary_json(std::FILE* out, const SeasonRun& run, int index) {
+    const Outlook& o = run.outlook;
+    const int pct = today_percent(o);
+    std::fputs(index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ", out);
+    json_string(out, run.path);
+    std::fputs(", \"site\": ", out);
+    json_string(out, run.site);
+    std::fputs(", \"soil\": ", out);
+    json_string(out, run.soil);
+    std::fprintf(out, ", \"planting\": \"%s\", \"today\": \"%s\", ", iso_date(run.planting).c_str(),
+                 iso_date(run.today).c_str());
+    if (pct >= 0)
+        std::fprintf(out, "\"soil_water_pct\": %d", pct);
+    else
+        std::fputs("\"soil_water_pct\": null", out);
+    std::fputs(",\n   \"outlook\": ", out);
+    write_json_outlook(out, o);
+    std::fputc('}', out);
 }
 
 } // namespace
 
-std::string due_text(const SeasonRun& run) {
-    if (run.due_row < 0) return msg::RUNNER_NOT_DUE;
-    char text[64];
-    std::snprintf(text, sizeof text, msg::RUNNER_DUE,
-                  iso_date(run.rows[static_cast<std::size_t>(run.due_row)].date).c_str());
-    return text;
-}
-
-void begin_output(std::FILE* out, OutputFormat format) {
-    if (format == OutputFormat::CSV) std::fputs(CSV_HEADER, out);
-    if (format == OutputFormat::JSON) std::fputc('[', out);
+void begin_output(std::FILE* out, OutputFormat format, bool summary) {
+    if (format == OutputFormat::CSV) std::fputs(summary ? SUMMARY_CSV_HEADER : CSV_HEADER, out);
+    if (format == OutputFormat::JSON)
+        std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
+                     summary ? "summary" : "seasons");
+    if (format == OutputFormat::TABLE && summary)
+        std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n", "file",
+                     "site", "soil", "planted", "water", "status", "due", "days", "refill",
+                     "earliest", "latest");
 }
 
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {
@@ -229,6 +399,20 @@ void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int
     }
 }
 
+void write_summary(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {
+    switch (format) {
+    case OutputFormat::TABLE:
+        write_summary_table(out, run);
+        break;
+    case OutputFormat::CSV:
+        write_summary_csv(out, run);
+        break;
+    case OutputFormat::JSON:
+        write_summary_json(out, run, index);
+        break;
+    }
+}
+
 void end_output(std::FILE* out, OutputFormat format) {
-    if (format == OutputFormat::JSON) std::fputs("\n]\n", out);
+    if (format == OutputFormat::JSON) std::fputs("\n]}\n", out);
 }

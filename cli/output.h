@@ -7,12 +7,14 @@
 #include "cli/options.h"
 #include "cli/season_run.h"
 
+// The version of the JSON document's layout, its first key.
+constexpr int JSON_SCHEMA_VERSION = 2;
+
 // Called once before the first season, once per season that ran (index
 // counts from 0) and once after the last; together they make one document.
-void begin_output(std::FILE* out, OutputFormat format);
+// With `summary` each season is one line (write_summary) instead of its days
+// (write_season).
+void begin_output(std::FILE* out, OutputFormat format, bool summary);
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index);
+void write_summary(std::FILE* out, OutputFormat format, const SeasonRun& run, int index);
 void end_output(std::FILE* out, OutputFormat format);
-
-// The summary line of a season: "irrigation due on DATE" or the line saying
-// no day falls below the trigger.
-std::string due_text(const SeasonRun& run);

@@ -1,6 +1,11 @@
 #include "cli/season_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "screens/run_model.h"
 #include "season/calendar.h"
@@ -25,17 +30,37 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
         if (row.has_water) {
             row.percent = soil_water_percent(row.shown);
             row.band = soil_water_band(row.shown, season->TRGGR);
-            if (out->due_row < 0 && row.date >= out->today && row.band != WaterBand::ABOVE)
-                out->due_row = static_cast<int>(out->rows.size());
+            row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
+        if (row.date == out->outlook.due) out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }
 
+// The model's trace files go to the trace folder: the current directory is
+// changed around the runs only, so the season's path and the data folder
+// keep their meaning.
+class InFolder {
+public:
+    explicit InFolder(const char* folder)
+        : back_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          entered_(back_ >= 0 && ::chdir(folder) == 0) {}
+    ~InFolder() {
+        if (entered_ && ::fchdir(back_) != 0) std::perror("dewlet-run: working folder");
+        if (back_ >= 0) ::close(back_);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    int back_;
+    bool entered_;
+};
+
 } // namespace
 
-int run_season_file(const char* path, char predicted_cover, float predicted_temp_offset,
-                    SeasonRun* out) {
+int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
     int ok = read_management_file(&season, path);
@@ -43,32 +68,35 @@ int run_season_file(const char* path, char predicted_cover, float predicted_temp
         show_errorf(msg::INVALID_FORMAT, path);
     } else {
         get_today(&today.year, &today.month, &today.day, &today.date);
-        copy_committed_to_working(season.daily);
-        float* result =
-            run_model(&season, predicted_cover, predicted_temp_offset, nullptr, nullptr);
         *out = SeasonRun{};
         out->path = path;
         out->site = season.daily->SITE;
+        out->soil = season.soil.IDEN;
         out->planting = season.PDATE;
         out->today = today.date;
         out->trigger = season.TRGGR;
-        out->cover = predicted_cover;
-        out->temp_offset = predicted_temp_offset;
-        fill_rows(&season, result, out);
+        out->cover = settings.chosen.cover;
+        out->temp_offset = settings.chosen.temp_offset;
+        float* result = nullptr;
+        {
+            InFolder trace(settings.trace_dir);
+            if (!trace.entered()) {
+                std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, settings.trace_dir,
+                             std::strerror(errno));
+                std::fputc('\n', stderr);
+                ok = 0;
+            } else {
+                out->outlook = season_outlook(&season, today.date, settings.chosen,
+                                              settings.scenarios, &result);
+            }
+        }
+        out->due_row = -1;
+        if (result) fill_rows(&season, result, out);
         release(result);
     }
     set_default_soil(&season.soil); // releases the layer arrays
     release(season.daily);
     return ok;
-}
-
-std::string iso_date(int32_t yyddd) {
-    int16_t year = 0, month_index = 0, day = 0;
-    yyddd_to_date(yyddd, &year, &month_index, &day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", full_year(year),
-                  month_index + 1, day);
-    return text;
 }
 
 const char* band_name(WaterBand band) {

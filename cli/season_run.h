@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "outlook/outlook.h"
 #include "screens/day_rows.h"
 #include "screens/model_inputs.h"
 #include "screens/soil_water.h"
@@ -15,34 +16,40 @@
 // adds the offset) with the model's result.
 struct DayRow : SeasonDay {
     float fraction;   // the model's fraction of available water, unclamped
-    bool has_water;   // a simulated day (not day 366) with a finite fraction; else the next three mean nothing
+    bool has_water;   // a simulated day (not day 366) with a finite fraction; else the next four mean nothing
     float shown;      // the fraction clamped to 0..1
     int percent;      // trunc(shown x 100)
     WaterBand band;   // against the trigger
+    double deficit_cm; // water that would refill the management depth that day, cm
     DayInputs inputs; // what the model received for the day
 };
 
 struct SeasonRun {
     std::string path;         // the season file as given
     std::string site;         // weather site
+    std::string soil;         // soil identifier
     int32_t planting;         // planting date, YYDDD
     int32_t today;            // today's date, YYDDD
     float trigger;            // TRGGR, fraction
     char cover;               // predicted cover code
     float temp_offset;        // predicted temperature offset, deg F
-    std::vector<DayRow> rows; // planting to 31 December
-    int due_row;              // first simulated row on or after today below the trigger; -1 none
+    Outlook outlook;          // status, refill, the nine settings, the season so far
+    std::vector<DayRow> rows; // planting to 31 December; none when the season cannot run
+    int due_row;              // the row of the outlook's refill day; -1 none
 };
 
-// Runs the season file at `path`. 1 on success; 0 when it cannot be read,
-// after the reader's own messages and "Invalid format - %s" (show_error).
-// Writes OUT and appends to wbmodel.out in the current directory.
-int run_season_file(const char* path, char predicted_cover, float predicted_temp_offset,
-                    SeasonRun* out);
+// How the runner runs each season.
+struct RunSettings {
+    PredictionSetting chosen; // the setting of the rows
+    bool scenarios;           // run the other eight settings too
+    const char* trace_dir;    // folder the model's trace files OUT and wbmodel.out go to
+};
 
-// A YYDDD date as YYYY-MM-DD; two-digit years above 94 are 19xx, the others
-// 20xx, as the Water Balance screen writes today's date.
-std::string iso_date(int32_t yyddd);
+// Runs the season file at `path`. 1 when it was read (the outlook may still
+// say it cannot run); 0 when it cannot be read, after the reader's own
+// messages and "Invalid format - %s" (show_error), or when the trace folder
+// cannot be entered.
+int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out);
 
 // "above", "near" or "below".
 const char* band_name(WaterBand band);

@@ -61,12 +61,12 @@ void fill_inputs(const SeasonRecord* season, char predicted_cover, float predict
     if (trace && !close_trace(trace)) report_trace_failure();
 }
 
+} // namespace
+
 bool has_soil_arrays(const SoilProfile& soil) {
     return soil.NLAYR > 0 && soil.SLB && soil.SDUL && soil.InitSW && soil.SSKS && soil.SWCX &&
            soil.SLLL && soil.RWUCN && soil.SSAT;
 }
-
-} // namespace
 
 float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                  NoticeHook show_notice, NoticeHook remove_notice) {

@@ -7,6 +7,8 @@
 // The model simulates from the planting day to day 365: 31 December of a leap
 // year has no soil water, and is shown without one.
 constexpr int LAST_SIMULATED_DAY = 365;
+// The soil profile holds layers and every array the model reads.
+bool has_soil_arrays(const SoilProfile& soil);
 
 // Called just before and just after the model call (the running notice).
 using NoticeHook = void (*)();

@@ -123,7 +123,8 @@ constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); 
 constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
     "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
-    "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT] SEASON.MGT...\n"
+    "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
+    "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
     "Runs the water-balance model on each season file and prints the soil water of\n"
     "every day from planting to 31 December.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n"
@@ -156,7 +157,9 @@ constexpr char RUNNER_IMPORT_UNCHANGED[] = "%s is unchanged: no day to import";
 constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";
 constexpr char RUNNER_CHART_FAILED[] = "Cannot write chart %s";
 constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
-constexpr char RUNNER_DUE[] = "irrigation due on %s";
-constexpr char RUNNER_NOT_DUE[] = "no day from today to 31 December falls below the trigger";
+constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
+constexpr char RUNNER_TRACE_FAILED[] = "dewlet-run: cannot use the trace folder %s: %s";
+constexpr char RUNNER_SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in "
+                                 "irrigation, %d day%s below the trigger";
 
 } // namespace msg

@@ -102,6 +102,7 @@ struct Row {
     int percent = -1;
     double fraction = NAN;
     std::string state;
+    double deficit = NAN; // inches
     bool due = false;                                                 // CSV only
     double solar_mj = NAN;                                            // CSV only
     double tmin_c = NAN, tmax_c = NAN, water_cm = NAN, srad_mj = NAN; // JSON only
@@ -119,7 +120,8 @@ std::vector<Output> parse_json(const std::string& text) {
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     std::vector<Output> seasons;
-    for (const QJsonValue& s : doc.array()) {
+    EXPECT_EQ(doc.object()["schema_version"].toInt(), 2);
+    for (const QJsonValue& s : doc.object()["seasons"].toArray()) {
         Output o;
         const QJsonObject season = s.toObject();
         o.file = season["file"].toString().toStdString();
@@ -137,6 +139,7 @@ std::vector<Output> parse_json(const std::string& text) {
             x.percent = row["soil_water_pct"].isNull() ? -1 : row["soil_water_pct"].toInt();
             x.fraction = row["fraction"].isNull() ? NAN : row["fraction"].toDouble();
             x.state = row["state"].toString().toStdString();
+            x.deficit = row["deficit_in"].isNull() ? NAN : row["deficit_in"].toDouble();
             x.tmin_c = row["tmin_c"].toDouble();
             x.tmax_c = row["tmax_c"].toDouble();
             x.water_cm = row["water_cm"].toDouble();
@@ -181,12 +184,12 @@ std::vector<Output> parse_csv(const std::string& text) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
-                    "soil_water_pct,fraction,state,trigger_pct,due");
+                    "soil_water_pct,fraction,state,trigger_pct,due,deficit_in");
     std::vector<Output> seasons;
     while (std::getline(in, line)) {
         const std::vector<std::string> f = split_csv_line(line);
-        EXPECT_EQ(f.size(), 15u) << line;
-        if (f.size() != 15) break;
+        EXPECT_EQ(f.size(), 16u) << line;
+        if (f.size() != 16) break;
         if (seasons.empty() || seasons.back().file != f[0]) {
             seasons.emplace_back();
             seasons.back().file = f[0];
@@ -206,6 +209,7 @@ std::vector<Output> parse_csv(const std::string& text) {
         x.fraction = f[11].empty() ? NAN : std::stod(f[11]);
         x.state = f[12];
         x.due = f[14] == "1";
+        x.deficit = f[15].empty() ? NAN : std::stod(f[15]);
         if (x.due) seasons.back().due = x.date;
         seasons.back().rows.push_back(x);
     }
@@ -213,28 +217,30 @@ std::vector<Output> parse_csv(const std::string& text) {
 }
 
 // The table: a heading line per file, two column heading lines, the rows, and
-// the two summary lines.
+// the summary lines. The due day of an overdue season is today.
 std::vector<Output> parse_table(const std::string& text) {
     std::istringstream in(text);
     std::vector<Output> seasons;
+    std::string today;
     for (std::string line; std::getline(in, line);) {
         char date[16], kind[16], state[16];
         Row x;
-        float rain, tmin, tmax, irr, fraction;
+        float rain, tmin, tmax, irr, fraction, deficit = NAN;
         const int read =
-            std::sscanf(line.c_str(), "%15s %15s %f %f %f %f %c %d %f %15s", date, kind, &rain,
-                        &tmin, &tmax, &irr, &x.cover, &x.percent, &fraction, state);
-        const std::string none = "     -        -  -"; // no soil water
+            std::sscanf(line.c_str(), "%15s %15s %f %f %f %f %c %d %f %f %15s", date, kind, &rain,
+                        &tmin, &tmax, &irr, &x.cover, &x.percent, &fraction, &deficit, state);
+        const std::string none = "     -        -       -  -"; // no soil water
         const bool no_water = read == 7 && line.size() >= none.size() &&
                               line.compare(line.size() - none.size(), none.size(), none) == 0;
-        if ((read == 10 || no_water) && !seasons.empty()) {
+        if ((read == 11 || no_water) && !seasons.empty()) {
+            x.deficit = deficit;
             x.date = date;
             x.kind = kind;
             x.rain = rain;
             x.tmin = tmin;
             x.tmax = tmax;
             x.irr = irr;
-            if (read == 10) {
+            if (read == 11) {
                 x.fraction = fraction;
                 x.state = state;
             }
@@ -242,8 +248,11 @@ std::vector<Output> parse_table(const std::string& text) {
         } else if (contains(line, ": site ")) {
             seasons.emplace_back();
             seasons.back().file = line.substr(0, line.find(": site "));
+            today = line.substr(line.find(", today ") + std::strlen(", today "), 10);
         } else if (line.rfind("irrigation due on ", 0) == 0) {
-            seasons.back().due = line.substr(std::strlen("irrigation due on "));
+            seasons.back().due = line.substr(std::strlen("irrigation due on "), 10);
+        } else if (line.rfind("irrigation overdue", 0) == 0) {
+            seasons.back().due = today;
         } else if (line.rfind("trigger: ", 0) == 0) {
             seasons.back().trigger_pct = std::stod(line.substr(9));
         }
@@ -320,6 +329,10 @@ void expect_same_rows(const Output& a, const Output& b, const char* what) {
         else
             EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
         EXPECT_EQ(x.state, y.state);
+        EXPECT_EQ(std::isnan(x.deficit), std::isnan(y.deficit));
+        if (!std::isnan(x.deficit)) {
+            EXPECT_NEAR(x.deficit, y.deficit, 0.0051); // the table shows two decimals
+        }
     }
 }
 
@@ -396,10 +409,8 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<Output> table = parse_table(r.out);
     ASSERT_EQ(table.size(), 1u);
-    if (table[0].due.empty())
-        EXPECT_TRUE(contains(r.out, msg::RUNNER_NOT_DUE));
-    else
-        EXPECT_TRUE(contains(r.out, formatted(msg::RUNNER_DUE, table[0].due)));
+    ASSERT_FALSE(table[0].due.empty());
+    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + ", in ")) << r.out;
 
     // From the last day of a leap year on, nothing is due: the model does not
     // simulate day 366, whose row has no soil water at all.
@@ -527,6 +538,102 @@ TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
     }
 }
 
+TEST_F(CliTest, SeasonsThatCannotRunSayWhyAndTheOthersStillRun) {
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"NOLAYERS.MGT", "the soil profile has no layers"},
+        {"NODEPTH.MGT", "the management depth must be greater than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (FIXTURES / c.file).string();
+        const RunResult r = run({"--data", DATA.string(), "--format", "json", "--today",
+                                 "2026-07-08", path, summer});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, "dewlet-run: " + path + ": cannot run: " + c.reason)) << r.err;
+        const std::vector<Output> json = parse_json(r.out);
+        ASSERT_EQ(json.size(), 1u);
+        EXPECT_EQ(json[0].file, summer);
+    }
+}
+
+// One line per season: file, site, soil, planting, today's water, status, due
+// day, days to it, refill, earliest and latest due day of the nine settings.
+TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
+    const std::vector<std::string> files = {
+        (DATA / "SUMMER.MGT").string(), (DATA / "SPRING.MGT").string(),
+        (FIXTURES / "BADLAYER.MGT").string(), (DATA / "LEAP.MGT").string(),
+        (FIXTURES / "NODEPTH.MGT").string()};
+    const char* statuses[] = {"due", "overdue", "season over", "cannot run"};
+    std::vector<std::string> args = {"--data", DATA.string(), "--today", "2026-07-08", "--summary"};
+    args.insert(args.end(), files.begin(), files.end());
+
+    std::vector<std::string> csv_args = args;
+    csv_args.insert(csv_args.begin(), {"--format", "csv"});
+    RunResult r = run(csv_args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, formatted(msg::INVALID_FORMAT, files[2]))) << r.err;
+    EXPECT_TRUE(contains(r.err, "cannot run: the management depth must be greater than 0"));
+    std::istringstream csv(r.out);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
+                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason");
+    std::vector<std::vector<std::string>> lines;
+    while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(lines[i].size(), 15u);
+        EXPECT_EQ(lines[i][5], statuses[i]);
+    }
+    EXPECT_EQ(lines[0][0], files[0]);
+    EXPECT_EQ(lines[0][2], "IB00000005");
+    EXPECT_EQ(lines[0][3], "2026-05-10");
+    EXPECT_EQ(lines[1][6], "2026-07-08"); // overdue: the refill is for today
+    EXPECT_EQ(lines[1][7], "0");
+    EXPECT_EQ(lines[2][6], "");           // season over: no due day
+    EXPECT_EQ(lines[3][14], "the management depth must be greater than 0");
+
+    // The same figures as the full run of SUMMER.
+    const RunResult full = run({"--data", DATA.string(), "--today", "2026-07-08", "--format",
+                                "json", files[0]});
+    ASSERT_EQ(full.status, 0) << full.err;
+    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(full.out))
+                                    .object()["seasons"]
+                                    .toArray()[0]
+                                    .toObject()["outlook"]
+                                    .toObject();
+    EXPECT_EQ(lines[0][6], outlook["due"].toString().toStdString());
+    EXPECT_EQ(std::stoi(lines[0][7]), outlook["days_until_due"].toInt());
+    EXPECT_NEAR(std::stod(lines[0][8]), outlook["refill_in"].toDouble(), 0.0005);
+    EXPECT_EQ(lines[0][10], outlook["earliest"].toObject()["due"].toString().toStdString());
+
+    std::vector<std::string> json_args = args;
+    json_args.insert(json_args.begin(), {"--format", "json"});
+    r = run(json_args);
+    EXPECT_EQ(r.status, 1);
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
+    EXPECT_EQ(doc.object()["schema_version"].toInt(), 2);
+    const QJsonArray summary = doc.object()["summary"].toArray();
+    ASSERT_EQ(summary.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(summary[i].toObject()["outlook"].toObject()["status"].toString().toStdString(),
+                  statuses[i]);
+
+    r = run(args);
+    EXPECT_EQ(r.status, 1);
+    std::istringstream table(r.out);
+    std::vector<std::string> rows;
+    while (std::getline(table, line)) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u) << r.out; // the heading and four seasons
+    EXPECT_EQ(rows[0].rfind("file ", 0), 0u);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(contains(rows[i + 1], statuses[i])) << rows[i + 1];
+}
+
 // The model's message about a layer wetter than saturation, and a site name in
 // a single-byte code page, must not break the documents programs read.
 TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
@@ -547,8 +654,9 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
         run({"--data", odd.string(), "--format", "json", (odd / "LATIN1.MGT").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
-    ASSERT_TRUE(doc.isArray()) << r.out.substr(0, 200);
-    EXPECT_EQ(doc.array()[0].toObject()["site"].toString(), QString::fromUtf8("Caf\u00e9 Site"));
+    ASSERT_TRUE(doc.isObject()) << r.out.substr(0, 200);
+    EXPECT_EQ(doc.object()["seasons"].toArray()[0].toObject()["site"].toString(),
+              QString::fromUtf8("Caf\u00e9 Site"));
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
@@ -608,22 +716,48 @@ TEST_F(CliTest, WithoutDataOptionTheDataFolderIsChosen) {
     EXPECT_TRUE(contains(here.err, "Cannot find weather site")) << here.err;
 }
 
-TEST_F(CliTest, RunWritesTheTraceAndTheReportInTheCurrentFolder) {
-    const RunResult r = run(
-        {"--data", DATA.string(), (DATA / "SUMMER.MGT").string(), (DATA / "SPRING.MGT").string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    // OUT is rewritten by each run: SPRING's, which has no observed day.
-    const std::string trace = read_whole("OUT");
-    EXPECT_EQ(trace.rfind(" LATITUDE: 40.000\r\n", 0), 0u) << trace.substr(0, 40);
-    EXPECT_TRUE(contains(trace, "READ(366):  0.000\r\n"));
-    EXPECT_FALSE(contains(trace, "CALC("));
-    // wbmodel.out is appended to: one layer report per season.
-    const std::string report = read_whole("wbmodel.out");
+// Layer reports in a wbmodel.out text.
+std::size_t report_count(const std::string& report) {
     std::size_t reports = 0;
     for (std::size_t at = report.find(wbm::msg::LAYER_HEADING); at != std::string::npos;
          at = report.find(wbm::msg::LAYER_HEADING, at + 1))
         ++reports;
-    EXPECT_EQ(reports, 2u);
+    return reports;
+}
+
+TEST_F(CliTest, TraceFilesGoToTheTraceFolderOrNowhere) {
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    const std::string spring = (DATA / "SPRING.MGT").string();
+    RunResult r = run({"--data", DATA.string(), summer, spring});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists("OUT"));
+    EXPECT_FALSE(fs::exists("wbmodel.out"));
+
+    struct Case {
+        std::vector<std::string> extra;
+        std::size_t reports; // one per model run
+    } cases[] = {{{"--no-scenarios"}, 2u}, {{}, 18u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reports);
+        fs::remove_all("kept");
+        std::vector<std::string> args = {"--data", DATA.string(), "--trace", "kept"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.insert(args.end(), {summer, spring});
+        r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        // OUT is rewritten by each run and holds the last: SPRING's chosen
+        // setting, which has no observed day.
+        const std::string trace = read_whole("kept/OUT");
+        EXPECT_EQ(trace.rfind(" LATITUDE: 40.000\r\n", 0), 0u) << trace.substr(0, 40);
+        EXPECT_TRUE(contains(trace, "READ(366):  0.000\r\n"));
+        EXPECT_FALSE(contains(trace, "CALC("));
+        EXPECT_EQ(report_count(read_whole("kept/wbmodel.out")), c.reports);
+        EXPECT_FALSE(fs::exists("OUT"));
+    }
+
+    r = run({"--data", DATA.string(), "--trace", (folder_ / "no" / "such").string(), summer});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "cannot use the trace folder")) << r.err;
 }
 
 // --- charts ---
@@ -707,7 +841,7 @@ TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
         run({"--data", DATA.string(), "--chart", chart, (DATA / "SUMMER.MGT").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, formatted(msg::RUNNER_CHART_FAILED, chart))) << r.err;
-    EXPECT_TRUE(contains(r.out, "irrigation due on") || contains(r.out, msg::RUNNER_NOT_DUE));
+    EXPECT_TRUE(contains(r.out, "\nirrigation ")) << r.out;
 }
 
 // --- --import-weather ---

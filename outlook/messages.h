@@ -1,0 +1,32 @@
+// The outlook's texts, referred to by name from code and tests. Texts holding
+// %d or %s are printf formats.
+#pragma once
+
+namespace outlook_msg {
+
+// Why a season cannot run.
+constexpr char NO_LAYERS[] = "the soil profile has no layers";
+constexpr char TOO_MANY_LAYERS[] = "the soil profile has more than %d layers";
+constexpr char BOTTOMS[] = "layer bottoms must increase with depth (layer %d)";
+constexpr char SOIL_VALUE[] = "soil layer %d holds a value that is not a number";
+constexpr char DEPTH[] = "the management depth must be greater than 0";
+constexpr char PHYLLOCHRON[] = "the phyllochron must be a number other than 0";
+constexpr char NO_AVAILABLE_WATER[] = "the soil holds no available water in the management "
+                                      "depth (drained upper limit equals lower limit)";
+constexpr char PLANTING[] = "the planting date is not a day of the season's year";
+
+// The sentence: status, refill, scenario range.
+constexpr char DUE[] = "irrigation due on %s, in %d day%s";
+constexpr char OVERDUE[] = "irrigation overdue, below the trigger since %s";
+constexpr char NOT_DUE[] = "irrigation not due before 31 December";
+constexpr char NOT_PLANTED[] = "not planted yet (planting on %s)";
+constexpr char FIRST_DUE[] = "; irrigation first due on %s, in %d day%s";
+constexpr char FIRST_NOT_DUE[] = "; no day to 31 December falls below the trigger";
+constexpr char SEASON_OVER[] = "season over: the %d season ended on 31 December";
+constexpr char CANNOT_RUN[] = "cannot run: %s";
+constexpr char REFILL[] = ": about %.1f in (%.0f mm) refills the %s in management depth";
+constexpr char RANGE[] = "under the nine prediction settings due between %s (%s) and %s (%s)";
+constexpr char AGREE[] = "all nine prediction settings agree";
+constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
+
+} // namespace outlook_msg

@@ -1,0 +1,328 @@
+#include "outlook/outlook.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "outlook/messages.h"
+#include "screens/model_inputs.h"
+#include "screens/run_model.h"
+#include "screens/soil_water.h"
+#include "season/calendar.h"
+#include "season/common.h"
+
+const PredictionSetting PREDICTION_SETTINGS[SETTING_COUNT] = {
+    {COVER_SUNNY, 10.0f},         {COVER_SUNNY, 0.0f},         {COVER_SUNNY, -10.0f},
+    {COVER_MOSTLY_CLOUDY, 10.0f}, {COVER_MOSTLY_CLOUDY, 0.0f}, {COVER_MOSTLY_CLOUDY, -10.0f},
+    {COVER_CLOUDY, 10.0f},        {COVER_CLOUDY, 0.0f},        {COVER_CLOUDY, -10.0f},
+};
+
+namespace {
+
+bool same_setting(PredictionSetting a, PredictionSetting b) {
+    return a.cover == b.cover && a.temp_offset == b.temp_offset;
+}
+
+wbm::RunProfile run_profile(const SeasonRecord* season) {
+    const SoilProfile& soil = season->soil;
+    const bool arrays = has_soil_arrays(soil);
+    return wbm::RunProfile{.NLAYR = arrays ? soil.NLAYR : 0,
+                           .SLB = soil.SLB,
+                           .SDUL = soil.SDUL,
+                           .SLLL = soil.SLLL,
+                           .SSAT = soil.SSAT,
+                           .RWUCN = soil.RWUCN,
+                           .SSKS = soil.SSKS,
+                           .SWCX = soil.SWCX,
+                           .InitSW = soil.InitSW,
+                           .IRDEP = season->IRDEP,
+                           .PHYL = season->PHYL,
+                           .PLDAY = day_of_year(season->PDATE)};
+}
+
+// A date as a count of days that orders and subtracts across years.
+long day_number(int32_t yyddd) {
+    const int year = full_year(year_of(yyddd));
+    long days = 0;
+    for (int y = 1900; y < year; ++y) days += days_in_year(y);
+    return days + day_of_year(yyddd);
+}
+
+// The soil water of day `doy` is below the trigger, as the screen bands it.
+bool below_trigger(const float* fractions, int doy, float trigger) {
+    float shown = 0.0f;
+    return doy <= LAST_SIMULATED_DAY && clamp_soil_water(fractions[doy], &shown) &&
+           soil_water_band(shown, trigger) != WaterBand::ABOVE;
+}
+
+// The first day from `from` (day of year) to the end of the run below the
+// trigger, or 0.
+int first_below(const float* fractions, int from, float trigger) {
+    for (int doy = from; doy <= LAST_SIMULATED_DAY; ++doy)
+        if (below_trigger(fractions, doy, trigger)) return doy;
+    return 0;
+}
+
+std::string formatted(const char* format, int value) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The order of due days for the range: none by 31 December is the latest.
+long due_order(int32_t due) {
+    return due == 0 ? 1L << 30 : day_number(due);
+}
+
+void fill_season_so_far(const SeasonRecord* season, const float* fractions, int last,
+                        Outlook* out) {
+    const DailyBlock* d = season->daily;
+    for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
+        if (d->WTMIN[doy] > MISSING) {
+            ++out->observed_days;
+            if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
+            if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
+        }
+        if (below_trigger(fractions, doy, season->TRGGR)) ++out->days_below;
+    }
+}
+
+} // namespace
+
+std::string setting_name(PredictionSetting setting) {
+    const char* cover = setting.cover == COVER_SUNNY    ? "sunny"
+                        : setting.cover == COVER_CLOUDY ? "cloudy"
+                                                        : "mostly cloudy";
+    const char* temp = setting.temp_offset > 0.0f   ? "hot"
+                       : setting.temp_offset < 0.0f ? "cold"
+                                                    : "mild";
+    return std::string(cover) + ", " + temp;
+}
+
+SeasonCheck check_season(const SeasonRecord* season) {
+    const wbm::RunProfile profile = run_profile(season);
+    const wbm::ProfileCheck check = wbm::check_profile(profile);
+    switch (check.fault) {
+    case wbm::ProfileFault::NONE:
+        break;
+    case wbm::ProfileFault::LAYER_COUNT:
+        return {false, profile.NLAYR < 1 ? std::string(outlook_msg::NO_LAYERS)
+                                         : formatted(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
+    case wbm::ProfileFault::BOTTOM:
+        return {false, formatted(outlook_msg::BOTTOMS, check.layer)};
+    case wbm::ProfileFault::SOIL_VALUE:
+        return {false, formatted(outlook_msg::SOIL_VALUE, check.layer)};
+    case wbm::ProfileFault::MANAGEMENT_DEPTH:
+        return {false, outlook_msg::DEPTH};
+    case wbm::ProfileFault::PHYLLOCHRON:
+        return {false, outlook_msg::PHYLLOCHRON};
+    case wbm::ProfileFault::NO_AVAILABLE_WATER:
+        return {false, outlook_msg::NO_AVAILABLE_WATER};
+    case wbm::ProfileFault::PLANTING_DAY:
+        return {false, outlook_msg::PLANTING};
+    }
+    const int planting = day_of_year(season->PDATE);
+    if (planting < 1 || planting > days_in_year(season->PYEAR) ||
+        year_of(season->PDATE) != season->PYEAR)
+        return {false, outlook_msg::PLANTING};
+    return {true, ""};
+}
+
+Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
+                       bool scenarios, float** fractions) {
+    Outlook out{};
+    out.today = today;
+    out.planting = season->PDATE;
+    out.trigger = season->TRGGR;
+    out.chosen = chosen;
+    out.earliest = out.latest = -1;
+    if (fractions) *fractions = nullptr;
+    copy_committed_to_working(season->daily);
+
+    const SeasonCheck check = check_season(season);
+    if (!check.ok) {
+        out.status = OutlookStatus::CANNOT_RUN;
+        out.reason = check.reason;
+        return out;
+    }
+    const wbm::ManagedWater water = wbm::managed_water(run_profile(season));
+    out.management = ManagementDepth{season->IRDEP, water.layers, water.depth,
+                                     double(water.dul_cm - water.ll_cm)};
+
+    const long today_number = day_number(today);
+    const long planting_number = day_number(season->PDATE);
+    const int season_year = full_year(season->PYEAR);
+    const int today_year = full_year(year_of(today));
+    const bool over = today_year > season_year;
+    const bool planted = today_number >= planting_number;
+    const int today_doy = day_of_year(today);
+    // The search for the due day begins at planting or today.
+    const int from = planted ? today_doy : day_of_year(season->PDATE);
+
+    // The other settings first, the chosen one last.
+    const bool run_all = scenarios && !over;
+    float* result = nullptr;
+    for (int i = 0; i <= SETTING_COUNT; ++i) {
+        const bool last = i == SETTING_COUNT;
+        if (!last && (!run_all || same_setting(PREDICTION_SETTINGS[i], chosen))) continue;
+        const PredictionSetting setting = last ? chosen : PREDICTION_SETTINGS[i];
+        float* f = run_model(season, setting.cover, setting.temp_offset, nullptr, nullptr);
+        const int due = over ? 0 : first_below(f, from, season->TRGGR);
+        const int32_t due_date = due ? make_yyddd(season->PYEAR, due) : 0;
+        if (last) {
+            result = f;
+            if (run_all)
+                for (int k = 0; k < SETTING_COUNT; ++k)
+                    if (same_setting(PREDICTION_SETTINGS[k], chosen)) out.scenario_due[k] = due_date;
+        } else {
+            out.scenario_due[i] = due_date;
+            release(f);
+        }
+    }
+    if (run_all) {
+        out.scenarios = true;
+        out.earliest = out.latest = 0;
+        out.all_agree = true;
+        for (int k = 1; k < SETTING_COUNT; ++k) {
+            const long order = due_order(out.scenario_due[k]);
+            if (order < due_order(out.scenario_due[out.earliest])) out.earliest = k;
+            if (order > due_order(out.scenario_due[out.latest])) out.latest = k;
+            if (out.scenario_due[k] != out.scenario_due[0]) out.all_agree = false;
+        }
+    }
+
+    if (!over && planted && today_doy <= LAST_SIMULATED_DAY) {
+        float shown = 0.0f;
+        out.has_today_water = clamp_soil_water(result[today_doy], &shown);
+        out.today_fraction = result[today_doy];
+    }
+
+    const int so_far_end = over ? days_in_year(season->PYEAR) : planted ? today_doy : 0;
+    fill_season_so_far(season, result, so_far_end, &out);
+
+    int refill_doy = 0;
+    if (over) {
+        out.status = OutlookStatus::SEASON_OVER;
+    } else if (planted && below_trigger(result, today_doy, season->TRGGR)) {
+        out.status = OutlookStatus::OVERDUE;
+        int first = today_doy;
+        while (first > day_of_year(season->PDATE) &&
+               below_trigger(result, first - 1, season->TRGGR))
+            --first;
+        out.since = make_yyddd(season->PYEAR, first);
+        refill_doy = today_doy;
+    } else {
+        refill_doy = first_below(result, from, season->TRGGR);
+        out.status = !planted       ? OutlookStatus::NOT_PLANTED
+                     : refill_doy   ? OutlookStatus::DUE
+                                    : OutlookStatus::NOT_DUE;
+    }
+    if (refill_doy) {
+        out.due = make_yyddd(season->PYEAR, refill_doy);
+        out.days_until = static_cast<int>(day_number(out.due) - today_number);
+        out.refill_fraction = result[refill_doy];
+        out.refill_cm = deficit_cm(out, out.refill_fraction);
+    }
+
+    if (fractions)
+        *fractions = result;
+    else
+        release(result);
+    return out;
+}
+
+double deficit_cm(const Outlook& outlook, float fraction) {
+    return (1.0 - double(fraction)) * outlook.management.available_cm;
+}
+
+std::string iso_date(int32_t yyddd) {
+    int16_t year = 0, month_index = 0, day = 0;
+    yyddd_to_date(yyddd, &year, &month_index, &day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", full_year(year), month_index + 1, day);
+    return text;
+}
+
+const char* status_name(OutlookStatus status) {
+    switch (status) {
+    case OutlookStatus::NOT_PLANTED:
+        return "not planted";
+    case OutlookStatus::OVERDUE:
+        return "overdue";
+    case OutlookStatus::DUE:
+        return "due";
+    case OutlookStatus::NOT_DUE:
+        return "not due";
+    case OutlookStatus::SEASON_OVER:
+        return "season over";
+    case OutlookStatus::CANNOT_RUN:
+        break;
+    }
+    return "cannot run";
+}
+
+std::string scenario_text(const Outlook& o) {
+    if (!o.scenarios) return "";
+    if (o.all_agree) return outlook_msg::AGREE;
+    auto when = [&o](int k) {
+        return o.scenario_due[k] ? iso_date(o.scenario_due[k])
+                                 : std::string(outlook_msg::NONE_BY_YEAR_END);
+    };
+    const std::string early = when(o.earliest), late = when(o.latest);
+    const std::string early_name = setting_name(PREDICTION_SETTINGS[o.earliest]);
+    const std::string late_name = setting_name(PREDICTION_SETTINGS[o.latest]);
+    char text[256];
+    std::snprintf(text, sizeof text, outlook_msg::RANGE, early.c_str(), early_name.c_str(),
+                  late.c_str(), late_name.c_str());
+    return text;
+}
+
+std::string outlook_sentence(const Outlook& o) {
+    char text[256];
+    std::string sentence;
+    const std::string due = o.due ? iso_date(o.due) : "";
+    const char* plural = o.days_until == 1 ? "" : "s";
+    switch (o.status) {
+    case OutlookStatus::CANNOT_RUN:
+        std::snprintf(text, sizeof text, outlook_msg::CANNOT_RUN, o.reason.c_str());
+        return text;
+    case OutlookStatus::SEASON_OVER:
+        std::snprintf(text, sizeof text, outlook_msg::SEASON_OVER,
+                      full_year(year_of(o.planting)));
+        return text;
+    case OutlookStatus::NOT_PLANTED:
+        std::snprintf(text, sizeof text, outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
+        sentence = text;
+        if (o.due)
+            std::snprintf(text, sizeof text, outlook_msg::FIRST_DUE, due.c_str(), o.days_until,
+                          plural);
+        else
+            std::snprintf(text, sizeof text, "%s", outlook_msg::FIRST_NOT_DUE);
+        sentence += text;
+        break;
+    case OutlookStatus::OVERDUE:
+        std::snprintf(text, sizeof text, outlook_msg::OVERDUE, iso_date(o.since).c_str());
+        sentence = text;
+        break;
+    case OutlookStatus::DUE:
+        std::snprintf(text, sizeof text, outlook_msg::DUE, due.c_str(), o.days_until, plural);
+        sentence = text;
+        break;
+    case OutlookStatus::NOT_DUE:
+        sentence = outlook_msg::NOT_DUE;
+        break;
+    }
+    if (o.due) {
+        char depth[32];
+        const double depth_in = cm_to_in(o.management.depth_cm);
+        std::snprintf(depth, sizeof depth, std::fabs(depth_in - std::round(depth_in)) < 0.05
+                                               ? "%.0f"
+                                               : "%.1f",
+                      depth_in);
+        std::snprintf(text, sizeof text, outlook_msg::REFILL, cm_to_in(o.refill_cm),
+                      cm_to_mm(o.refill_cm), depth);
+        sentence += text;
+    }
+    const std::string range = scenario_text(o);
+    if (!range.empty()) sentence += "; " + range;
+    return sentence;
+}

@@ -1,0 +1,110 @@
+// The irrigation outlook of a season: when irrigation is due, how much water
+// refills the management depth, how much the prediction settings move the
+// date, and the season so far. No windowing: the runner and the desktop
+// program both use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/profile.h"
+#include "season/record.h"
+
+// One prediction setting for days without data.
+struct PredictionSetting {
+    char cover;        // 'S' sunny, 'L' mostly cloudy, 'C' cloudy
+    float temp_offset; // deg F on the normals: +10 hot, 0 mild, -10 cold
+};
+
+constexpr int SETTING_COUNT = 9;
+// The nine settings, sunny/hot first and cloudy/cold last.
+extern const PredictionSetting PREDICTION_SETTINGS[SETTING_COUNT];
+// "sunny, hot", "mostly cloudy, mild", ...
+std::string setting_name(PredictionSetting setting);
+
+// Whether the model can run on a season, and why not in a user's words.
+struct SeasonCheck {
+    bool ok;
+    std::string reason; // empty when ok
+};
+// The model's own rules (model/profile.h) on the season's soil and values,
+// and a planting date that is a day of the season's year.
+SeasonCheck check_season(const SeasonRecord* season);
+
+enum class OutlookStatus {
+    NOT_PLANTED, // today is before the planting date; the due day is searched from planting
+    OVERDUE,     // today's soil water is below the trigger
+    DUE,         // a later day of the season falls below the trigger
+    NOT_DUE,     // no day from today to 31 December falls below it
+    SEASON_OVER, // today is after 31 December of the season's year
+    CANNOT_RUN,  // the model is not defined for the season (reason)
+};
+
+// The water of the management depth: the whole model layers the day's
+// fraction is taken over, the one that reaches or passes the depth included.
+struct ManagementDepth {
+    float depth_cm;        // IRDEP as set
+    int layers;            // model layers taken
+    float layers_cm;       // bottom of the last layer taken, cm
+    double available_cm;   // drained upper limit minus lower limit over them, cm
+};
+
+struct Outlook {
+    OutlookStatus status;
+    std::string reason;      // CANNOT_RUN: why, in plain words
+    int32_t today;           // YYDDD
+    int32_t planting;        // YYDDD
+    float trigger;           // TRGGR, fraction
+    PredictionSetting chosen;
+    int32_t due;             // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
+    int32_t since;           // OVERDUE: first day of the stretch below the trigger reaching today
+    int days_until;          // from today to `due` (0 when overdue)
+    bool has_today_water;    // today is a simulated day of the season with a finite fraction
+    float today_fraction;    // the model's fraction today, unclamped
+    ManagementDepth management;
+    float refill_fraction;   // the model's fraction on the refill day
+    double refill_cm;        // (1 - refill_fraction) x available water; 0 when no refill day
+
+    bool scenarios;                    // the nine settings were run
+    int32_t scenario_due[SETTING_COUNT]; // due day under each setting, YYDDD; 0 = none by 31 December
+    int earliest;                      // setting index of the earliest due day (first such)
+    int latest;                        // of the latest; "none" counts as latest
+    bool all_agree;                    // all nine give the same due day
+
+    // The season so far: planting to today (at most 31 December).
+    int observed_days;       // days with data
+    double rain_in;          // rain entered, inches
+    double irrigation_in;    // irrigation entered, inches
+    int days_below;          // simulated days below the trigger
+};
+
+// The outlook of the season on date `today` (YYDDD), working on its committed
+// days (copied over the working ones first). Runs the model through run_model
+// for the chosen setting and, when `scenarios`, for the other eight; the chosen
+// run is the last, so the trace files hold it. When `fractions` is not null it
+// receives the chosen run's daily fractions (DAY_SLOTS floats from
+// alloc_or_exit, for the caller to release), or null when the season cannot run.
+Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
+                       bool scenarios, float** fractions);
+
+// The deficit of a day in cm: (1 - fraction) x the available water.
+double deficit_cm(const Outlook& outlook, float fraction);
+
+// Amounts for people: inches (CM_PER_INCH) and millimetres.
+inline double cm_to_in(double cm) {
+    return cm / CM_PER_INCH;
+}
+inline double cm_to_mm(double cm) {
+    return cm * 10.0;
+}
+
+// The outlook in one sentence, as the runner's summary and the Outlook dialog
+// show it.
+std::string outlook_sentence(const Outlook& outlook);
+// The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
+const char* status_name(OutlookStatus status);
+// The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
+// "all nine prediction settings agree", or "" when the nine were not run.
+std::string scenario_text(const Outlook& outlook);
+// A YYDDD date as YYYY-MM-DD.
+std::string iso_date(int32_t yyddd);

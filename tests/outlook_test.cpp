@@ -1,0 +1,298 @@
+// The irrigation outlook on small seasons built in memory and run through the
+// real model: every status, the refill amount against a hand computation, the
+// nine prediction settings against runs of their own, and the season so far.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "outlook/messages.h"
+#include "outlook/outlook.h"
+#include "screens/model_inputs.h"
+#include "screens/run_model.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/record.h"
+#include "season/soilfile.h"
+
+namespace {
+
+// Two soil layers, 0-20 cm (DUL 0.30, LL 0.10) and 20-50 cm (DUL 0.35, LL
+// 0.20). The model's grid is 2, 5, 8, 11, 10.5 and 13.5 cm thick (the last
+// 7 cm merged with the layer above). A 20 cm management depth takes the first
+// four layers, 0-26 cm, the fourth passing 20 cm and counting whole:
+// 15 cm x 0.20 + 5 cm x 0.20 + 6 cm x 0.15 = 4.9 cm of available water.
+constexpr double AVAILABLE_CM = 4.9;
+
+// A hot, dry site with a crop planted on day `planting` of two-digit year
+// `year`; the soil starts at the fraction `start` of its available water.
+struct TestSeason {
+    SeasonRecord record{};
+
+    TestSeason(int year, int planting, float start) {
+        record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+        reset_daily_block(record.daily);
+        DailyBlock* d = record.daily;
+        d->LATITUDE = 38.0f;
+        d->ELEV = 200.0f;
+        for (int day = 1; day < DAY_SLOTS; ++day) {
+            d->NTMIN[day] = 62.0f;
+            d->NTMAX[day] = 92.0f;
+            d->CLRAD[day] = 27.0f;
+        }
+        record.PYEAR = static_cast<int16_t>(year);
+        record.PDATE = make_yyddd(year, planting);
+        record.IRDEP = 20.0f;
+        record.TRGGR = 0.5f;
+        record.PLD = 4.3f, record.PLDEP = 5.04f, record.BSTMP = 8.0f, record.PHYL = 40.6f;
+        record.NAO = 4.0f, record.COK = 0.09f, record.B = 6.8f, record.RUE = 3.0f;
+        record.RPF1 = 0.2f, record.RPF2 = 0.1f, record.RLC = 0.35f, record.RDF1 = 0.1f;
+        record.RDF2 = 0.2f, record.PNDMX = 1.0f;
+        set_default_soil(&record.soil);
+        allocate_soil_layers(&record.soil, 2);
+        SoilProfile& s = record.soil;
+        const float bottom[] = {0, 20, 50}, dul[] = {0, 0.30f, 0.35f}, ll[] = {0, 0.10f, 0.20f};
+        for (int L = 1; L <= 2; ++L) {
+            s.SLB[L] = bottom[L];
+            s.SDUL[L] = dul[L];
+            s.SLLL[L] = ll[L];
+            s.SSAT[L] = 0.45f;
+            s.RWUCN[L] = 0.25f;
+            s.SSKS[L] = 30.0f;
+            s.SWCX[L] = 7.5f;
+            s.SBDM[L] = 1.4f;
+            s.InitSW[L] = ll[L] + (dul[L] - ll[L]) * start;
+        }
+    }
+    ~TestSeason() {
+        set_default_soil(&record.soil);
+        release(record.daily);
+    }
+    TestSeason(const TestSeason&) = delete;
+    TestSeason& operator=(const TestSeason&) = delete;
+
+    // A committed day with data.
+    void observe(int day, float rain, float irr) {
+        DailyBlock* d = record.daily;
+        d->TMIN[day] = 62.0f;
+        d->TMAX[day] = 92.0f;
+        d->RAIN[day] = rain;
+        d->IRR[day] = irr;
+        d->COVER[day] = COVER_SUNNY;
+        d->SOLRD[day] = MISSING;
+    }
+
+    // The model's own fractions under one setting, run directly.
+    struct Run {
+        float* f;
+        explicit Run(TestSeason& s, PredictionSetting p)
+            : f((copy_committed_to_working(s.record.daily),
+                 run_model(&s.record, p.cover, p.temp_offset, nullptr, nullptr))) {}
+        ~Run() { release(f); }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+    };
+
+    Outlook outlook(int32_t today, bool scenarios = true) {
+        return season_outlook(&record, today, MILD_CLOUDY, scenarios, nullptr);
+    }
+    static constexpr PredictionSetting MILD_CLOUDY{COVER_MOSTLY_CLOUDY, 0.0f};
+};
+
+// The first day from `from` on (up to 365) whose shown soil water is below the
+// trigger, counted straight from the model's fractions; 0 when none.
+int first_dry_day(const float* f, int from, float trigger) {
+    for (int day = from; day <= 365; ++day) {
+        const float shown = std::fmin(std::fmax(f[day], 0.0f), 1.0f);
+        if (shown < trigger) return day;
+    }
+    return 0;
+}
+
+TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
+    TestSeason s(26, 130, 1.0f);
+    const Outlook o = s.outlook(make_yyddd(26, 130));
+    ASSERT_EQ(o.status, OutlookStatus::DUE);
+    EXPECT_EQ(o.management.layers, 4);
+    EXPECT_FLOAT_EQ(o.management.layers_cm, 26.0f);
+    EXPECT_NEAR(o.management.available_cm, AVAILABLE_CM, 1e-5);
+
+    TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
+    const int due = first_dry_day(run.f, 130, 0.5f);
+    ASSERT_GT(due, 130);
+    EXPECT_EQ(o.due, make_yyddd(26, due));
+    EXPECT_EQ(o.days_until, due - 130);
+    EXPECT_EQ(o.refill_fraction, run.f[due]);
+    EXPECT_NEAR(o.refill_cm, (1.0 - run.f[due]) * AVAILABLE_CM, 1e-5);
+    EXPECT_NEAR(cm_to_in(o.refill_cm), o.refill_cm / 2.52, 1e-12);
+    EXPECT_NEAR(cm_to_mm(o.refill_cm), o.refill_cm * 10.0, 1e-12);
+    EXPECT_NEAR(deficit_cm(o, run.f[140]), (1.0 - run.f[140]) * AVAILABLE_CM, 1e-5);
+
+    const std::string sentence = outlook_sentence(o);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "irrigation due on %s, in %d days: about %.1f in",
+                  iso_date(o.due).c_str(), o.days_until, o.refill_cm / 2.52);
+    EXPECT_EQ(sentence.rfind(expected, 0), 0u) << sentence;
+    EXPECT_NE(sentence.find("refills the 7.9 in management depth"), std::string::npos) << sentence;
+}
+
+TEST(Outlook, EveryStatus) {
+    struct Case {
+        const char* what;
+        int year, planting;
+        float start;           // share of the available water at planting
+        int32_t today;
+        OutlookStatus status;
+    };
+    const Case cases[] = {
+        {"before planting, same year", 26, 130, 1.0f, 26100, OutlookStatus::NOT_PLANTED},
+        {"before planting, year before", 26, 130, 1.0f, 25300, OutlookStatus::NOT_PLANTED},
+        {"wet, due later", 26, 130, 1.0f, 26130, OutlookStatus::DUE},
+        {"dry from planting", 26, 130, 0.0f, 26150, OutlookStatus::OVERDUE},
+        {"trigger never reached", 26, 360, 1.0f, 26360, OutlookStatus::NOT_DUE},
+        {"after the season's year", 24, 100, 1.0f, 25010, OutlookStatus::SEASON_OVER},
+        {"day 366 is never due", 24, 100, 0.0f, 24366, OutlookStatus::NOT_DUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeason s(c.year, c.planting, c.start);
+        const Outlook o = s.outlook(c.today);
+        EXPECT_EQ(o.status, c.status);
+        TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
+        const int today_doy = day_of_year(c.today);
+        switch (c.status) {
+        case OutlookStatus::NOT_PLANTED: {
+            const int due = first_dry_day(run.f, c.planting, 0.5f);
+            ASSERT_GT(due, 0);
+            EXPECT_EQ(o.due, make_yyddd(c.year, due));
+            const int days = c.today / 1000 == c.year ? due - today_doy : 365 - today_doy + due;
+            EXPECT_EQ(o.days_until, days);
+            EXPECT_EQ(o.observed_days, 0);
+            EXPECT_FALSE(o.has_today_water);
+            EXPECT_EQ(outlook_sentence(o).rfind("not planted yet (planting on 2026-05-10); "
+                                                "irrigation first due on ",
+                                                0),
+                      0u)
+                << outlook_sentence(o);
+            break;
+        }
+        case OutlookStatus::DUE:
+            EXPECT_EQ(o.due, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
+            break;
+        case OutlookStatus::OVERDUE:
+            EXPECT_EQ(o.due, c.today); // the refill is for today
+            EXPECT_EQ(o.days_until, 0);
+            EXPECT_EQ(o.since, make_yyddd(c.year, first_dry_day(run.f, c.planting, 0.5f)));
+            EXPECT_GT(o.refill_cm, 0.0);
+            break;
+        case OutlookStatus::NOT_DUE:
+            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(first_dry_day(run.f, today_doy, 0.5f), 0);
+            EXPECT_EQ(outlook_sentence(o).rfind(outlook_msg::NOT_DUE, 0), 0u);
+            break;
+        case OutlookStatus::SEASON_OVER:
+            EXPECT_EQ(o.due, 0);
+            EXPECT_FALSE(o.scenarios);
+            EXPECT_EQ(outlook_sentence(o), "season over: the 2024 season ended on 31 December");
+            break;
+        case OutlookStatus::CANNOT_RUN:
+            break;
+        }
+    }
+}
+
+TEST(Outlook, OverdueSinceTheStretchThatReachesToday) {
+    // Dry from planting, refilled by an irrigation on day 150, dry again later.
+    TestSeason s(26, 130, 0.0f);
+    for (int day = 130; day <= 200; ++day) s.observe(day, 0.0f, day == 150 ? 3.0f : 0.0f);
+    TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
+    const int wet = 150;
+    ASSERT_GE(run.f[wet], 0.5f) << "the irrigation no longer lifts the soil above the trigger";
+    const int again = first_dry_day(run.f, wet, 0.5f);
+    ASSERT_GT(again, wet);
+    ASSERT_LE(again, 200);
+
+    const Outlook o = s.outlook(make_yyddd(26, 200));
+    EXPECT_EQ(o.status, OutlookStatus::OVERDUE);
+    EXPECT_EQ(o.since, make_yyddd(26, again));
+    EXPECT_EQ(o.observed_days, 71);
+    EXPECT_NEAR(o.irrigation_in, 3.0, 1e-6);
+    EXPECT_NEAR(o.rain_in, 0.0, 1e-6);
+    int below = 0;
+    for (int day = 130; day <= 200; ++day) below += first_dry_day(run.f, day, 0.5f) == day;
+    EXPECT_EQ(o.days_below, below);
+    EXPECT_NEAR(o.refill_cm, (1.0 - run.f[200]) * AVAILABLE_CM, 1e-5);
+    EXPECT_TRUE(o.all_agree); // the days that decide it are all observed
+    EXPECT_EQ(scenario_text(o), outlook_msg::AGREE);
+}
+
+TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
+    TestSeason s(26, 130, 1.0f);
+    const Outlook o = s.outlook(make_yyddd(26, 130));
+    ASSERT_TRUE(o.scenarios);
+    int earliest = 0, latest = 0;
+    for (int k = 0; k < SETTING_COUNT; ++k) {
+        SCOPED_TRACE(setting_name(PREDICTION_SETTINGS[k]));
+        TestSeason::Run run(s, PREDICTION_SETTINGS[k]);
+        const int due = first_dry_day(run.f, 130, 0.5f);
+        ASSERT_GT(due, 0);
+        EXPECT_EQ(o.scenario_due[k], make_yyddd(26, due));
+        if (o.scenario_due[k] < o.scenario_due[earliest]) earliest = k;
+        if (o.scenario_due[k] > o.scenario_due[latest]) latest = k;
+    }
+    EXPECT_FALSE(o.all_agree);
+    EXPECT_EQ(o.scenario_due[o.earliest], o.scenario_due[earliest]);
+    EXPECT_EQ(o.scenario_due[o.latest], o.scenario_due[latest]);
+    EXPECT_LT(o.scenario_due[o.earliest], o.scenario_due[o.latest]);
+    // Sun and heat dry the soil first, cloud and cold last.
+    EXPECT_EQ(setting_name(PREDICTION_SETTINGS[o.earliest]), "sunny, hot");
+    EXPECT_EQ(setting_name(PREDICTION_SETTINGS[o.latest]), "cloudy, cold");
+    EXPECT_EQ(scenario_text(o), "under the nine prediction settings due between " +
+                                    iso_date(o.scenario_due[0]) + " (sunny, hot) and " +
+                                    iso_date(o.scenario_due[8]) + " (cloudy, cold)");
+
+    const Outlook alone = s.outlook(make_yyddd(26, 130), false);
+    EXPECT_FALSE(alone.scenarios);
+    EXPECT_EQ(alone.due, o.due);
+    EXPECT_EQ(scenario_text(alone), "");
+}
+
+TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
+    struct Case {
+        const char* what;
+        void (*spoil)(SeasonRecord&);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no layers", [](SeasonRecord& r) { set_default_soil(&r.soil); }, outlook_msg::NO_LAYERS},
+        {"bottoms not increasing", [](SeasonRecord& r) { r.soil.SLB[2] = 20.0f; },
+         "layer bottoms must increase with depth (layer 2)"},
+        {"management depth 0", [](SeasonRecord& r) { r.IRDEP = 0.0f; }, outlook_msg::DEPTH},
+        {"management depth negative", [](SeasonRecord& r) { r.IRDEP = -4.0f; }, outlook_msg::DEPTH},
+        {"soil value not a number", [](SeasonRecord& r) { r.soil.SDUL[2] = NAN; },
+         "soil layer 2 holds a value that is not a number"},
+        {"no available water",
+         [](SeasonRecord& r) {
+             r.soil.SLLL[1] = r.soil.SDUL[1];
+             r.IRDEP = 15.0f; // three model layers, all in the first soil layer
+         },
+         outlook_msg::NO_AVAILABLE_WATER},
+        {"planting outside the year", [](SeasonRecord& r) { r.PDATE = make_yyddd(26, 0); },
+         outlook_msg::PLANTING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeason s(26, 130, 1.0f);
+        c.spoil(s.record);
+        float* fractions = reinterpret_cast<float*>(1);
+        const Outlook o = season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
+        EXPECT_EQ(o.status, OutlookStatus::CANNOT_RUN);
+        EXPECT_EQ(o.reason, c.reason);
+        EXPECT_EQ(fractions, nullptr);
+        EXPECT_EQ(outlook_sentence(o), "cannot run: " + c.reason);
+        EXPECT_FALSE(check_season(&s.record).ok);
+    }
+}
+
+} // namespace
