@@ -16,7 +16,7 @@
 // adds the offset) with the model's result.
 struct DayRow : SeasonDay {
     float fraction;   // the model's fraction of available water, unclamped
-    bool has_water;   // a simulated day (not day 366) with a finite fraction; else the next four mean nothing
+    bool has_water;   // simulated (day 366 is not) and finite; if not, the next four mean nothing
     float shown;      // the fraction clamped to 0..1
     int percent;      // trunc(shown x 100)
     WaterBand band;   // against the trigger

@@ -2,7 +2,6 @@
 // and the notifications they send to the dialog procedure.
 #include <QButtonGroup>
 #include <QComboBox>
-#include <qdrawutil.h>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <qdrawutil.h>
 
 #include <cstring>
 

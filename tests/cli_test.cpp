@@ -403,6 +403,56 @@ TEST_F(CliTest, FormatsAgreeWithEachOtherAndWithTheSeasonFiles) {
     }
 }
 
+// Every number of every day of each bundled season against the reference run
+// in tests/data/runs (written by its regenerate.sh, only on purpose).
+TEST_F(CliTest, WholeRunsMatchTheReferenceCsv) {
+    const fs::path runs = fs::path(DEWLET_TEST_DATA_DIR) / "runs";
+    std::ifstream list(runs / "seasons.txt");
+    int seasons = 0;
+    for (std::string season, today; list >> season >> today; ++seasons) {
+        SCOPED_TRACE(season);
+        fs::copy_file(DATA / season, season); // the file column holds the bare name
+        const RunResult r =
+            run({"--data", DATA.string(), "--format", "csv", "--today", today, season});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string expected =
+            read_whole(runs / (season.substr(0, season.find('.')) + ".csv"));
+        ASSERT_FALSE(expected.empty());
+        if (r.out == expected) continue;
+        std::istringstream got(r.out), want(expected);
+        std::string g, w;
+        for (int line = 1; std::getline(want, w); ++line) {
+            if (!std::getline(got, g)) g = "(no line)";
+            ASSERT_EQ(g, w) << "line " << line;
+        }
+        ADD_FAILURE() << "lines after the reference's end";
+    }
+    EXPECT_EQ(seasons, 3);
+}
+
+// Two-digit years above 94 are 19xx, 94 and below 20xx, in every date printed.
+TEST_F(CliTest, DatesTakeTheCenturyFromThePivot) {
+    const struct {
+        const char* pdate;
+        const char* today;
+        const char* planted;
+    } cases[] = {{" 95110", "1995-05-01", "1995-04-20"}, {" 94110", "2094-05-01", "2094-04-20"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdate);
+        std::string season = read_whole(DATA / "SPRING.MGT");
+        season.replace(season.find(" 26110"), 6, c.pdate);
+        std::ofstream("YEAR.MGT", std::ios::binary) << season;
+        const RunResult r =
+            run({"--data", DATA.string(), "--format", "csv", "--today", c.today, "YEAR.MGT"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Output> csv = parse_csv(r.out);
+        ASSERT_EQ(csv.size(), 1u);
+        ASSERT_FALSE(csv[0].rows.empty());
+        EXPECT_EQ(csv[0].rows.front().date, c.planted);
+        EXPECT_EQ(csv[0].rows.back().date.substr(0, 4), std::string(c.planted, 4));
+    }
+}
+
 TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     RunResult r =
         run({"--data", DATA.string(), "--today", "2026-06-15", (DATA / "SUMMER.MGT").string()});

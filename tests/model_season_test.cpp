@@ -143,17 +143,6 @@ struct Season {
     }
 };
 
-// Runs f with the current directory set to a fresh folder named name.
-template <typename F>
-void in_folder(const char* name, F f) {
-    std::string command = std::string("rm -rf ") + name;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_EQ(mkdir(name, 0755), 0);
-    ASSERT_EQ(chdir(name), 0);
-    f();
-    ASSERT_EQ(chdir(".."), 0);
-}
-
 } // namespace
 
 TEST(Season, WaterBalanceClosesEveryDay) {

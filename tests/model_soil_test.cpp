@@ -80,6 +80,10 @@ TEST(LayerGrid, FitsTheStandardGridToTheProfile) {
         {2.0f, {2}},                  // exactly the first grid depth
         {9.0f, {2, 3.5f, 3.5f}},      // merged halves need not be whole cm
         {15.0f, {2, 5, 8}},           // under 15 cm but not thinner than the one above: kept
+        // Below 100 cm, a last layer thinner than the 23 cm above and than 15 cm is merged.
+        {110.0f, first(7, {16.5f, 16.5f})},
+        {114.9f, first(7, {(23.0f + (114.9f - 100.0f)) / 2, (23.0f + (114.9f - 100.0f)) / 2})},
+        {115.0f, first(8, {15})}, // 15 cm is not thin: kept
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.bottom);
@@ -90,7 +94,8 @@ TEST(LayerGrid, FitsTheStandardGridToTheProfile) {
         EXPECT_EQ(s.DEPTH[0], 0.0f);
         for (int L = 1; L <= s.NL; ++L) {
             EXPECT_EQ(s.DLAYR[L], c.DLAYR[L - 1]) << "layer " << L;
-            EXPECT_EQ(s.DEPTH[L], depth[L - 1]) << "layer " << L;
+            // Summed here in another order than the grid's: equal to a few ulps.
+            EXPECT_FLOAT_EQ(s.DEPTH[L], depth[L - 1]) << "layer " << L;
         }
     }
 }
@@ -189,29 +194,30 @@ TEST(SoilInit, ResetsTheResultAndTheDayState) {
 }
 
 TEST(LayerReport, ShowsTheGridAndTheRemappedLayers) {
-    std::remove("wbmodel.out");
-    // As in Remap.LayersInsideOneSoilLayerTakeItsValue, with a conductivity too
-    // wide for its field in the second soil layer.
-    Soil soil{{0, 10, 30},     {0, 0.30f, 0.22f},     {0, 0.10f, 0.05f}, {0, 0.45f, 0.40f},
-              {0, 0.5f, 0.2f}, {0, 20.0f, 123456.0f}, {0, 5.0f, 1.0f},   {0, 0.25f, 0.17f}};
-    initialised(soil);
-    initialised(soil);
-    const std::string report =
-        std::string(msg::LAYER_HEADING) + "\r\n" +
-        "  l    old    new\r\n"
-        "  0   0.00   0.00\r\n"
-        "  1  10.00   2.00\r\n"
-        "  2  30.00   7.00\r\n"
-        "  3  30.00  15.00\r\n"
-        "  4  30.00  22.50\r\n"
-        "  5  30.00  30.00\r\n"
-        "    2.00    2.00    0.10    0.30    0.45    0.25    0.50   20.00    5.00\r\n"
-        "    5.00    7.00    0.10    0.30    0.45    0.25    0.50   20.00    5.00\r\n"
-        "    8.00   15.00    0.07    0.25    0.42    0.20    0.3177167.50    2.50\r\n"
-        "    7.50   22.50    0.05    0.22    0.40    0.17    0.20********    1.00\r\n"
-        "    7.50   30.00    0.05    0.22    0.40    0.17    0.20********    1.00\r\n";
-    EXPECT_EQ(std::strlen(msg::LAYER_HEADING), 72u);
-    EXPECT_EQ(file_text("wbmodel.out"), report + report); // appended, never truncated
+    in_folder("report", [] {
+        // As in Remap.LayersInsideOneSoilLayerTakeItsValue, with a conductivity too
+        // wide for its field in the second soil layer.
+        Soil soil{{0, 10, 30},     {0, 0.30f, 0.22f},     {0, 0.10f, 0.05f}, {0, 0.45f, 0.40f},
+                  {0, 0.5f, 0.2f}, {0, 20.0f, 123456.0f}, {0, 5.0f, 1.0f},   {0, 0.25f, 0.17f}};
+        initialised(soil);
+        initialised(soil);
+        const std::string report =
+            std::string(msg::LAYER_HEADING) + "\r\n" +
+            "  l    old    new\r\n"
+            "  0   0.00   0.00\r\n"
+            "  1  10.00   2.00\r\n"
+            "  2  30.00   7.00\r\n"
+            "  3  30.00  15.00\r\n"
+            "  4  30.00  22.50\r\n"
+            "  5  30.00  30.00\r\n"
+            "    2.00    2.00    0.10    0.30    0.45    0.25    0.50   20.00    5.00\r\n"
+            "    5.00    7.00    0.10    0.30    0.45    0.25    0.50   20.00    5.00\r\n"
+            "    8.00   15.00    0.07    0.25    0.42    0.20    0.3177167.50    2.50\r\n"
+            "    7.50   22.50    0.05    0.22    0.40    0.17    0.20********    1.00\r\n"
+            "    7.50   30.00    0.05    0.22    0.40    0.17    0.20********    1.00\r\n";
+        EXPECT_EQ(std::strlen(msg::LAYER_HEADING), 72u);
+        EXPECT_EQ(file_text("wbmodel.out"), report + report); // appended, never truncated
+    });
 }
 
 TEST(LayerReport, NumbersAreWrittenExactlyAsPrintfWritesThem) {

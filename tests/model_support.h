@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -43,6 +47,19 @@ inline double profile_water(const wbm::ModelState& s) {
 }
 
 // The whole text of a file, or "" when it cannot be read.
+// Runs f with the current directory set to a fresh folder named name: the
+// tests of one program run at once in one working folder, and every profile
+// set-up appends to wbmodel.out there.
+template <typename F>
+void in_folder(const char* name, F f) {
+    std::string command = std::string("rm -rf ") + name;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(mkdir(name, 0755), 0);
+    ASSERT_EQ(chdir(name), 0);
+    f();
+    ASSERT_EQ(chdir(".."), 0);
+}
+
 inline std::string file_text(const char* path) {
     std::string text;
     if (std::FILE* f = std::fopen(path, "rb")) {

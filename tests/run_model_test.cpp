@@ -267,6 +267,12 @@ TEST(SoilWaterShown, ClampCutAndBand) {
         {-0.3f, 0, WaterBand::BELOW},
         {1.7f, 100, WaterBand::ABOVE},
     };
+    // A trigger whose 0.9 multiple is exact (0.5625): that value is still near.
+    const float edge = 0.5625f;
+    EXPECT_EQ(soil_water_band(edge, 0.625f), WaterBand::NEAR);
+    EXPECT_EQ(soil_water_band(std::nextafter(edge, 0.0f), 0.625f), WaterBand::BELOW);
+    EXPECT_EQ(soil_water_band(0.625f, 0.625f), WaterBand::ABOVE);
+    EXPECT_EQ(soil_water_band(std::nextafter(0.625f, 0.0f), 0.625f), WaterBand::NEAR);
     for (const Case& c : cases) {
         float shown = -1.0f;
         ASSERT_TRUE(clamp_soil_water(c.fraction, &shown));
@@ -286,7 +292,7 @@ TEST(SoilWaterShown, ClampCutAndBand) {
 TEST_F(RunModelTest, ModelReceivesTheConvertedDaysWithSlotZeroEmpty) {
     observe(150, 50.0f, 86.0f, 1.00f, 0.50f, 'C', 12.5f);
     observe(366, 32.0f, 212.0f, 0.25f, 0.0f, 'S');
-    season_.daily->CLRAD[366] = 10.0f; // the weather file leaves day 366 to the caller
+    season_.daily->CLRAD[366] = 10.0f;
     float* result = run('S', 10.0f);
     ASSERT_EQ(recorded.calls, 1);
 
