@@ -4,15 +4,17 @@ _dewlet_run() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     case $prev in
-        --data) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+        --data|--trace) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+        --import-weather) COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --units) COMPREPLY=($(compgen -W "metric us" -- "$cur")); return ;;
         --cover) COMPREPLY=($(compgen -W "sunny mostly-cloudy cloudy" -- "$cur")); return ;;
         --temp) COMPREPLY=($(compgen -W "hot mild cold" -- "$cur")); return ;;
         --format) COMPREPLY=($(compgen -W "table csv json" -- "$cur")); return ;;
         --chart) COMPREPLY=($(compgen -f -X '!*.[pPsS][nNvV][gG]' -- "$cur") $(compgen -d -- "$cur")); return ;;
-        --today|--chart-size) return ;;
+        --today|--chart-size|--columns) return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --chart --chart-size --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --chart --chart-size --summary --no-scenarios --trace --import-weather --keep-existing --units --columns --help --version" -- "$cur"))
     else
         COMPREPLY=($(compgen -f -X '!*.[mM][gG][tT]' -- "$cur") $(compgen -d -- "$cur"))
     fi

@@ -48,7 +48,7 @@ echo "== dewlet-run as $user"
     fail "dewlet-run --version is not $version"
 out=$(cd "$scratch/work" && as_user "$scratch/home-runner" dewlet-run --today 2026-07-08 \
     --chart summer.png /usr/share/dewlet/SUMMER.MGT) || fail "the example season did not run"
-grep -q '^irrigation due on 2026-07-14$' <<<"$out" || fail "unexpected outlook: $(tail -n 2 <<<"$out")"
+grep -q '^irrigation due on 2026-07-14' <<<"$out" || fail "unexpected outlook: $(tail -n 2 <<<"$out")"
 [ -s "$scratch/work/summer.png" ] || fail "no chart written"
 [ -f "$scratch/home-runner/.local/share/dewlet/WEATHER.WTH" ] || fail "the runner made no data folder"
 

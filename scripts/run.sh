@@ -12,7 +12,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found, so here is the bundled season data/SUMMER.MGT from the command line"
     echo "(for the window, use: xvfb-run scripts/run.sh):"
     cd data
-    ../build/cli/dewlet-run --chart ../build/SUMMER.png SUMMER.MGT | tail -n 2
+    ../build/cli/dewlet-run --chart ../build/SUMMER.png SUMMER.MGT | tail -n 3
     echo "Chart written to build/SUMMER.png. The whole daily table: build/cli/dewlet-run --data data data/SUMMER.MGT"
     exit 0
 fi

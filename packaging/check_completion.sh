@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The completion of dewlet-run answers options and their values:
+#   check_completion.sh COMPLETION_FILE
+set -euo pipefail
+source "$1"
+complete_words() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _dewlet_run
+    echo "${COMPREPLY[*]}"
+}
+status=0
+expect() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_words "$@")
+    if [ "$got" != "$want" ]; then
+        echo "completing '$*': got '$got', want '$want'" >&2
+        status=1
+    fi
+}
+expect "--format" dewlet-run --for
+expect "--no-scenarios" dewlet-run --no
+expect "sunny" dewlet-run --cover s
+expect "csv" dewlet-run --format c
+expect "hot" dewlet-run SUMMER.MGT --temp h
+expect "metric" dewlet-run --units m
+expect "" dewlet-run --today 2
+exit $status
