@@ -1,6 +1,7 @@
 #include "model/report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,29 +125,34 @@ void report_layers(Report& report, const ModelState& s) {
 }
 
 void report_append(const Report& report) {
+    // Opened without blocking and kept only when it is a regular file: a FIFO
+    // or a device under the name would hold or swallow the report.
+    const int fd = ::open(REPORT_FILE,
+                          O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const char* reason = nullptr;
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || ::fcntl(fd, F_SETFL, O_APPEND) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = msg::REPORT_NOT_REGULAR;
     // One write of the whole text at the end of the file; the CR LF line ends
     // are in the text already.
-    const int fd = ::open(REPORT_FILE, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    bool ok = fd >= 0;
     const char* text = report.text;
     auto left = static_cast<size_t>(report.length);
-    while (ok && left > 0) {
+    while (!reason && left > 0) {
         const ssize_t n = ::write(fd, text, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO; // a write that takes nothing would never end
-        ok = n > 0;
-        if (ok) {
+        if (n <= 0) {
+            // A write that takes nothing would never end.
+            reason = std::strerror(n == 0 ? EIO : errno);
+        } else {
             text += n;
             left -= static_cast<size_t>(n);
         }
     }
-    int error = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        std::fprintf(stderr, msg::REPORT_FAILED, std::strerror(error));
+    if (fd >= 0 && ::close(fd) != 0 && !reason) reason = std::strerror(errno);
+    if (reason) {
+        std::fprintf(stderr, msg::REPORT_FAILED, reason);
         std::fputc('\n', stderr);
     }
 }

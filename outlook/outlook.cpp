@@ -138,8 +138,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
 
-    const SeasonCheck check = check_season(season);
-    if (!check.ok) {
+    SeasonCheck check = check_season(season);
+    if (check.ok) check.reason = refused_model_output();
+    if (!check.reason.empty()) {
         out.status = OutlookStatus::CANNOT_RUN;
         out.reason = check.reason;
         return out;
@@ -166,6 +167,13 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         if (!last && (!run_all || same_setting(PREDICTION_SETTINGS[i], chosen))) continue;
         const PredictionSetting setting = last ? chosen : PREDICTION_SETTINGS[i];
         float* f = run_model(season, setting.cover, setting.temp_offset, nullptr, nullptr);
+        if (!f) {
+            // An output swapped for a special file since the check above.
+            release(result);
+            out.status = OutlookStatus::CANNOT_RUN;
+            out.reason = refused_model_output();
+            return out;
+        }
         const int due = over ? 0 : first_below(f, from, season->TRGGR);
         const int32_t due_date = due ? make_yyddd(season->PYEAR, due) : 0;
         if (last) {

@@ -37,7 +37,8 @@ enum class OutlookStatus {
     DUE,         // a later day of the season falls below the trigger
     NOT_DUE,     // no day from today to 31 December falls below it
     SEASON_OVER, // today is after 31 December of the season's year
-    CANNOT_RUN,  // the model is not defined for the season (reason)
+    CANNOT_RUN,  // the model is not defined for the season, or its output files
+                 // are not regular files (reason)
 };
 
 // The water of the management depth: the whole model layers the day's

@@ -5,22 +5,27 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "model/wbmodel.h"
 #include "screens/model_inputs.h"
 #include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/textfile.h"
 
 namespace {
 
 constexpr char TRACE_FILE[] = "OUT";
+constexpr char REPORT_FILE[] = "wbmodel.out"; // the model's layer report
 
 // The trace file is a by-product that nothing reads back: when it cannot be
 // written the run goes on, with one line on standard error.
-void report_trace_failure() {
-    std::fprintf(stderr, msg::TRACE_FAILED, std::strerror(errno));
+void report_trace_failure(const char* reason) {
+    std::fprintf(stderr, msg::TRACE_FAILED, reason);
     std::fputc('\n', stderr);
 }
 
@@ -28,8 +33,16 @@ void report_trace_failure() {
 // not emptied first: on ext4 a file emptied and written again is forced to
 // disk when it is closed, which costs more than the rest of the run.
 std::FILE* open_trace() {
-    std::FILE* trace = std::fopen(TRACE_FILE, "r+b");
-    if (!trace) trace = std::fopen(TRACE_FILE, "wb");
+    std::string reason;
+    const int fd = open_regular_for_writing(TRACE_FILE, O_CREAT, &reason);
+    std::FILE* trace = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!trace) {
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
+        report_trace_failure(reason.c_str());
+    }
     return trace;
 }
 
@@ -46,7 +59,6 @@ void fill_inputs(const SeasonRecord* season, char predicted_cover, float predict
                  float* tmin, float* tmax, float* winp, float* srad) {
     const DailyBlock* daily = season->daily;
     std::FILE* trace = open_trace();
-    if (!trace) report_trace_failure();
     if (trace) std::fprintf(trace, " LATITUDE: %6.3f\r\n", daily->LATITUDE);
     for (int d = 1; d < DAY_SLOTS; ++d) {
         const DayInputs in = compute_day_inputs(daily, d, predicted_cover, predicted_temp_offset);
@@ -58,7 +70,7 @@ void fill_inputs(const SeasonRecord* season, char predicted_cover, float predict
             std::fprintf(trace, in.observed ? "CALC(%3d): %6.3f\r\n" : "READ(%3d): %6.3f\r\n", d,
                          in.WINP);
     }
-    if (trace && !close_trace(trace)) report_trace_failure();
+    if (trace && !close_trace(trace)) report_trace_failure(std::strerror(errno));
 }
 
 } // namespace
@@ -68,8 +80,19 @@ bool has_soil_arrays(const SoilProfile& soil) {
            soil.SLLL && soil.RWUCN && soil.SSAT;
 }
 
+std::string refused_model_output() {
+    for (const char* name : {TRACE_FILE, REPORT_FILE})
+        if (const char* reason = special_file_at(name)) return format_text("%s: %s", name, reason);
+    return "";
+}
+
 float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                  NoticeHook show_notice, NoticeHook remove_notice) {
+    const std::string refused = refused_model_output();
+    if (!refused.empty()) {
+        show_errorf(msg::RUN_OUTPUT_REFUSED, refused.c_str());
+        return nullptr;
+    }
     constexpr std::size_t bytes = DAY_SLOTS * sizeof(float);
     auto* swfrac = static_cast<float*>(alloc_or_exit(bytes));
     auto* tmin = static_cast<float*>(alloc_or_exit(bytes));

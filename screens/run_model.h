@@ -2,6 +2,8 @@
 // units, the trace file "OUT", and one call of the model entry.
 #pragma once
 
+#include <string>
+
 #include "season/record.h"
 
 // The model simulates from the planting day to day 365: 31 December of a leap
@@ -17,6 +19,13 @@ using NoticeHook = void (*)();
 // the normals plus predicted_temp_offset (deg F) and the radiation factor of
 // predicted_cover. Returns the daily fractions of available water (DAY_SLOTS
 // floats by day of year, 0.0 outside planting..365), from alloc_or_exit: the
-// caller releases it. Either hook may be null.
+// caller releases it. Either hook may be null. Null, with the model not run,
+// when refused_model_output gives a reason ("Cannot run the model: %s").
 float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                  NoticeHook show_notice, NoticeHook remove_notice);
+
+// Why no run may start: the trace "OUT" or the report "wbmodel.out" in the
+// current folder is something other than a regular file (a FIFO would hold
+// the run for ever, a device swallow it), as "OUT: it is a FIFO (named
+// pipe), not a regular file"; "" when both may be written.
+std::string refused_model_output();

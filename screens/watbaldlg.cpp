@@ -254,6 +254,7 @@ void run_and_show(HWND dialog) {
     set_notice_owner(dialog);
     float* result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
                               show_running_notice, remove_running_notice);
+    if (!result) return; // said why; the rows keep their last soil water
     for (int i = 0; i < row_count; ++i) {
         const int doy = day_of_year(day_rows[i].date);
         day_rows[i].soil_water = doy <= LAST_SIMULATED_DAY ? result[doy] : MISSING;

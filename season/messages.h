@@ -115,6 +115,9 @@ constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row (the last row w
 constexpr char IMPORT_COLUMNS[] = "Columns: %s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
 
+// The model run's trace file "OUT" or the model's report "wbmodel.out" is not
+// a regular file: the name and what it is.
+constexpr char RUN_OUTPUT_REFUSED[] = "Cannot run the model: %s";
 // The model run's trace file "OUT" could not be written (the reason).
 constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); "
                                 "the model run goes on without it";

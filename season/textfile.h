@@ -11,6 +11,10 @@
 // it ends a message ("it is a FIFO, not a regular file"); "" for a regular file.
 const char* not_regular_reason(mode_t mode);
 
+// not_regular_reason of what stands at the path, following links; null when
+// that is a regular file or nothing.
+const char* special_file_at(const char* path);
+
 // Opens a regular file for reading without blocking on the way (a FIFO, a
 // device or a folder is refused after the open, from what the open gave, so
 // nothing can be swapped in between). The file descriptor, or -1 with the

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -682,6 +683,88 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     ASSERT_EQ(rows.size(), 5u) << r.out; // the heading and four seasons
     EXPECT_EQ(rows[0].rfind("file ", 0), 0u);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(contains(rows[i + 1], statuses[i])) << rows[i + 1];
+}
+
+// What is not a text file, as a season, as the weather file or under the
+// names of the run's outputs: each run ends at once (run's guard) with exit 1
+// and a message naming the file and what it is; the other season still runs.
+TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
+    fs::create_directory("data");
+    fs::copy_file(DATA / "SOIL.SOL", "data/SOIL.SOL");
+    fs::copy_file(DATA / "WEATHER.WTH", "data/WEATHER.WTH");
+    const std::string spring = (DATA / "SPRING.MGT").string();
+    const std::string here = (folder_ / "FIELD.MGT").string();
+    const std::string weather = "data/WEATHER.WTH";
+    enum Kind { FIFO, ZERO, URANDOM, FOLDER };
+    const struct Case {
+        const char* what;
+        std::string at; // where the special file goes
+        Kind kind;
+        std::string message;
+    } cases[] = {
+        {"season FIFO", here, FIFO, format_text(msg::CANNOT_OPEN_FILE, here.c_str(), msg::IS_FIFO)},
+        {"season /dev/zero", here, ZERO,
+         format_text(msg::CANNOT_OPEN_FILE, here.c_str(), msg::IS_DEVICE)},
+        {"season folder", here, FOLDER,
+         format_text(msg::CANNOT_OPEN_FILE, here.c_str(), msg::IS_FOLDER)},
+        {"weather FIFO", weather, FIFO,
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FIFO)},
+        {"weather /dev/urandom", weather, URANDOM,
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_DEVICE)},
+        {"weather folder", weather, FOLDER,
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
+        {"report FIFO", "wbmodel.out", FIFO,
+         std::string("wbmodel.out: ") + msg::IS_FIFO},
+        {"report /dev/zero", "wbmodel.out", ZERO,
+         std::string("wbmodel.out: ") + msg::IS_DEVICE},
+        {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
+        {"trace folder", "OUT", FOLDER,
+         std::string("OUT: ") + msg::IS_FOLDER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path kept = c.at + ".kept";
+        if (fs::exists(c.at)) fs::rename(c.at, kept);
+        switch (c.kind) {
+        case FIFO:
+            ASSERT_EQ(::mkfifo(c.at.c_str(), 0600), 0);
+            break;
+        case ZERO:
+            fs::create_symlink("/dev/zero", c.at);
+            break;
+        case URANDOM:
+            fs::create_symlink("/dev/urandom", c.at);
+            break;
+        case FOLDER:
+            fs::create_directory(c.at);
+            break;
+        }
+        const bool season_itself = c.at == here;
+        std::vector<std::string> args = {"--data", "data", "--format", "json", "--trace", "."};
+        if (season_itself) args.push_back(here);
+        args.push_back(spring);
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_FALSE(contains(r.err, "Cannot find weather site")) << r.err;
+        // Only a season of its own spares the other season.
+        EXPECT_EQ(parse_json(r.out).size(), season_itself ? 1u : 0u);
+        fs::remove_all(c.at);
+        if (fs::exists(kept)) fs::rename(kept, c.at);
+    }
+}
+
+// Under a file size limit the oversize write fails with its reason; the
+// runner is not ended by the signal.
+TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
+    const std::string command = "ulimit -f 1; exec " + quoted(DEWLET_RUN) + " --data " +
+                                quoted(DATA.string()) + " " +
+                                quoted((DATA / "SUMMER.MGT").string()) + " >/dev/null 2>err.txt";
+    const int status = std::system(("timeout -k 5 60 sh -c " + quoted(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string err = read_whole("err.txt");
+    EXPECT_TRUE(contains(err, format_text(msg::TRACE_FAILED, std::strerror(EFBIG)))) << err;
 }
 
 // The model's message about a layer wetter than saturation, and a site name in

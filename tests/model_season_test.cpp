@@ -3,11 +3,14 @@
 // report, and the inputs the model refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -212,20 +215,39 @@ TEST(Season, PlantingOnDay366RunsNoDay) {
     });
 }
 
+// Nothing under the report's name can hold the run: it is opened without
+// blocking and written only when it is a regular file.
 TEST(Season, UnwritableReportDoesNotStopTheRun) {
     Season normal;
     normal.run();
-    in_folder("unwritable", [&normal] {
-        ASSERT_EQ(mkdir("wbmodel.out", 0755), 0); // cannot be opened as a file
-        Season season;
-        testing::internal::CaptureStderr();
-        season.run();
-        std::string said = testing::internal::GetCapturedStderr();
-        char expected[512];
-        std::snprintf(expected, sizeof expected, msg::REPORT_FAILED, std::strerror(EISDIR));
-        EXPECT_EQ(said, std::string(expected) + "\n");
-        EXPECT_EQ(season.SWFRAC, normal.SWFRAC);
-    });
+    alarm(10); // a run that blocks ends the test program
+    const struct {
+        const char* what;
+        int (*make)(); // the file descriptor the test keeps open, or -1
+        std::string reason;
+    } cases[] = {
+        {"folder", [] { return mkdir("wbmodel.out", 0755); }, std::strerror(EISDIR)},
+        {"fifo_without_reader", [] { return mkfifo("wbmodel.out", 0600); }, std::strerror(ENXIO)},
+        {"fifo_with_reader",
+         [] { return mkfifo("wbmodel.out", 0600) == 0 ? open("wbmodel.out", O_RDWR) : -1; },
+         msg::REPORT_NOT_REGULAR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        in_folder(c.what, [&] {
+            const int held = c.make();
+            Season season;
+            testing::internal::CaptureStderr();
+            season.run();
+            std::string said = testing::internal::GetCapturedStderr();
+            char expected[512];
+            std::snprintf(expected, sizeof expected, msg::REPORT_FAILED, c.reason.c_str());
+            EXPECT_EQ(said, std::string(expected) + "\n");
+            EXPECT_EQ(season.SWFRAC, normal.SWFRAC);
+            if (held > 0) close(held);
+        });
+    }
+    alarm(0);
 }
 
 // --- inputs the model refuses ---

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/wbmodel.h"
@@ -24,6 +26,7 @@
 #include "screens/run_model.h"
 #include "screens/soil_water.h"
 #include "season/common.h"
+#include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 
@@ -407,7 +410,7 @@ TEST_F(RunModelTest, TraceFileMarksObservedDaysWithTheirWater) {
 }
 
 TEST_F(RunModelTest, RunGoesOnWhenTheTraceFileCannotBeWritten) {
-    fs::create_directory("OUT"); // a folder where the file would go
+    fs::create_symlink("no/such/folder/OUT", "OUT"); // the file cannot be made
     observe(150, 50.0f, 70.0f, 1.00f, 0.50f, 'L');
     testing::internal::CaptureStderr();
     float* result = run();
@@ -416,8 +419,47 @@ TEST_F(RunModelTest, RunGoesOnWhenTheTraceFileCannotBeWritten) {
     EXPECT_FLOAT_EQ(recorded.WINP[150], 3.78f);
     EXPECT_NE(result, nullptr);
     EXPECT_NE(messages.find("OUT"), std::string::npos) << messages;
-    EXPECT_TRUE(fs::is_directory("OUT"));
+    fs::remove("OUT");
     release(result);
+}
+
+// Something other than a regular file under the name of the trace or of the
+// model's report fails the run before anything is written or run.
+TEST_F(RunModelTest, AnOutputThatIsNotARegularFileFailsTheRun) {
+    alarm(10); // a run that blocks ends the test program
+    const struct {
+        const char* what;
+        const char* reason;
+    } kinds[] = {{"fifo", msg::IS_FIFO},
+                 {"fifo with a reader", msg::IS_FIFO},
+                 {"/dev/zero", msg::IS_DEVICE},
+                 {"folder", msg::IS_FOLDER}};
+    for (const char* name : {"OUT", "wbmodel.out"}) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + " is a " + kind.what);
+            int reader = -1;
+            const std::string what = kind.what;
+            if (what == "folder") fs::create_directory(name);
+            if (what == "/dev/zero") fs::create_symlink("/dev/zero", name);
+            if (what.rfind("fifo", 0) == 0) {
+                ASSERT_EQ(::mkfifo(name, 0600), 0);
+            }
+            if (what == "fifo with a reader") reader = ::open(name, O_RDONLY | O_NONBLOCK);
+            recorded = ModelCall{};
+            testing::internal::CaptureStderr();
+            float* result = run();
+            const std::string messages = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(recorded.calls, 0);
+            EXPECT_TRUE(recorded.events.empty()); // no notice either
+            const std::string refused = std::string(name) + ": " + kind.reason;
+            EXPECT_EQ(refused_model_output(), refused);
+            EXPECT_EQ(messages, format_text(msg::RUN_OUTPUT_REFUSED, refused.c_str()) + "\n");
+            if (reader >= 0) ::close(reader);
+            fs::remove(name);
+        }
+    }
+    alarm(0);
 }
 
 TEST_F(RunModelTest, RunWritesNothingIntoTheRecordsDays) {
