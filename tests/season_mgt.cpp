@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
+#include "season/safesave.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
 #include "season_support.h"
@@ -704,6 +706,64 @@ TEST_F(SafeSave, Day366IsSavedAndReadBack) {
     ASSERT_EQ(read_management_file(&record, path.c_str()), 1);
     EXPECT_EQ(d.TMAX[366], 41.0f);
     EXPECT_EQ(d.COVER[366], 'V');
+}
+
+// What a save asks of the system, as words: "fsync file" for the written file,
+// "fsync folder" for a folder, "rename" for the move over the old name.
+std::vector<std::string> save_calls;
+std::vector<int> folders, written; // open descriptors of each kind
+
+void forget(std::vector<int>& fds, int fd) {
+    fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
+}
+
+const FileCalls kRecordingCalls = {
+    [](int dir, const char* path, int flags, mode_t mode) {
+        const int fd = system_file_calls().openat(dir, path, flags, mode);
+        if (fd >= 0 && (flags & O_DIRECTORY)) folders.push_back(fd);
+        return fd;
+    },
+    [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
+        if (std::find(written.begin(), written.end(), fd) == written.end()) written.push_back(fd);
+        return system_file_calls().pwrite(fd, data, size, offset);
+    },
+    [](int fd) {
+        const bool file = std::find(written.begin(), written.end(), fd) != written.end();
+        const bool folder = std::find(folders.begin(), folders.end(), fd) != folders.end();
+        save_calls.push_back(file ? "fsync file" : folder ? "fsync folder" : "fsync other");
+        return system_file_calls().fsync(fd);
+    },
+    [](int fd, off_t offset, off_t length) {
+        return system_file_calls().fallocate(fd, offset, length);
+    },
+    [](int fd, off_t length) { return system_file_calls().ftruncate(fd, length); },
+    [](int from_dir, const char* from, int to_dir, const char* to, int flags) {
+        return system_file_calls().linkat(from_dir, from, to_dir, to, flags);
+    },
+    [](int from_dir, const char* from, int to_dir, const char* to) {
+        save_calls.push_back("rename");
+        return system_file_calls().renameat(from_dir, from, to_dir, to);
+    },
+    [](int fd) {
+        forget(written, fd);
+        forget(folders, fd);
+        return system_file_calls().close(fd);
+    },
+};
+
+// The new content reaches the disk before it takes the file's name, and the
+// name before the save reports success: a crash leaves the old season or the
+// new one, never an empty file under the season's name.
+TEST_F(SafeSave, ContentIsSyncedBeforeTheRenameAndTheFolderAfter) {
+    const std::string path = dir.file("field.MGT");
+    write_file(path, "old season\r\n");
+    save_calls.clear();
+    set_file_calls(&kRecordingCalls);
+    const int saved = write_management_file(&record, path.c_str());
+    set_file_calls(nullptr);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+    EXPECT_EQ(read_file(path).substr(0, 10), "*GENERAL\r\n");
 }
 
 TEST_F(SafeSave, FolderThatDoesNotExist) {
