@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/chart.h"
+#include "cli/chart_file.h"
 #include "cli/import.h"
 #include "cli/options.h"
 #include "cli/output.h"

@@ -29,4 +29,10 @@ constexpr char RANGE[] = "under the nine prediction settings due between %s (%s)
 constexpr char AGREE[] = "all nine prediction settings agree";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
 
+// The chart's labels at the refill day and beside the nine settings' range.
+constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";
+constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";
+constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
+constexpr char CHART_AGREE[] = "nine settings: all due %s";
+
 } // namespace outlook_msg

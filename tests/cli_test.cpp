@@ -957,6 +957,32 @@ TEST_F(CliTest, SvgChartParsesWithItsSize) {
     EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 800, 500));
 }
 
+// The due line carries the refill amount and the date axis the range of the
+// nine prediction settings, as the outlook gives them.
+TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
+    const std::string spring = (DATA / "SPRING.MGT").string();
+    RunResult r = run({"--data", DATA.string(), "--today", "2026-06-01", "--format", "json",
+                       spring});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                                    .object()["seasons"]
+                                    .toArray()[0]
+                                    .toObject()["outlook"]
+                                    .toObject();
+    ASSERT_FALSE(outlook["all_agree"].toBool());
+    r = run({"--data", DATA.string(), "--today", "2026-06-01", "--chart", "spring.svg", spring});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = read_whole("spring.svg");
+    char due[64];
+    std::snprintf(due, sizeof due, "due: about %.1f in (%.0f mm)",
+                  outlook["refill_in"].toDouble(), outlook["refill_mm"].toDouble());
+    EXPECT_TRUE(contains(svg, due)) << due;
+    const std::string range =
+        "nine settings: due " + outlook["earliest"].toObject()["due"].toString().toStdString() +
+        " to " + outlook["latest"].toObject()["due"].toString().toStdString();
+    EXPECT_TRUE(contains(svg, range)) << range;
+}
+
 TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
     const RunResult r =
         run({"--data", DATA.string(), "--chart", "season.png", (DATA / "SUMMER.MGT").string(),

@@ -1,6 +1,5 @@
-// The picture of one season: daily soil water against the trigger, rain and
-// irrigation bars, today marked. PNG or SVG by the file's extension, drawn by
-// the same code.
+// The chart of one season run, written as a PNG or SVG file by the
+// extension, drawn by libdewlet_chart.
 #pragma once
 
 #include "cli/season_run.h"

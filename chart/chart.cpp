@@ -1,23 +1,17 @@
-#include "cli/chart.h"
+#include "chart/chart.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-
-#include "cli/output.h"
-#include "season/calendar.h"
-#include "season/common.h"
-#include "season/messages.h"
 
 namespace {
 
@@ -29,6 +23,10 @@ const QColor IRRIGATION(245, 124, 0, 220);
 const QColor TRIGGER(200, 0, 0);
 const QColor GRID(225, 225, 225);
 const QColor AXIS(90, 90, 90);
+const QColor RANGE(200, 0, 0, 60); // the nine settings' due days, along the date axis
+
+const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Text needs fonts, and fonts need a GUI application object; the runner has
 // none, so one is made on first use, on the offscreen platform unless the
@@ -37,16 +35,16 @@ QCoreApplication* ensure_gui_application() {
     if (QCoreApplication::instance()) return QCoreApplication::instance();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "dewlet-run";
+    static char name[] = "dewlet";
     static char* argv[] = {name, nullptr};
     // Qt's notes about the environment (no runtime folder, no display) would
-    // only clutter the runner's output; its errors still reach standard error.
+    // only clutter a program's output; its errors still reach standard error.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     });
     static QGuiApplication* application = new QGuiApplication(argc, argv);
-    // Qt takes the user's locale; the runner's own numbers keep the "C" form.
+    // Qt takes the user's locale; the program's own numbers keep the "C" form.
     std::setlocale(LC_NUMERIC, "C");
     return application;
 }
@@ -62,13 +60,8 @@ void water_scale(double wettest, double* top, double* step) {
     *top = std::ceil(want / *step - 1e-9) * *step;
 }
 
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 QString short_month(int month) {
-    return QString::fromLatin1(month_names[month - 1], 3);
+    return QString::fromLatin1(MONTHS[std::clamp(month, 1, 12) - 1]);
 }
 
 // Where everything goes, worked out once from the picture's size and the font.
@@ -93,8 +86,8 @@ double height_of_inches(const Layout& l, double in) {
     return in / l.water_top * l.plot.height();
 }
 
-const DayRow& row_at(const SeasonRun& run, int i) {
-    return run.rows[static_cast<std::size_t>(i)];
+const ChartDay& row_at(const ChartSeason& run, int i) {
+    return run.days[i];
 }
 
 void text(QPainter& p, double x, double y, const QString& s, Qt::Alignment align) {
@@ -114,14 +107,13 @@ void rotated_text(QPainter& p, double x, double y, double angle, const QString& 
     p.restore();
 }
 
-QString trigger_label(const SeasonRun& run) {
+QString trigger_label(const ChartSeason& run) {
     char label[32];
-    std::snprintf(label, sizeof label, msg::RUNNER_TRIGGER,
-                  static_cast<double>(run.trigger) * 100.0);
+    std::snprintf(label, sizeof label, "trigger: %.4g%%", static_cast<double>(run.trigger) * 100.0);
     return QString::fromLatin1(label);
 }
 
-Layout make_layout(QPainter& p, const SeasonRun& run, int width, int height) {
+Layout make_layout(QPainter& p, const ChartSeason& run, int width, int height) {
     Layout l{};
     l.width = width;
     l.height = height;
@@ -133,10 +125,11 @@ Layout make_layout(QPainter& p, const SeasonRun& run, int width, int height) {
     const double left = metrics.horizontalAdvance("100") + l.line * 2;
     const double right = metrics.horizontalAdvance("0.25") + l.line * 2;
     l.plot = QRectF(left, l.line * 3.5, width - left - right, height - l.line * 6.5);
-    l.days = static_cast<int>(run.rows.size());
+    l.days = std::max(run.day_count, 0);
     l.day_width = l.days > 0 ? l.plot.width() / l.days : l.plot.width();
     double wettest = 0.0;
-    for (const DayRow& row : run.rows) {
+    for (int i = 0; i < l.days; ++i) {
+        const ChartDay& row = row_at(run, i);
         const double rain = std::isfinite(row.rain) ? std::max(row.rain, 0.0f) : 0.0;
         const double irr = std::isfinite(row.irr) ? std::max(row.irr, 0.0f) : 0.0;
         wettest = std::max(wettest, rain + irr);
@@ -145,7 +138,7 @@ Layout make_layout(QPainter& p, const SeasonRun& run, int width, int height) {
     return l;
 }
 
-void draw_grid_and_axes(QPainter& p, const Layout& l, const SeasonRun& run) {
+void draw_grid_and_axes(QPainter& p, const Layout& l, const ChartSeason& run) {
     p.setPen(QPen(GRID, 1));
     for (int pct = 0; pct <= 100; pct += 20) {
         const double y = y_of_fraction(l, pct / 100.0);
@@ -169,7 +162,7 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const SeasonRun& run) {
     double last_label = -1e9;
     const double label_width = l.line * 2.5;
     for (int i = 0; i < l.days; ++i) {
-        const DayRow& row = row_at(run, i);
+        const ChartDay& row = row_at(run, i);
         if (row.day != 1 && i != 0) continue;
         const double x = x_of(l, i);
         p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + tick));
@@ -182,9 +175,8 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const SeasonRun& run) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(l.plot);
 
-    const int year = full_year(year_of(run.planting));
     text(p, l.plot.center().x(), l.plot.bottom() + l.line * 2,
-         QStringLiteral("Date (%1)").arg(year), Qt::AlignCenter);
+         QStringLiteral("Date (%1)").arg(run.year), Qt::AlignCenter);
     rotated_text(p, l.line * 0.7, l.plot.center().y(), -90,
                  QStringLiteral("Soil water (% of available water)"));
     rotated_text(p, l.width - l.line * 0.7, l.plot.center().y(), 90,
@@ -194,7 +186,7 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const SeasonRun& run) {
 // The soil water as a stepped area, one polygon per run of observed or of
 // predicted days (one polygon has no seams between its days), and a line
 // through the days' middles, broken where a day has no value.
-void draw_soil_water(QPainter& p, const Layout& l, const SeasonRun& run) {
+void draw_soil_water(QPainter& p, const Layout& l, const ChartSeason& run) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < l.days;) {
         if (!row_at(run, i).has_water) {
@@ -205,7 +197,7 @@ void draw_soil_water(QPainter& p, const Layout& l, const SeasonRun& run) {
         QPolygonF area;
         area << QPointF(x_of(l, i), l.plot.bottom());
         for (; i < l.days && row_at(run, i).has_water && row_at(run, i).observed == observed; ++i) {
-            const double y = y_of_fraction(l, row_at(run, i).shown);
+            const double y = y_of_fraction(l, row_at(run, i).water);
             area << QPointF(x_of(l, i), y) << QPointF(x_of(l, i + 1), y);
         }
         area << QPointF(x_of(l, i), l.plot.bottom());
@@ -217,7 +209,7 @@ void draw_soil_water(QPainter& p, const Layout& l, const SeasonRun& run) {
     QPolygonF line;
     for (int i = 0; i <= l.days; ++i) {
         if (i < l.days && row_at(run, i).has_water) {
-            line << QPointF(x_of(l, i) + l.day_width / 2, y_of_fraction(l, row_at(run, i).shown));
+            line << QPointF(x_of(l, i) + l.day_width / 2, y_of_fraction(l, row_at(run, i).water));
         } else if (!line.isEmpty()) {
             p.drawPolyline(line);
             line.clear();
@@ -226,10 +218,10 @@ void draw_soil_water(QPainter& p, const Layout& l, const SeasonRun& run) {
 }
 
 // Rain with the day's irrigation stacked on it, on the right axis.
-void draw_bars(QPainter& p, const Layout& l, const SeasonRun& run) {
+void draw_bars(QPainter& p, const Layout& l, const ChartSeason& run) {
     const double bar = std::max(l.day_width * 0.8, 2.0);
     for (int i = 0; i < l.days; ++i) {
-        const DayRow& row = row_at(run, i);
+        const ChartDay& row = row_at(run, i);
         const double x = x_of(l, i) + (l.day_width - bar) / 2;
         double base = l.plot.bottom();
         const float amounts[2] = {row.rain, row.irr};
@@ -252,31 +244,50 @@ void draw_day_line(QPainter& p, const Layout& l, double x, const QPen& pen, doub
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void draw_markers(QPainter& p, const Layout& l, const SeasonRun& run) {
+void draw_markers(QPainter& p, const Layout& l, const ChartSeason& run) {
     const double y = y_of_fraction(l, std::clamp(static_cast<double>(run.trigger), 0.0, 1.0));
     p.setPen(QPen(TRIGGER, std::max(1.5, l.height / 300.0), Qt::DashLine));
     p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
     text(p, l.plot.right() - l.line * 0.3, y - l.line * 0.6, trigger_label(run),
          Qt::AlignRight | Qt::AlignVCenter);
-    for (int i = 0; i < l.days; ++i) {
-        const double x = x_of(l, i) + l.day_width / 2;
-        if (row_at(run, i).date == run.today)
-            draw_day_line(p, l, x, QPen(Qt::black, 1.5, Qt::DashLine), 0.6,
-                          QStringLiteral("today"));
-        if (i == run.due_row)
-            draw_day_line(p, l, x, QPen(TRIGGER, 1.5, Qt::DotLine), 1.6, QStringLiteral("due"));
-    }
+    const auto middle = [&l](int i) { return x_of(l, i) + l.day_width / 2; };
+    if (run.today >= 0 && run.today < l.days)
+        draw_day_line(p, l, middle(run.today), QPen(Qt::black, 1.5, Qt::DashLine), 0.6,
+                      QStringLiteral("today"));
+    if (run.due >= 0 && run.due < l.days)
+        draw_day_line(p, l, middle(run.due), QPen(TRIGGER, 1.5, Qt::DotLine), 1.6,
+                      QString::fromUtf8(run.due_label ? run.due_label : "due"));
 }
 
-void draw_title_and_legend(QPainter& p, const Layout& l, const SeasonRun& run) {
+// The due days of the nine prediction settings: a band along the date axis
+// from the earliest to the latest, with its label above it.
+void draw_range(QPainter& p, const Layout& l, const ChartSeason& run) {
+    if (run.range_first < 0 || run.range_last < run.range_first || run.range_last >= l.days)
+        return;
+    const double left = x_of(l, run.range_first);
+    const double right = x_of(l, run.range_last + 1);
+    const double band = l.line * 0.45;
+    p.fillRect(QRectF(left, l.plot.bottom() - band, right - left, band), RANGE);
+    p.setPen(QPen(TRIGGER, 1.5));
+    p.drawLine(QPointF(left, l.plot.bottom() - band), QPointF(right, l.plot.bottom() - band));
+    const QString label = QString::fromUtf8(run.range_label ? run.range_label : "");
+    const bool room_right = right + l.line * 12 < l.plot.right();
+    text(p, room_right ? right + l.line * 0.3 : left - l.line * 0.3,
+         l.plot.bottom() - band - l.line * 0.6, label,
+         (room_right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+}
+
+void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run) {
     QFont bold = p.font();
     bold.setBold(true);
     p.save();
     p.setFont(bold);
     p.setPen(Qt::black);
-    const QString title = QString::fromLocal8Bit(base_name(run.path).c_str()) +
-                          QStringLiteral(": ") + QString::fromLatin1(outlook_sentence(run.outlook).c_str());
-    p.drawText(QRectF(0, l.line * 0.3, l.width, l.line * 1.2), Qt::AlignCenter, title);
+    const QString title = QString::fromUtf8(run.title ? run.title : "");
+    const QRectF box(l.line * 0.5, l.line * 0.3, l.width - l.line, l.line * 1.2);
+    const QFontMetricsF title_metrics(bold, p.device());
+    p.drawText(box, Qt::AlignCenter,
+               title_metrics.elidedText(title, Qt::ElideRight, box.width()));
     p.restore();
 
     struct Entry {
@@ -302,7 +313,7 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const SeasonRun& run) {
 }
 
 // The one drawing routine behind both file formats.
-void draw_chart(QPainter& p, const SeasonRun& run, int width, int height) {
+void draw_chart(QPainter& p, const ChartSeason& run, int width, int height) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(0, 0, width, height), Qt::white);
     const Layout l = make_layout(p, run, width, height);
@@ -310,52 +321,48 @@ void draw_chart(QPainter& p, const SeasonRun& run, int width, int height) {
     draw_soil_water(p, l, run);
     draw_bars(p, l, run);
     draw_markers(p, l, run);
+    draw_range(p, l, run);
     draw_title_and_legend(p, l, run);
 }
 
-bool ends_with_svg(const char* path) {
-    const std::size_t n = std::strlen(path);
-    return n >= 4 && QString::fromLocal8Bit(path + n - 4).compare(".svg", Qt::CaseInsensitive) == 0;
-}
-
-bool write_png(QSaveFile& file, const SeasonRun& run, int width, int height) {
+QByteArray png_bytes(const ChartSeason& run, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter;
-    if (!painter.begin(&image)) return false;
+    if (!painter.begin(&image)) return {};
     draw_chart(painter, run, width, height);
     painter.end();
-    return image.save(&file, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
-bool write_svg(QSaveFile& file, const SeasonRun& run, int width, int height) {
+QByteArray svg_bytes(const ChartSeason& run, int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(width, height));
     svg.setViewBox(QRect(0, 0, width, height));
     // At 96 dots per inch the picture's physical size is width x height CSS pixels.
     svg.setResolution(96);
-    svg.setTitle(QString::fromStdString(base_name(run.path)));
-    svg.setDescription(QString::fromStdString(outlook_sentence(run.outlook)));
+    svg.setTitle(QString::fromUtf8(run.title ? run.title : ""));
+    svg.setDescription(QString::fromUtf8(run.description ? run.description : ""));
     QPainter painter;
-    if (!painter.begin(&svg)) return false;
+    if (!painter.begin(&svg)) return {};
     draw_chart(painter, run, width, height);
-    return painter.end() && file.error() == QFileDevice::NoError;
+    return painter.end() ? bytes : QByteArray();
 }
 
 } // namespace
 
-int write_chart(const char* path, const SeasonRun& run, int width, int height) {
+std::string draw_season_chart(const ChartSeason& season, ChartFormat format, int width,
+                              int height) {
+    if (width <= 0 || height <= 0) return {};
     ensure_gui_application();
-    QSaveFile file(QString::fromLocal8Bit(path));
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = ends_with_svg(path) ? write_svg(file, run, width, height)
-                                 : write_png(file, run, width, height);
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok) show_errorf(msg::RUNNER_CHART_FAILED, path);
-    return ok ? 1 : 0;
+    const QByteArray bytes = format == ChartFormat::SVG ? svg_bytes(season, width, height)
+                                                        : png_bytes(season, width, height);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -1,0 +1,45 @@
+// The season chart: daily soil water against the trigger, rain and irrigation
+// bars, today and the due day marked with the refill amount, and the range of
+// the nine prediction settings' due days on the date axis. One drawing gives
+// PNG or SVG bytes. Plain data in, bytes out: the shared library
+// libdewlet_chart.so holds all of it, with Qt behind it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#define DEWLET_CHART_API __attribute__((visibility("default")))
+
+// One day of the chart, planting to 31 December.
+struct ChartDay {
+    int16_t month;  // 1..12
+    int16_t day;    // day of month
+    bool observed;  // a day with data (solid fill); else predicted (lighter)
+    bool has_water; // the day has a soil water value
+    float water;    // soil water as shown, fraction 0..1
+    float rain;     // inches
+    float irr;      // inches
+};
+
+struct ChartSeason {
+    const char* title;       // the headline, UTF-8
+    const char* description; // the SVG's description, UTF-8
+    int year;                // the season's four-digit year, for the date axis
+    float trigger;           // fraction 0..1
+    const ChartDay* days;
+    int day_count;
+    int today;               // index of today's day, -1 when not in the season
+    int due;                 // index of the refill day, -1 none
+    const char* due_label;   // the text at the due line, UTF-8 ("due: 4.0 in (101 mm)")
+    int range_first;         // indices of the earliest and latest due day of the nine
+    int range_last;          //   prediction settings, -1 when not run
+    const char* range_label; // the text beside the range, UTF-8
+};
+
+enum class ChartFormat { PNG, SVG };
+
+// The chart, width x height pixels, as the bytes of a PNG or SVG file; empty
+// when it cannot be drawn. Makes a GUI application object (offscreen unless
+// QT_QPA_PLATFORM says otherwise) when the process has none.
+DEWLET_CHART_API std::string draw_season_chart(const ChartSeason& season, ChartFormat format,
+                                               int width, int height);

@@ -1,0 +1,73 @@
+#include "outlook/chart_data.h"
+
+#include <cstdio>
+
+#include "outlook/messages.h"
+#include "screens/run_model.h"
+#include "screens/soil_water.h"
+#include "season/calendar.h"
+
+namespace {
+
+// The index of a date among days that begin at `first`, or -1.
+int index_of(int32_t date, int32_t first, int count) {
+    if (date == 0 || year_of(date) != year_of(first)) return -1;
+    const int i = day_of_year(date) - day_of_year(first);
+    return i >= 0 && i < count ? i : -1;
+}
+
+std::string amount_label(const char* format, double cm) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, cm_to_in(cm), cm_to_mm(cm));
+    return text;
+}
+
+} // namespace
+
+ChartSeason OutlookChart::season() const {
+    return ChartSeason{title.c_str(),       description.c_str(), year,
+                       trigger,             days.data(),         static_cast<int>(days.size()),
+                       today,               due,                 due_label.c_str(),
+                       range_first,         range_last,          range_label.c_str()};
+}
+
+ChartDay chart_day(const SeasonDay& day, float fraction) {
+    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr};
+    c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
+    return c;
+}
+
+OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t first,
+                           const std::string& name) {
+    OutlookChart c;
+    c.days = std::move(days);
+    const int count = static_cast<int>(c.days.size());
+    c.description = outlook_sentence(o);
+    c.title = name.empty() ? c.description : name + ": " + c.description;
+    c.year = full_year(year_of(first));
+    c.trigger = o.trigger;
+    c.today = index_of(o.today, first, count);
+    c.due = index_of(o.due, first, count);
+    if (c.due >= 0)
+        c.due_label = amount_label(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
+                                                                      : outlook_msg::CHART_DUE,
+                                   o.refill_cm);
+    c.range_first = c.range_last = -1;
+    if (o.scenarios && o.scenario_due[o.earliest] != 0) {
+        c.range_first = index_of(o.scenario_due[o.earliest], first, count);
+        // A setting that is never due reaches the last simulated day.
+        const int32_t latest = o.scenario_due[o.latest];
+        c.range_last = latest ? index_of(latest, first, count)
+                              : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first,
+                                         count);
+        char text[128];
+        const std::string early = iso_date(o.scenario_due[o.earliest]);
+        if (o.all_agree)
+            std::snprintf(text, sizeof text, outlook_msg::CHART_AGREE, early.c_str());
+        else
+            std::snprintf(text, sizeof text, outlook_msg::CHART_RANGE, early.c_str(),
+                          latest ? iso_date(latest).c_str() : outlook_msg::NONE_BY_YEAR_END);
+        c.range_label = text;
+    }
+    return c;
+}
