@@ -44,6 +44,18 @@ bool copy_missing(const fs::path& from, const fs::path& to, std::error_code* err
     return !*error;
 }
 
+// The folder and each missing parent, readable by the user alone, as the
+// XDG rules ask of folders made for a user's data.
+bool make_private_folders(const fs::path& folder, std::error_code* error) {
+    if (fs::exists(fs::symlink_status(folder))) return true;
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !make_private_folders(folder.parent_path(), error))
+        return false;
+    if (!fs::create_directory(folder, *error) && *error) return false;
+    fs::permissions(folder, fs::perms::owner_all, *error);
+    return !*error;
+}
+
 } // namespace
 
 std::string installed_data_folder() {
@@ -64,7 +76,7 @@ std::string user_data_folder() {
 bool fill_data_folder(const std::string& folder, const std::string& bundled, std::string* error) {
     std::error_code code;
     const bool is_new = !fs::exists(fs::symlink_status(folder));
-    if (is_new && !fs::create_directories(folder, code) && code) {
+    if (is_new && !make_private_folders(folder, &code)) {
         *error = code.message();
         return false;
     }
@@ -73,13 +85,16 @@ bool fill_data_folder(const std::string& folder, const std::string& bundled, std
         return false;
     }
     if (bundled.empty() || !fs::is_directory(bundled, code)) return true; // nothing to copy
-    for (const fs::directory_entry& entry : fs::directory_iterator(bundled, code)) {
-        const fs::path name = entry.path().filename();
-        if (!entry.is_regular_file(code) || !(is_new || is_needed(name))) continue;
+    fs::directory_iterator entries(bundled, code);
+    for (; !code && entries != fs::directory_iterator(); entries.increment(code)) {
+        const fs::path name = entries->path().filename();
+        std::error_code unreadable;
+        if (!entries->is_regular_file(unreadable) || !(is_new || is_needed(name))) continue;
         const fs::path target = fs::path(folder) / name;
         if (fs::exists(fs::symlink_status(target))) continue;
-        if (!copy_missing(entry.path(), target, &code)) {
-            *error = target.string() + ": " + code.message();
+        std::error_code failed;
+        if (!copy_missing(entries->path(), target, &failed)) {
+            *error = target.string() + ": " + failed.message();
             return false;
         }
     }

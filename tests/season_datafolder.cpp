@@ -64,11 +64,19 @@ TEST(DataFolder, InstalledDataIsBesideTheProgram) {
 TEST(DataFolder, NewFolderGetsEveryBundledFile) {
     Bundled bundled;
     TempDir home;
+    const fs::perms open_folder = fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec;
+    fs::permissions(home.path(), open_folder);
     const fs::path folder = home.path() / "deep" / "dewlet";
     std::string error;
     ASSERT_TRUE(fill_data_folder(folder.string(), bundled.path(), &error)) << error;
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A.MGT", "B.MGT", "SOIL.SOL", "WEATHER.WTH"}));
     EXPECT_EQ(read_file((folder / "A.MGT").string()), "bundled A.MGT");
+    // Made for the user alone; the folder that was there keeps its rights.
+    for (const fs::path& made : {folder, folder.parent_path()})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(home.path()).permissions() & fs::perms::all, open_folder);
 }
 
 // An existing folder: the user's files stay as they are (a broken link too),
