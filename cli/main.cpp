@@ -23,6 +23,7 @@
 #include "season/messages.h"
 #include "season/safesave.h"
 #include "season/version.h"
+#include "season/weatherfile.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     int status = 0;
     int written = 0;
     const int count = static_cast<int>(options.files.size());
+    // Every season of the batch takes its site from one read of the weather file.
+    keep_weather_file(true);
     begin_output(out, options.format, options.summary);
     for (int i = 0; i < count; ++i) {
         const char* path = options.files[static_cast<std::size_t>(i)].c_str();

@@ -1,9 +1,13 @@
 #include "season/weatherfile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "season/common.h"
 #include "season/messages.h"
@@ -67,10 +71,143 @@ int list_weather_sites(int count, std::vector<std::string>* names) {
     return 0;
 }
 
+namespace {
+
+// What a site line gives the daily block.
+struct SiteValues {
+    bool readable;
+    float ELEV, LATITUDE; // as read, also from an unreadable line
+    float NTMAX[DAY_SLOTS], NTMIN[DAY_SLOTS], CLRAD[DAY_SLOTS];
+};
+
+void read_site_line(const char* line, SiteValues* site) {
+    site->ELEV = 10.0f;
+    site->LATITUDE = 40.0f;
+    float a2, a4, a5, a6, a7;
+    int read =
+        std::sscanf(line, "%f%f%f%f%f%f%f", &site->LATITUDE, &a2, &site->ELEV, &a4, &a5, &a6, &a7);
+    // Non-finite numbers and normals beyond 16 bits make the line as unreadable
+    // as a missing number.
+    site->readable = read == 7 && std::isfinite(site->LATITUDE) && std::isfinite(a2) &&
+                     std::isfinite(site->ELEV);
+    for (int d = 1; site->readable && d <= kDaysWithNormals; ++d) {
+        const float w = static_cast<float>(std::cos((d - kWarmestDay) * kRadiansPerDay));
+        site->readable = whole_normal(a5 * w + a4, &site->NTMAX[d]) &&
+                         whole_normal(a7 * w + a6, &site->NTMIN[d]);
+    }
+    if (!site->readable) return;
+    site->LATITUDE = static_cast<float>(site->LATITUDE * kMinutesToDegrees * a2);
+    for (int d = 1; d <= kDaysWithNormals; ++d)
+        site->CLRAD[d] = clear_sky_radiation(static_cast<int16_t>(d), site->LATITUDE);
+    // The normals describe a 365-day year; 31 December of a leap year is
+    // shown and predicted with day 365's, never with the missing marker.
+    const int leap_day = kDaysWithNormals + 1;
+    site->NTMAX[leap_day] = site->NTMAX[kDaysWithNormals];
+    site->NTMIN[leap_day] = site->NTMIN[kDaysWithNormals];
+    site->CLRAD[leap_day] = site->CLRAD[kDaysWithNormals];
+}
+
+// Loads a site line's values as the site `wanted`; 0 with the message for an
+// unreadable line, which still leaves the elevation and latitude it gave.
+int load_site(DailyBlock* daily, const SiteValues& site, const std::string& wanted) {
+    daily->ELEV = site.ELEV;
+    daily->LATITUDE = site.LATITUDE;
+    if (!site.readable) {
+        show_errorf(msg::BAD_SITE_LINE, wanted.c_str());
+        return 0;
+    }
+    for (int d = 1; d < DAY_SLOTS; ++d) {
+        daily->NTMAX[d] = site.NTMAX[d];
+        daily->NTMIN[d] = site.NTMIN[d];
+        daily->CLRAD[d] = site.CLRAD[d];
+    }
+    std::memset(daily->SITE, 0, sizeof daily->SITE);
+    std::memcpy(daily->SITE, wanted.data(), wanted.size());
+    return 1;
+}
+
+// The weather file read once and kept (keep_weather_file): its significant
+// lines with their names, an index by name, and the values of the sites last
+// loaded.
+class KeptWeather {
+  public:
+    // Reads the file at path unless it is kept already; false (nothing kept,
+    // no message) when it cannot be read to its end.
+    bool hold(const std::string& path) {
+        if (held_ && path == path_) return true;
+        *this = KeptWeather{};
+        TextFile file;
+        std::string reason;
+        if (!file.open(path.c_str(), &reason)) return false;
+        char line[LINE_BUFFER];
+        while (read_significant_line(&file, line) != LINE_END) lines_.emplace_back(line);
+        if (file.failed()) {
+            *this = KeptWeather{};
+            return false;
+        }
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            by_name_.emplace_back(site_name(lines_[i].c_str()), i);
+        std::sort(by_name_.begin(), by_name_.end());
+        path_ = path;
+        held_ = true;
+        return true;
+    }
+
+    // The first line, in file order, whose name begins with wanted; -1 none.
+    long find(const std::string& wanted) const {
+        long first = -1;
+        auto it = std::lower_bound(by_name_.begin(), by_name_.end(),
+                                   std::make_pair(wanted, std::size_t{0}));
+        for (; it != by_name_.end() && it->first.compare(0, wanted.size(), wanted) == 0; ++it) {
+            if (first < 0 || static_cast<long>(it->second) < first)
+                first = static_cast<long>(it->second);
+        }
+        return first;
+    }
+
+    // The values of line i, read from it on first use.
+    const SiteValues& values(long i) {
+        auto known = loaded_.find(i);
+        if (known != loaded_.end()) return *known->second;
+        // The few sites a batch uses are kept; a batch over more starts afresh.
+        if (loaded_.size() >= kLoadedAtMost) loaded_.clear();
+        auto site = std::make_unique<SiteValues>();
+        read_site_line(lines_[static_cast<std::size_t>(i)].c_str(), site.get());
+        return *loaded_.emplace(i, std::move(site)).first->second;
+    }
+
+  private:
+    static constexpr std::size_t kLoadedAtMost = 256;
+    bool held_ = false;
+    std::string path_;
+    std::vector<std::string> lines_;
+    std::vector<std::pair<std::string, std::size_t>> by_name_; // (name, line), sorted
+    std::unordered_map<long, std::unique_ptr<SiteValues>> loaded_;
+};
+
+bool keeping = false;
+KeptWeather kept;
+
+} // namespace
+
+void keep_weather_file(bool keep) {
+    keeping = keep;
+    if (!keep) kept = KeptWeather{};
+}
+
 int read_weather_data(DailyBlock* daily, const char* name) {
     // The name is matched as SITE will hold it, so that the site saved with a
     // season is the one it loads again. A copy: name may be daily->SITE.
     const std::string wanted = std::string(name).substr(0, kSiteLength);
+    if (keeping && kept.hold(startup_path(kWeatherFile))) {
+        const long i = kept.find(wanted);
+        if (i < 0) {
+            show_errorf(msg::CANNOT_FIND_SITE, wanted.c_str());
+            return 0;
+        }
+        return load_site(daily, kept.values(i), wanted);
+    }
+    // Read afresh: a file that cannot be kept says why here.
     TextFile file;
     if (!open_weather_file(&file)) return 0;
     char line[LINE_BUFFER];
@@ -82,40 +219,9 @@ int read_weather_data(DailyBlock* daily, const char* name) {
         if (!file.failed()) show_errorf(msg::CANNOT_FIND_SITE, wanted.c_str());
         return 0;
     }
-
-    daily->ELEV = 10.0f;
-    daily->LATITUDE = 40.0f;
-    float a2, a4, a5, a6, a7;
-    int read = std::sscanf(line, "%f%f%f%f%f%f%f", &daily->LATITUDE, &a2, &daily->ELEV, &a4, &a5,
-                           &a6, &a7);
-    // Non-finite numbers and normals beyond 16 bits make the line as unreadable
-    // as a missing number.
-    float ntmax[kDaysWithNormals + 1], ntmin[kDaysWithNormals + 1];
-    bool readable = read == 7 && std::isfinite(daily->LATITUDE) && std::isfinite(a2) &&
-                    std::isfinite(daily->ELEV);
-    for (int d = 1; readable && d <= kDaysWithNormals; ++d) {
-        const float w = static_cast<float>(std::cos((d - kWarmestDay) * kRadiansPerDay));
-        readable = whole_normal(a5 * w + a4, &ntmax[d]) && whole_normal(a7 * w + a6, &ntmin[d]);
-    }
-    if (!readable) {
-        show_errorf(msg::BAD_SITE_LINE, wanted.c_str());
-        return 0;
-    }
-    daily->LATITUDE = static_cast<float>(daily->LATITUDE * kMinutesToDegrees * a2);
-    for (int d = 1; d <= kDaysWithNormals; ++d) {
-        daily->NTMAX[d] = ntmax[d];
-        daily->NTMIN[d] = ntmin[d];
-        daily->CLRAD[d] = clear_sky_radiation(static_cast<int16_t>(d), daily->LATITUDE);
-    }
-    // The normals describe a 365-day year; 31 December of a leap year is
-    // shown and predicted with day 365's, never with the missing marker.
-    const int leap_day = kDaysWithNormals + 1;
-    daily->NTMAX[leap_day] = daily->NTMAX[kDaysWithNormals];
-    daily->NTMIN[leap_day] = daily->NTMIN[kDaysWithNormals];
-    daily->CLRAD[leap_day] = daily->CLRAD[kDaysWithNormals];
-    std::memset(daily->SITE, 0, sizeof daily->SITE);
-    std::memcpy(daily->SITE, wanted.data(), wanted.size());
-    return 1;
+    SiteValues site;
+    read_site_line(line, &site);
+    return load_site(daily, site, wanted);
 }
 
 float clear_sky_radiation(int16_t day, float latitude) {

@@ -23,6 +23,13 @@ int list_weather_sites(int count, std::vector<std::string>* names);
 // normals do not fit 16 bits is as unreadable as one with a number missing.
 int read_weather_data(DailyBlock* daily, const char* name);
 
+// Keeping on: from the next read_weather_data on, the weather file is read
+// once and kept, with the values of the sites in use, instead of being read
+// for every site loaded (the runner's batches). While the file cannot be read
+// to its end it is read afresh each time, with the same messages. Off
+// forgets what is kept.
+void keep_weather_file(bool keep);
+
 // Clear-sky solar radiation, MJ/m2/day, for a day of year and a latitude in
 // degrees; beyond the polar circles a sun that never sets or never rises.
 float clear_sky_radiation(int16_t day, float latitude);

@@ -155,6 +155,82 @@ TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
                                         cannot, cannot}));
 }
 
+// A whole load as reading afresh gives it and as the kept file gives it: the
+// result, the messages and every byte of the daily block.
+struct Load {
+    int result;
+    std::vector<std::string> messages;
+    std::vector<unsigned char> block;
+};
+
+Load load(const char* name, bool keep) {
+    keep_weather_file(keep);
+    OwnedSeason season;
+    reset_daily_block(season.record.daily);
+    MessageLog log;
+    Load out;
+    out.result = read_weather_data(season.record.daily, name);
+    out.messages = log.texts();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(season.record.daily);
+    out.block.assign(bytes, bytes + sizeof(DailyBlock));
+    return out;
+}
+
+struct KeptWeather : testing::Test {
+    void TearDown() override { keep_weather_file(false); }
+};
+
+TEST_F(KeptWeather, LoadsEverySiteAsReadingAfreshDoes) {
+    const struct {
+        std::string dir;
+        std::vector<std::string> names;
+    } files[] = {
+        {kCases,
+         {"Title Line", "Cedar", "Cedar Hollow", "Southern Flat", "Six Numbers", "Not A Number",
+          "Huge Normal", "Edge Of Range", kLongName, kLongName.substr(0, 10), "", "Cedar Hollowx",
+          "cedar hollow", "Nowhere"}},
+        {DEWLET_DATA_DIR, {"Cedar Hollow", "Mesquite Flats", "Bayou Landing", "B", "Nowhere"}},
+    };
+    for (const auto& file : files) {
+        StartupDir dir{file.dir};
+        keep_weather_file(false); // another folder: nothing kept from before
+        for (const std::string& name : file.names) {
+            SCOPED_TRACE(file.dir + ": \"" + name + "\"");
+            const Load afresh = load(name.c_str(), false);
+            // Twice kept: the first load reads the file, the second takes it as kept.
+            for (int round = 0; round < 2; ++round) {
+                const Load kept = load(name.c_str(), true);
+                EXPECT_EQ(kept.result, afresh.result);
+                EXPECT_EQ(kept.messages, afresh.messages);
+                EXPECT_TRUE(kept.block == afresh.block);
+            }
+        }
+    }
+}
+
+TEST_F(KeptWeather, IsReadOnceUntilForgottenAndRetriedWhileMissing) {
+    season_test::TempDir folder;
+    StartupDir dir{folder.path().string()};
+    const std::string path = folder.file("WEATHER.WTH");
+    const std::string site = "   2400    1    200  57.0  25.0  36.0  22.0    Here\n";
+
+    // No file yet: every load says so, as reading afresh does.
+    for (int round = 0; round < 2; ++round) {
+        const Load missing = load("Here", true);
+        EXPECT_EQ(missing.result, 0);
+        ASSERT_EQ(missing.messages.size(), 1u);
+        EXPECT_NE(missing.messages[0].find("Cannot open weather file"), std::string::npos);
+    }
+    season_test::write_file(path, site);
+    EXPECT_NE(load("Here", true).result, 0); // the file that appeared is read
+
+    season_test::write_file(path, "   2400    1    999  57.0  25.0  36.0  22.0    There\n");
+    EXPECT_NE(load("Here", true).result, 0); // still the kept file
+    EXPECT_EQ(load("There", true).result, 0);
+    keep_weather_file(false);
+    EXPECT_NE(load("There", true).result, 0);
+}
+
 TEST(ClearSkyRadiation, KnownValues) {
     const struct {
         int16_t day;
