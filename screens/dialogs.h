@@ -4,8 +4,14 @@
 
 #include "platform/win.h"
 
+struct SoilProfile;
+
 // "ManSetDlg": Management Settings; 1 when confirmed and stored, 0 when cancelled.
 BOOL MANSETDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// New's default soil, just read from the soil library, while New shows
+// "ManSetDlg" (null otherwise): an Ok with that soil still chosen takes its
+// layers from it instead of reading the library a second time.
+void set_soil_just_read(const SoilProfile* soil);
 // "WatbalDlg": Water Balance; works on the working arrays, 1 on close.
 BOOL WATBALDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "EditDayDlg": Edit Daily Weather on edit_day; 1 for OK, 0 for Cancel.

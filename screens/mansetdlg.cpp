@@ -2,6 +2,7 @@
 // management amounts of the season of the owner window. Depths show in inches
 // and fractions in percent; the record keeps centimetres and fractions.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,8 @@ constexpr int STATIONS_ABOVE = 5; // entries kept in view above the current stat
 constexpr int IDEN_LENGTH = 10;
 constexpr int DESC_START = 11; // the description starts at the entry's 12th character
 constexpr int DESC_LENGTH = 50;
+
+const SoilProfile* soil_just_read = nullptr; // set_soil_just_read
 
 // The years the year list shows, in list order: this year and the next, and
 // the season's own year when it is neither (a file of another season).
@@ -100,9 +103,9 @@ void select_soil(HWND dialog, const char* iden) {
 }
 
 void fill_station_list(HWND dialog, const char* site) {
-    int count = 0;
+    // Every site line, in one pass over the file.
     std::vector<std::string> names;
-    if (count_weather_sites(&count)) list_weather_sites(count, &names);
+    list_weather_sites(INT_MAX, &names);
     for (const std::string& name : names)
         SendDlgItemMessage(dialog, IDC_STATION_LIST, LB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(name.c_str()));
@@ -246,6 +249,14 @@ bool load_soil(const SeasonRecord& season, const Entries& in, SoilProfile* loade
     copy_part(loaded->DESC, in.soil, DESC_START, DESC_LENGTH);
     loaded->SALB = season.soil.SALB; // kept when the albedo line holds no number
     loaded->SWF = static_cast<float>(in.soil_moisture * PER_PERCENT);
+    // The soil New read a moment ago: the same layers; only the initial water
+    // may differ.
+    if (soil_just_read &&
+        std::strncmp(soil_just_read->IDEN, loaded->IDEN, sizeof loaded->IDEN) == 0) {
+        copy_soil_layers(*soil_just_read, loaded);
+        set_initial_water(loaded);
+        return true;
+    }
     return read_soil_data(loaded) != 0;
 }
 
@@ -283,6 +294,10 @@ void confirm(HWND dialog) {
 }
 
 } // namespace
+
+void set_soil_just_read(const SoilProfile* soil) {
+    soil_just_read = soil;
+}
 
 BOOL MANSETDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

@@ -72,9 +72,11 @@ float field_at(const char* line, int column) {
     return value;
 }
 
-std::array<float**, 9> layer_arrays(SoilProfile* soil) {
-    return {&soil->SLB,  &soil->SLLL, &soil->SDUL, &soil->SSAT,  &soil->RWUCN,
-            &soil->SSKS, &soil->SWCX, &soil->SBDM, &soil->InitSW};
+// The nine layer arrays of a profile, const or not.
+template <typename Profile>
+auto layer_arrays(Profile* soil) {
+    return std::array{&soil->SLB,  &soil->SLLL, &soil->SDUL, &soil->SSAT,  &soil->RWUCN,
+                      &soil->SSKS, &soil->SWCX, &soil->SBDM, &soil->InitSW};
 }
 
 void release_layers(SoilProfile* soil) {
@@ -129,14 +131,17 @@ int read_soil_data(SoilProfile* soil) {
     char key[2 + kIdenLength] = "*";
     std::memcpy(key + 1, soil->IDEN, strnlen(soil->IDEN, kIdenLength));
     char line[LINE_BUFFER];
-
-    // First pass: the albedo and the number of layers.
     if (!find_soil(&file, key, line)) return 0;
     float salb = soil->SALB;
     if (std::strlen(line) > static_cast<std::size_t>(kSalbColumn))
         std::sscanf(line + kSalbColumn, "%f", &salb);
+
+    // The layer lines, one more than the model takes at most, to tell a soil
+    // with too many.
+    char lines[MAX_SOIL_LAYERS + 1][LINE_BUFFER];
     int layers = 0;
-    while (layers <= MAX_SOIL_LAYERS && read_significant_line(&file, line) == LINE_DATA) ++layers;
+    while (layers <= MAX_SOIL_LAYERS && read_significant_line(&file, lines[layers]) == LINE_DATA)
+        ++layers;
     if (layers > MAX_SOIL_LAYERS) {
         show_errorf(msg::TOO_MANY_SOIL_LAYERS, key + 1, MAX_SOIL_LAYERS);
         return 0;
@@ -144,25 +149,35 @@ int read_soil_data(SoilProfile* soil) {
 
     allocate_soil_layers(soil, layers);
     soil->SALB = salb;
-
-    // Second pass: the layers. The file is read afresh, so a section that
-    // turns out shorter this time leaves its last layers at 0.
-    if (file.rewind() && find_soil(&file, key, line)) {
-        for (int i = 1; i <= layers; ++i) {
-            if (read_significant_line(&file, line) != LINE_DATA) break;
-            soil->SLB[i] = field_at(line, kLayerColumns[0]);
-            soil->SLLL[i] = field_at(line, kLayerColumns[1]);
-            soil->SDUL[i] = field_at(line, kLayerColumns[2]);
-            soil->SSAT[i] = field_at(line, kLayerColumns[3]);
-            soil->RWUCN[i] = field_at(line, kLayerColumns[4]) * kRootFactorToUptake;
-            const float ssks = field_at(line, kLayerColumns[5]);
-            soil->SSKS[i] = ssks < 0.0f ? 0.0f : ssks;
-            soil->SBDM[i] = field_at(line, kLayerColumns[6]);
-            soil->SWCX[i] = static_cast<float>(soil->SSKS[i] * kMatrixShare);
-            soil->InitSW[i] = soil->SLLL[i] + (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF;
-        }
+    for (int i = 1; i <= layers; ++i) {
+        const char* layer = lines[i - 1];
+        soil->SLB[i] = field_at(layer, kLayerColumns[0]);
+        soil->SLLL[i] = field_at(layer, kLayerColumns[1]);
+        soil->SDUL[i] = field_at(layer, kLayerColumns[2]);
+        soil->SSAT[i] = field_at(layer, kLayerColumns[3]);
+        soil->RWUCN[i] = field_at(layer, kLayerColumns[4]) * kRootFactorToUptake;
+        const float ssks = field_at(layer, kLayerColumns[5]);
+        soil->SSKS[i] = ssks < 0.0f ? 0.0f : ssks;
+        soil->SBDM[i] = field_at(layer, kLayerColumns[6]);
+        soil->SWCX[i] = static_cast<float>(soil->SSKS[i] * kMatrixShare);
     }
+    set_initial_water(soil);
     return file.failed() ? 0 : 1;
+}
+
+void set_initial_water(SoilProfile* soil) {
+    for (int i = 1; i <= soil->NLAYR; ++i)
+        soil->InitSW[i] = soil->SLLL[i] + (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF;
+}
+
+void copy_soil_layers(const SoilProfile& from, SoilProfile* to) {
+    allocate_soil_layers(to, from.NLAYR);
+    to->SALB = from.SALB;
+    const auto source = layer_arrays(&from);
+    const auto target = layer_arrays(to);
+    for (std::size_t a = 0; a < source.size(); ++a)
+        std::memcpy(*target[a], *source[a],
+                    (static_cast<std::size_t>(from.NLAYR) + 1) * sizeof(float));
 }
 
 void set_default_soil(SoilProfile* soil) {

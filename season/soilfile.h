@@ -23,6 +23,13 @@ int list_soils(std::vector<SoilListEntry>* soils);
 // cannot be read to the end of the soil (its layers are then left as read).
 int read_soil_data(SoilProfile* soil);
 
+// InitSW of every layer from SLLL, SDUL and the profile's SWF, as
+// read_soil_data sets it.
+void set_initial_water(SoilProfile* soil);
+
+// Gives `to` the layers and albedo of `from` (NLAYR >= 0), InitSW included.
+void copy_soil_layers(const SoilProfile& from, SoilProfile* to);
+
 // Releases the profile's layer arrays and gives it nine new zero-filled ones
 // of layers + 1 elements (0 <= layers <= MAX_SOIL_LAYERS); sets NLAYR.
 void allocate_soil_layers(SoilProfile* soil, int layers);

@@ -89,7 +89,9 @@ void new_season(SeasonRecord* season) {
         return;
     }
     // Its OK opens the season; its Cancel leaves the defaults in a closed record.
+    set_soil_just_read(&season->soil);
     run_modal_dialog(window_of(season), "ManSetDlg", MANSETDLGPROC);
+    set_soil_just_read(nullptr);
 }
 
 int open_season(SeasonRecord* season) {

@@ -441,6 +441,39 @@ TEST_F(ShellTest, NewSeasonHoldsTodayAndTheDefaults) {
     EXPECT_STREQ(saved.record.daily->SITE, DEFAULT_SITE);
 }
 
+// New reads the default soil, and its settings Ok with that soil still chosen
+// takes New's layers (the library replaced meanwhile is not read again), with
+// the initial water of the moisture entered.
+TEST_F(ShellTest, NewAndOkReadTheDefaultSoilOnce) {
+    const std::string library = read_file(dir / "SOIL.SOL");
+    before_settings_answer = [&](HWND dialog) {
+        type_text(dialog, IDC_SOIL_MOISTURE, "40");
+        write_file(dir / "SOIL.SOL", "*SOILS: replaced while the dialog was open\r\n");
+    };
+    settings_answers = {ID_OK};
+    choose_menu_item(window, CMD_NEW);
+    ASSERT_EQ(season()->season_open, 1);
+
+    write_file(dir / "SOIL.SOL", library);
+    SoilProfile fresh{};
+    set_default_soil(&fresh);
+    fresh.SWF = 0.4f;
+    ASSERT_EQ(read_soil_data(&fresh), 1);
+    const SoilProfile& soil = season()->soil;
+    EXPECT_STREQ(soil.IDEN, DEFAULT_SOIL_ID);
+    EXPECT_EQ(soil.SWF, fresh.SWF);
+    EXPECT_EQ(soil.SALB, fresh.SALB);
+    ASSERT_EQ(soil.NLAYR, fresh.NLAYR);
+    const auto arrays = [](const SoilProfile& p) {
+        return std::vector<const float*>{p.SLB,  p.SLLL, p.SDUL, p.SSAT,  p.RWUCN,
+                                         p.SSKS, p.SWCX, p.SBDM, p.InitSW};
+    };
+    for (std::size_t a = 0; a < arrays(soil).size(); ++a)
+        for (int L = 1; L <= soil.NLAYR; ++L)
+            EXPECT_EQ(arrays(soil)[a][L], arrays(fresh)[a][L]) << "array " << a << " layer " << L;
+    set_default_soil(&fresh);
+}
+
 // Save of an opened, unchanged season writes the record again (here over a
 // file spoilt since it was read), without a dialog and under the same title.
 TEST_F(ShellTest, SaveWritesAnOpenedSeasonAgainWithoutADialog) {

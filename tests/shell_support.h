@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -84,8 +85,9 @@ class ShellTest : public ::testing::Test {
     // a test failure (and is cancelled); error boxes are answered with OK.
     std::deque<int> prompt_answers; // IDYES, IDNO, IDCANCEL
     std::deque<std::optional<std::string>>
-        file_answers;                 // a name in the start-up folder; none cancels
-    std::deque<int> settings_answers; // ID_OK or ID_CANCEL
+        file_answers;                                 // a name in the start-up folder; none cancels
+    std::deque<int> settings_answers;                 // ID_OK or ID_CANCEL
+    std::function<void(HWND)> before_settings_answer; // acts in the dialog first, when set
 
     fs::path dir; // the start-up folder
     HWND window = nullptr;
@@ -199,6 +201,7 @@ class ShellTest : public ::testing::Test {
         }
         const int button = settings_answers.front();
         settings_answers.pop_front();
+        if (before_settings_answer) before_settings_answer(dialog);
         click_button(dialog, button);
         if (IsWindowVisible(dialog)) { // refused: never leave the test hanging in the dialog
             ADD_FAILURE() << "the settings dialog stayed open after button " << button;
