@@ -200,7 +200,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         return 0;
     }
     const bool import_option = out->keep_existing ||
-                               out->import.units != ImportUnits::FROM_HEADERS ||
+                               out->import.units != ImportUnits::US ||
                                !out->import.columns.empty();
     if (out->import_weather.empty() && import_option) {
         *error = msg::RUNNER_IMPORT_OPTION_ALONE;

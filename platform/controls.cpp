@@ -1,6 +1,7 @@
 // The controls of a dialog: their widgets, their messages (LB_*, CB_*, BM_*)
 // and the notifications they send to the dialog procedure.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -291,6 +292,8 @@ QWidget* make_button(HWND control, const ControlTemplate& t, QWidget* parent) {
         auto* radio = new QRadioButton(qs(t.text), parent);
         radio->setAutoExclusive(false); // its button group keeps it exclusive
         button = radio;
+    } else if (t.kind == ControlKind::CheckBox) {
+        button = new QCheckBox(qs(t.text), parent);
     } else {
         auto* push = new QPushButton(qs(t.text), parent);
         push->setDefault(t.kind == ControlKind::DefPushButton);
@@ -333,6 +336,7 @@ QWidget* create_control(HWND dialog, WindowObject* control, const ControlTemplat
     case ControlKind::PushButton:
     case ControlKind::DefPushButton:
     case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
         widget = make_button(control, t, parent);
         break;
     case ControlKind::GroupBox: {
@@ -377,6 +381,10 @@ LRESULT control_message(HWND control, UINT message, WPARAM wParam, LPARAM lParam
     if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
         if (message == BM_GETCHECK) return radio->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         if (message == BM_SETCHECK) set_radio_checked(control, wParam == BST_CHECKED);
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        if (message == BM_GETCHECK) return box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        if (message == BM_SETCHECK) box->setChecked(wParam == BST_CHECKED);
     }
     return 0;
 }

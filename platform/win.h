@@ -322,6 +322,7 @@ enum class ControlKind {
     PushButton,
     DefPushButton, // the default button: Enter presses it
     RadioButton,   // automatic: a click checks it and unchecks the rest of its group
+    CheckBox,      // automatic: a click checks or unchecks it
     GroupBox,
     Static,
     Icon, // text = icon resource name

@@ -13,6 +13,7 @@ enum MenuCommand : unsigned {
     CMD_SETTINGS = 14,
     CMD_WATER_BALANCE = 15,
     CMD_CLOSE = 16,
+    CMD_IMPORT_WEATHER = 20,
 };
 
 // Every dialog: 1 confirms, 2 cancels.
@@ -62,6 +63,14 @@ constexpr int IDC_DEFAULT_VALUES = 406;
 constexpr int IDC_EDIT_SOLAR = 407;
 constexpr int IDC_COVER_USER_SOLAR = 408;
 constexpr int IDC_CONDITIONS_GROUP = 103;
+
+// Import Weather
+constexpr int IDC_IMPORT_FILE = 501;
+constexpr int IDC_IMPORT_COLUMNS = 502;
+constexpr int IDC_IMPORT_READ = 503;
+constexpr int IDC_IMPORT_METRIC = 504;
+constexpr int IDC_IMPORT_KEEP = 505;
+constexpr int IDC_IMPORT_PREVIEW = 506;
 
 // A control nobody addresses (labels, icons).
 constexpr int IDC_STATIC = -1;

@@ -9,7 +9,8 @@ namespace {
 const MenuItemTemplate file_items[] = {
     {"&New", CMD_NEW},         {"&Open ...", CMD_OPEN},
     {"&Save", CMD_SAVE},       {"Save &As ...", CMD_SAVE_AS},
-    {"&Close", CMD_CLOSE},     {nullptr, 0},
+    {"&Close", CMD_CLOSE},     {"&Import Weather...", CMD_IMPORT_WEATHER},
+    {nullptr, 0},
     {"E&xit", CMD_EXIT},       {nullptr, 0},
     {"A&bout ...", CMD_ABOUT},
 };

@@ -8,6 +8,7 @@ extern const DialogTemplate MODELDIALOG;
 extern const DialogTemplate MANSETDLG;
 extern const DialogTemplate EDITDAYDLG;
 extern const DialogTemplate WATBALDLG;
+extern const DialogTemplate IMPORTDLG;
 extern const MenuTemplate EDITMENU;
 
 // Everything above with the icons and the About bitmap, for InitApplication.

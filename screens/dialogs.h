@@ -20,3 +20,7 @@ BOOL EDITDAYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "ModelDialog": the "Model Running ..." notice.
 BOOL MODELDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "ImportDlg": Import Weather, over the main window `owner`, for the CSV file
+// at `path` and the window's season; 1 when Ok imported the days into the
+// committed days (the season marked changed), 0 when cancelled.
+std::intptr_t import_weather_dialog(HWND owner, const char* path);

@@ -17,15 +17,14 @@
 
 #include "season/record.h"
 
-// Units of the value columns whose header names none.
+// Units of the value columns whose header names none; a unit in a header wins.
 enum class ImportUnits {
-    FROM_HEADERS, // deg F and inches, the program's own
-    METRIC,       // deg C and millimetres
-    US,           // deg F and inches
+    US,     // deg F and inches, the program's own
+    METRIC, // deg C and millimetres
 };
 
 struct ImportOptions {
-    ImportUnits units = ImportUnits::FROM_HEADERS;
+    ImportUnits units = ImportUnits::US;
     // "NAME=HEADER,...": the column headed HEADER holds NAME, a column name
     // with an optional unit ("date", "tmin_c", "rain_mm"); empty = none.
     std::string columns;

@@ -19,6 +19,7 @@ std::string dialog_folder;
 
 constexpr char OPEN_TITLE[] = "Open";
 constexpr char SAVE_AS_TITLE[] = "Save As";
+constexpr char IMPORT_TITLE[] = "Import Weather";
 
 HWND window_of(const SeasonRecord* season) {
     return static_cast<HWND>(season->main_window);
@@ -31,6 +32,30 @@ void update_title(const SeasonRecord* season) {
                       format_text(msg::TITLE_WITH_FILE, msg::PRODUCT, season->file_name).c_str());
     else
         SetWindowText(window_of(season), msg::PRODUCT);
+}
+
+struct FileKind {
+    const char* filter_name;
+    const char* pattern;
+    const char* extension; // added to a name typed without one; null = none
+};
+
+// The Open or Save dialog in the season-file folder; non-zero when the user
+// chose a name, which *path then holds in full.
+int choose_file(SeasonRecord* season, const FileKind& kind, const char* title, bool open,
+                std::string* path) {
+    OPENFILENAME dialog = {};
+    dialog.hwndOwner = window_of(season);
+    dialog.lpstrFilterName = kind.filter_name;
+    dialog.lpstrFilterPattern = kind.pattern;
+    dialog.lpstrInitialDir = dialog_folder.c_str();
+    dialog.lpstrTitle = title;
+    dialog.Flags = OFN_HIDEREADONLY; // and no existence check, no overwrite prompt
+    dialog.lpstrDefExt = kind.extension;
+    path->clear();
+    const BOOL chosen = open ? GetOpenFileName(&dialog) : GetSaveFileName(&dialog);
+    if (chosen) *path = dialog.file;
+    return chosen && !path->empty();
 }
 
 void set_file_name(SeasonRecord* season, const std::string& path) {
@@ -148,25 +173,23 @@ int close_season(SeasonRecord* season) {
 }
 
 int choose_season_file(SeasonRecord* season, std::string* path, const char* title, bool open) {
-    OPENFILENAME dialog = {};
-    dialog.hwndOwner = window_of(season);
-    dialog.lpstrFilterName = "Management File (*.MGT)";
-    dialog.lpstrFilterPattern = "*.MGT";
-    dialog.lpstrInitialDir = dialog_folder.c_str();
-    dialog.lpstrTitle = title;
-    dialog.Flags = OFN_HIDEREADONLY; // and no existence check, no overwrite prompt
-    dialog.lpstrDefExt = "MGT";
-    path->clear();
-    const BOOL chosen = open ? GetOpenFileName(&dialog) : GetSaveFileName(&dialog);
-    if (chosen) *path = dialog.file;
-    return chosen && !path->empty();
+    return choose_file(season, {"Management File (*.MGT)", "*.MGT", "MGT"}, title, open, path);
+}
+
+int import_weather(SeasonRecord* season) {
+    std::string path;
+    if (!choose_file(season, {"Weather CSV File (*.csv)", "*.csv", nullptr}, IMPORT_TITLE, true,
+                     &path))
+        return 0;
+    return import_weather_dialog(window_of(season), path.c_str()) == 1;
 }
 
 void set_menu_state(const SeasonRecord* season) {
     HMENU menu = GetMenu(window_of(season));
     const UINT open_items = season->season_open ? MF_ENABLED : MF_GRAYED;
     const UINT closed_items = season->season_open ? MF_GRAYED : MF_ENABLED;
-    for (UINT id : {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_SETTINGS, CMD_WATER_BALANCE})
+    for (UINT id :
+         {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE})
         EnableMenuItem(menu, id, MF_BYCOMMAND | open_items);
     for (UINT id : {CMD_NEW, CMD_OPEN}) EnableMenuItem(menu, id, MF_BYCOMMAND | closed_items);
 }

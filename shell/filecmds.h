@@ -29,5 +29,9 @@ int close_season(SeasonRecord* season);
 // which *path then holds in full (with ".MGT" added when typed without one).
 int choose_season_file(SeasonRecord* season, std::string* path, const char* title, bool open);
 
+// Import Weather: asks for a CSV file and opens the Import Weather dialog on
+// it; 1 when days were imported (the season is then marked changed).
+int import_weather(SeasonRecord* season);
+
 // Enables and greys the items of the main window's menu by season_open.
 void set_menu_state(const SeasonRecord* season);

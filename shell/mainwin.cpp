@@ -69,6 +69,9 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
     case CMD_CLOSE:
         close_season(season);
         break;
+    case CMD_IMPORT_WEATHER:
+        import_weather(season);
+        break;
     default: // 6-12: no command
         break;
     }
@@ -150,7 +153,8 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HMENU>(wParam) == GetMenu(window)) set_menu_state(season);
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE)
+        if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
+            LOWORD(wParam) == CMD_IMPORT_WEATHER)
             run_command(window, season, LOWORD(wParam));
         return 0;
     default:

@@ -73,14 +73,14 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
     };
     const Case cases[] = {
         {"plain names, US units", "date,tmin,tmax,rain,irr\n2026-05-10,50,70.9,0.25,1.5\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.25f, 1.5f, 'U', MISSING}},
+         ImportUnits::US, "", {50, 70, 0.25f, 1.5f, 'U', MISSING}},
         {"units in the names, semicolons, decimal commas, CR LF",
          "Date;Tmin_C;Tmax_C;Rain_mm;Irr_mm\r\n2026-05-10;10;21,5;12,6;25,2\r\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.5f, 1.0f, 'U', MISSING}},
+         ImportUnits::US, "", {50, 70, 0.5f, 1.0f, 'U', MISSING}},
         {"byte-order mark, quotes, units in brackets, M/D/YYYY",
          "\xEF\xBB\xBF\"Date\",\"Min Temp (\xC2\xB0" "F)\",\"Max Temp (\xC2\xB0" "F)\","
          "\"Precipitation (in)\"\n\"5/10/2026\",\"50\",\"70\",\"0.25\"\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.25f, 0.0f, 'U', MISSING}},
+         ImportUnits::US, "", {50, 70, 0.25f, 0.0f, 'U', MISSING}},
         {"--units metric on plain names", "DATE,TMIN,TMAX,RAIN\n2026-05-10,10,21,25.2\n",
          ImportUnits::METRIC, "", {50, 69, 1.0f, 0.0f, 'U', MISSING}},
         {"a unit in the header beats --units", "date,tmin_f,tmax,rain_in\n2026-05-10,50,21,1\n",
@@ -88,23 +88,23 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
         {"--units us", "date,tmin,tmax\n2026-05-10,50,70\n", ImportUnits::US, "",
          {50, 70, 0.0f, 0.0f, 'U', MISSING}},
         {"explicit mapping with units", "Day,Low,High,Precip,Wind\n2026-05-10,10,20,5.04,3\n",
-         ImportUnits::FROM_HEADERS, "date=Day, tmin_c=low ,tmax_c=High,rain_mm=Precip",
+         ImportUnits::US, "date=Day, tmin_c=low ,tmax_c=High,rain_mm=Precip",
          {50, 68, 0.2f, 0.0f, 'U', MISSING}},
         {"tabs and a solar column make the day I", "date\ttmin\ttmax\tsolar_mj\n2026-05-10\t50\t70\t21.456\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.0f, 0.0f, 'I', 21.46f}},
+         ImportUnits::US, "", {50, 70, 0.0f, 0.0f, 'I', 21.46f}},
         {"a cover code is kept", "date,tmax,tmin,cover\n2026-05-10,70,50,s\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.0f, 0.0f, 'S', MISSING}},
+         ImportUnits::US, "", {50, 70, 0.0f, 0.0f, 'S', MISSING}},
         {"a cover code with a solar value keeps both", "date,tmin,tmax,cover,srad\n2026-05-10,50,70,C,12\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.0f, 0.0f, 'C', 12.0f}},
+         ImportUnits::US, "", {50, 70, 0.0f, 0.0f, 'C', 12.0f}},
         {"the runner's own CSV: observed rows only",
          "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,soil_water_pct\n"
          "S.MGT,2026-05-10,26130,observed,0.30,50,70,0.00,I,18.50,55\n"
          "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n",
-         ImportUnits::FROM_HEADERS, "", {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
+         ImportUnits::US, "", {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
         {"below freezing, cut towards zero", "date,tmin_c,tmax_c\n2026-05-10,-17.9,-0.1\n",
-         ImportUnits::FROM_HEADERS, "", {0, 31, 0.0f, 0.0f, 'U', MISSING}},
+         ImportUnits::US, "", {0, 31, 0.0f, 0.0f, 'U', MISSING}},
         {"temperatures not given take the normals", "date,rain_mm\n2026-05-10,2.52\n",
-         ImportUnits::FROM_HEADERS, "", {-1, -1, 0.1f, 0.0f, 'U', MISSING}},
+         ImportUnits::US, "", {-1, -1, 0.1f, 0.0f, 'U', MISSING}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +177,7 @@ TEST_F(WeatherImportTest, RefusesAColumnMappingItCannotFollow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
-        EXPECT_EQ(parse(csv, {ImportUnits::FROM_HEADERS, c.columns}).error, c.error);
+        EXPECT_EQ(parse(csv, {ImportUnits::US, c.columns}).error, c.error);
     }
 }
 

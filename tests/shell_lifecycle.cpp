@@ -400,7 +400,8 @@ TEST_P(Lifecycle, Journey) {
         EXPECT_EQ(window_caption(window), msg::PRODUCT);
     }
     const bool open = journey.season_open == 1;
-    for (UINT id : {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_SETTINGS, CMD_WATER_BALANCE})
+    for (UINT id :
+         {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE})
         EXPECT_EQ(menu_item_enabled(window, id), open) << "menu item " << id;
     for (UINT id : {CMD_NEW, CMD_OPEN}) EXPECT_EQ(menu_item_enabled(window, id), !open) << id;
     for (UINT id : {CMD_EXIT, CMD_ABOUT}) EXPECT_TRUE(menu_item_enabled(window, id)) << id;
@@ -609,6 +610,50 @@ TEST_F(ShellTest, SessionEndAsksOnlyWhenChanged) {
     EXPECT_FALSE(end_session(window));
     EXPECT_TRUE(end_session(window));
     EXPECT_EQ(prompts(), (std::vector<std::string>{msg::SAVE_CHANGES, msg::SAVE_CHANGES}));
+}
+
+// File > Import Weather... over an opened season: the CSV file from the file
+// dialog, Ok in the preview, the days in the season (marked changed), the
+// Water Balance listing them as observed days, and Save writing them.
+TEST_F(ShellTest, ImportWeatherPutsObservedDaysIntoTheOpenSeason) {
+    copy_data("SPRING.MGT"); // planted 20 April 2026 (day 110), no day entered
+    write_file(dir / "station.csv",
+               "\xEF\xBB\xBF" "Date;Tmin (\xC2\xB0" "C);Tmax (\xC2\xB0" "C);Rain (mm)\r\n"
+               "2026-05-10;10;21,5;12,6\r\n");
+    file_answers = {"SPRING.MGT", std::nullopt};
+    choose_menu_item(window, CMD_OPEN);
+    ASSERT_EQ(season()->season_open, 1);
+    EXPECT_EQ(menu_item_text(window, CMD_IMPORT_WEATHER), "&Import Weather...");
+
+    choose_menu_item(window, CMD_IMPORT_WEATHER); // cancelled in the file dialog
+    EXPECT_EQ(season()->changed, 0);
+
+    file_answers = {"station.csv"};
+    std::vector<DrawOp> row;
+    set_dialog_hook([&](HWND dialog, const char* name) {
+        if (std::string(name) == "ImportDlg") click_button(dialog, ID_OK);
+        if (std::string(name) == "WatbalDlg") {
+            row = draw_list_item(dialog, IDC_DAY_LIST, 130 - 110);
+            click_button(dialog, ID_CANCEL);
+        }
+    });
+    choose_menu_item(window, CMD_IMPORT_WEATHER);
+    EXPECT_EQ(file_dialog_titles().back(), "Import Weather");
+    EXPECT_EQ(recorded_file_dialogs().back().filter_pattern, "*.csv");
+    EXPECT_EQ(season()->changed, 1);
+    EXPECT_EQ(season()->daily->TMAX[130], 70.0f);
+
+    choose_menu_item(window, CMD_WATER_BALANCE);
+    ASSERT_GE(row.size(), 3u);
+    EXPECT_EQ(row[0].text.substr(0, 7), "5/10/26");
+    EXPECT_EQ(row[0].text_color, RGB(0, 0, 0)) << "an observed day is black";
+    EXPECT_EQ(row[2].text.substr(0, 5), "   50");
+
+    choose_menu_item(window, CMD_SAVE);
+    ReadBack saved(dir / "SPRING.MGT");
+    ASSERT_EQ(saved.ok, 1);
+    EXPECT_EQ(saved.record.daily->TMIN[130], 50.0f);
+    EXPECT_FLOAT_EQ(saved.record.daily->RAIN[130], 0.5f);
 }
 
 } // namespace
