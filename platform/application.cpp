@@ -54,9 +54,13 @@ HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setFont(system_font());
         // The user may be asked only once the session manager allows it; a
-        // refusal cancels the shutdown.
+        // refusal cancels the shutdown. Without that leave the windows keep
+        // what they would lose, unasked.
         QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
-            if (!manager.allowsInteraction()) return;
+            if (!manager.allowsInteraction()) {
+                end_session_without_asking();
+                return;
+            }
             if (!query_end_session()) manager.cancel();
             manager.release();
         });
@@ -72,6 +76,11 @@ bool query_end_session() {
     for (WindowObject* window : main_windows())
         if (window->alive && send_to(window, WM_QUERYENDSESSION, 0, 0) == 0) return false;
     return true;
+}
+
+void end_session_without_asking() {
+    for (WindowObject* window : main_windows())
+        if (window->alive) send_to(window, WM_ENDSESSION, 0, 0);
 }
 
 bool GetMessage(MSG* msg) {

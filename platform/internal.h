@@ -103,6 +103,9 @@ QFont system_font();
 InstanceObject* the_instance();
 // Asks every live main window whether the session may end.
 bool query_end_session();
+// The session ends and the user may not be asked: every main window gets
+// WM_ENDSESSION to keep what it would lose.
+void end_session_without_asking();
 
 // ---------------------------------------------------------------- windows.cpp
 

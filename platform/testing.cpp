@@ -159,6 +159,10 @@ bool end_session(HWND) {
     return query_end_session();
 }
 
+void end_session_without_asking(HWND) {
+    end_session_without_asking();
+}
+
 bool window_exists(HWND window) {
     return window && window->alive;
 }

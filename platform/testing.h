@@ -87,6 +87,8 @@ std::string menu_item_text(HWND window, UINT id);
 void close_window(HWND window);
 // The session is ending: the answer the program gave (true = may end).
 bool end_session(HWND window);
+// The session ends without leave to ask the user.
+void end_session_without_asking(HWND window);
 // True while the window exists (not destroyed).
 bool window_exists(HWND window);
 

@@ -73,6 +73,7 @@ enum : UINT {
     WM_DESTROY,
     WM_CLOSE,           // the window's close box or Alt+F4
     WM_QUERYENDSESSION, // the session is ending; a result of 0 refuses
+    WM_ENDSESSION,      // the session ends without leave to ask: keep what would be lost
     WM_INITMENU,        // the menu bar is about to open; wParam = HMENU
     WM_COMMAND,         // LOWORD(wParam) = id, HIWORD(wParam) = notification, lParam = control
     WM_PAINT,

@@ -51,6 +51,13 @@ constexpr char SAVE_CHANGES_CAPTION[] = "Save Changes";
 constexpr char SAVE_CHANGES[] = "Save Changes?";
 constexpr char SAVE_CHANGES_TO[] = "Save Changes to %s?";
 constexpr char TITLE_WITH_FILE[] = "%s - [%s]";
+// Unsaved changes kept when the desktop session ended without leave to ask:
+// the recovery files, one a line; and, on standard error then, a failure.
+constexpr char RECOVERED_SEASONS[] = "When the last session ended, unsaved changes were kept in:\n"
+                                     "%s"
+                                     "Open the file to go on with its season.";
+constexpr char RECOVERY_FAILED[] = "dewlet: unsaved changes could not be kept in %s: %s";
+constexpr char NO_USER_FOLDER[] = "HOME is not set, so the user's data folder is not known";
 // Start-up: neither the working directory nor the program's folder could be read.
 constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
 // The user's data folder (the folder and the reason).

@@ -49,7 +49,9 @@ char saved_cover(char cover) {
     return (cover == '\0' || std::strchr(" \t\n\v\f\r", cover)) ? COVER_NONE : cover;
 }
 
-std::string season_text(const SeasonRecord* season) {
+} // namespace
+
+std::string management_file_text(const SeasonRecord* season) {
     std::string text;
     text += kGeneralHeader;
     append_text(&text, kGeneralLine, static_cast<long>(season->PDATE), season->IRDEP, season->TRGGR,
@@ -76,6 +78,8 @@ std::string season_text(const SeasonRecord* season) {
                     soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
     return text;
 }
+
+namespace {
 
 // A YYDDD date of a real day of a two-digit year.
 bool valid_date(long date) {
@@ -210,7 +214,7 @@ int write_management_file(const SeasonRecord* season, const char* path) {
         return 0;
     }
     std::string reason;
-    switch (save_file(path, season_text(season), &reason)) {
+    switch (save_file(path, management_file_text(season), &reason)) {
     case SaveResult::SAVED:
         return 1;
     case SaveResult::NOT_CREATED:

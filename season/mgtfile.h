@@ -1,6 +1,8 @@
 // The management file (.MGT): the saved form of one season record.
 #pragma once
 
+#include <string>
+
 #include "season/record.h"
 
 // Reads the whole file into the record in place; 1 on success, 0 on failure
@@ -27,3 +29,6 @@ int read_management_file(SeasonRecord* season, const char* path);
 // place that failed and could not be undone says so. 0 on every failure. A
 // cover code that is a blank or none is saved as "U".
 int write_management_file(const SeasonRecord* season, const char* path);
+
+// The text write_management_file saves, for a caller that saves it itself.
+std::string management_file_text(const SeasonRecord* season);

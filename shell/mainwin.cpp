@@ -13,6 +13,7 @@
 #include "season/record.h"
 #include "season/soilfile.h"
 #include "shell/filecmds.h"
+#include "shell/recovery.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ bool create_main_window(HINSTANCE instance, int show, HWND* created) {
 
     ShowWindow(window, show);
     UpdateWindow(window);
+    tell_recovered_seasons();
     if (created) *created = window;
     return true;
 }
@@ -149,6 +151,9 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         return query_save_changes(season);
+    case WM_ENDSESSION:
+        keep_unsaved_season(season);
+        return 0;
     case WM_INITMENU:
         if (reinterpret_cast<HMENU>(wParam) == GetMenu(window)) set_menu_state(season);
         return 0;

@@ -656,5 +656,45 @@ TEST_F(ShellTest, ImportWeatherPutsObservedDaysIntoTheOpenSeason) {
     EXPECT_FLOAT_EQ(saved.record.daily->RAIN[130], 0.5f);
 }
 
+// A session that ends without leave to ask keeps unsaved changes in a
+// recovery file beside the season, asking nothing, and the next start says
+// where they are.
+TEST_F(ShellTest, SessionEndWithoutAskingKeepsUnsavedChanges) {
+    end_session_without_asking(window); // nothing open: nothing kept
+    EXPECT_EQ(fs::exists(path("Untitled-recovered.MGT")), false);
+
+    settings_answers = {ID_OK, ID_OK};
+    file_answers = {"FIELD.MGT"};
+    choose_menu_item(window, CMD_NEW);
+    choose_menu_item(window, CMD_SAVE_AS);
+    const std::string saved = read_file(path("FIELD.MGT"));
+    end_session_without_asking(window); // saved: nothing kept
+    EXPECT_FALSE(fs::exists(path("FIELD-recovered.MGT")));
+
+    season()->TRGGR = 0.25f; // an unsaved change
+    season()->changed = 1;
+    clear_recorded_message_boxes();
+    end_session_without_asking(window);
+    EXPECT_TRUE(recorded_message_boxes().empty()); // nobody is asked or told now
+    EXPECT_EQ(read_file(path("FIELD.MGT")), saved);
+    EXPECT_EQ(season()->changed, 1);
+    ASSERT_TRUE(fs::exists(path("FIELD-recovered.MGT")));
+    ReadBack recovered(dir / "FIELD-recovered.MGT");
+    ASSERT_EQ(recovered.ok, 1);
+    EXPECT_EQ(recovered.record.TRGGR, 0.25f);
+
+    // The next start says so once.
+    DestroyWindow(window);
+    clear_recorded_message_boxes();
+    open_window();
+    const std::string told =
+        format_text(msg::RECOVERED_SEASONS, (path("FIELD-recovered.MGT") + "\n").c_str());
+    EXPECT_EQ(errors(), std::vector<std::string>{told});
+    DestroyWindow(window);
+    clear_recorded_message_boxes();
+    open_window();
+    EXPECT_TRUE(errors().empty());
+}
+
 } // namespace
 } // namespace shell_test

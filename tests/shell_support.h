@@ -31,6 +31,7 @@
 #include "season/soilfile.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
+#include "tests/data_home.h"
 
 namespace shell_test {
 
@@ -90,6 +91,7 @@ class ShellTest : public ::testing::Test {
     std::function<void(HWND)> before_settings_answer; // acts in the dialog first, when set
 
     fs::path dir; // the start-up folder
+    std::optional<UserDataHome> home; // the user's data folder, inside dir
     HWND window = nullptr;
     int settings_opened = 0;
 
@@ -102,6 +104,7 @@ class ShellTest : public ::testing::Test {
         fs::copy_file(fs::path(DEWLET_DATA_DIR) / "WEATHER.WTH", dir / "WEATHER.WTH");
         previous_cwd = fs::current_path();
         fs::current_path(dir);
+        home.emplace(dir / "home" / "share");
 
         std::tm fixed = {};
         fixed.tm_year = 124;
@@ -125,6 +128,7 @@ class ShellTest : public ::testing::Test {
         set_message_box_responder(nullptr);
         set_message_hook(nullptr);
         fix_clock(nullptr);
+        home.reset();
         std::error_code ignored;
         fs::current_path(previous_cwd, ignored);
         fs::remove_all(dir, ignored);
