@@ -14,8 +14,10 @@
 namespace {
 
 // Opens the path with O_NONBLOCK, so that neither a FIFO without a writer nor
-// a device can hold the open, keeps it only when it is a regular file, and
-// then lets its reads and writes block as usual.
+// a device can hold the open, and keeps it only when it is a regular file.
+// Writes then block as usual. Reads stay non-blocking: that changes nothing
+// for a file on disk, and a kernel file that is regular in name only
+// (/proc/kmsg) then fails its read instead of waiting for ever.
 int open_regular(const char* path, int flags, std::string* reason) {
     // A device is not even opened when it is plainly one: opening some has
     // effects of its own. The check that counts is the one after the open.
@@ -39,11 +41,13 @@ int open_regular(const char* path, int flags, std::string* reason) {
         ::close(fd);
         return -1;
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        *reason = std::strerror(errno);
-        ::close(fd);
-        return -1;
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            *reason = std::strerror(errno);
+            ::close(fd);
+            return -1;
+        }
     }
     return fd;
 }

@@ -18,11 +18,12 @@ const char* special_file_at(const char* path);
 // Opens a regular file for reading without blocking on the way (a FIFO, a
 // device or a folder is refused after the open, from what the open gave, so
 // nothing can be swapped in between). The file descriptor, or -1 with the
-// reason in *reason (strerror, or not_regular_reason).
+// reason in *reason (strerror, or not_regular_reason). It stays O_NONBLOCK:
+// a file that would make a read wait gives EAGAIN.
 int open_regular_for_reading(const char* path, std::string* reason);
 
-// The same for writing: flags are added to O_WRONLY (O_CREAT, O_APPEND, ...);
-// a new file gets mode 0666 less the umask.
+// The same for writing, with blocking writes: flags are added to O_WRONLY
+// (O_CREAT, O_APPEND, ...); a new file gets mode 0666 less the umask.
 int open_regular_for_writing(const char* path, int flags, std::string* reason);
 
 // A text file being read: a regular file read in blocks, closed with the object.
