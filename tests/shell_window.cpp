@@ -96,6 +96,19 @@ TEST_F(ShellTest, StartedElsewhereWorksInTheUserDataFolder) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
     const auto* record = reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(started.window, 0));
     EXPECT_STREQ(record->soil.IDEN, DEFAULT_SOIL_ID);
+
+    // Saved where the dialog opened, and read back from there.
+    const std::string field = (data / "FIELD.MGT").string();
+    file_answers = {field};
+    choose_menu_item(started.window, CMD_SAVE_AS);
+    choose_menu_item(started.window, CMD_CLOSE);
+    file_answers = {field};
+    choose_menu_item(started.window, CMD_OPEN);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    EXPECT_EQ(record->season_open, 1);
+    ASSERT_NE(record->file_name, nullptr);
+    EXPECT_EQ(std::string(record->file_name), field);
+    EXPECT_STREQ(record->soil.IDEN, DEFAULT_SOIL_ID);
     EXPECT_TRUE(fs::is_empty(elsewhere));
     fs::current_path(dir);
 }
