@@ -146,6 +146,7 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
 
 int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error) {
     bool options_done = false;
+    bool import_option = false; // --keep-existing, --units or --columns given
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         if (options_done || word[0] != '-' || !std::strcmp(word, "-")) {
@@ -166,6 +167,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         }
         if (!std::strcmp(word, "--keep-existing")) {
             out->keep_existing = true;
+            import_option = true;
             continue;
         }
         if (!std::strcmp(word, "--summary")) {
@@ -193,15 +195,13 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             return 0;
         }
         if (!apply_option(name, value, out, error)) return 0;
+        import_option |= name == "--units" || name == "--columns";
     }
     if (out->help || out->version) return 1;
     if (out->files.empty()) {
         *error = msg::RUNNER_NO_FILES;
         return 0;
     }
-    const bool import_option = out->keep_existing ||
-                               out->import.units != ImportUnits::US ||
-                               !out->import.columns.empty();
     if (out->import_weather.empty() && import_option) {
         *error = msg::RUNNER_IMPORT_OPTION_ALONE;
         return 0;

@@ -115,6 +115,9 @@ constexpr char IMPORT_ONE_DAY[] = "1 day, %s";
 constexpr char IMPORT_NO_DAYS[] = "No day to import";
 constexpr char IMPORT_REPLACES[] = "%d of them replace days already entered";
 constexpr char IMPORT_KEEPS[] = "%d of them are kept as already entered";
+constexpr char IMPORT_BEFORE_PLANTING[] =
+    "%d of them come before planting (%s): kept in the season, but the Water Balance and the "
+    "model start at planting";
 constexpr char IMPORT_SKIPPED_OUT_OF_YEAR[] = "Skipped: %d rows dated outside %d";
 constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Skipped: %d rows without any value";
 constexpr char IMPORT_SKIPPED_PREDICTED[] = "Skipped: %d rows of predicted days";

@@ -615,6 +615,11 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
                                     date_text(year, import.days.back().day).c_str()));
     if (const int met = entered_days_met(import, season))
         lines.push_back(format_text(keep_existing ? msg::IMPORT_KEEPS : msg::IMPORT_REPLACES, met));
+    int before_planting = 0;
+    for (const ImportedDay& day : import.days) before_planting += day.day < day_of_year(season.PDATE);
+    if (before_planting)
+        lines.push_back(format_text(msg::IMPORT_BEFORE_PLANTING, before_planting,
+                                    date_text(year, day_of_year(season.PDATE)).c_str()));
     if (import.out_of_year) lines.push_back(format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, import.out_of_year, year));
     if (import.without_values)
         lines.push_back(format_text(msg::IMPORT_SKIPPED_NO_VALUES, import.without_values));

@@ -69,7 +69,8 @@ WeatherImport parse_weather_csv(const std::string& text, const SeasonRecord& sea
 int entered_days_met(const WeatherImport& import, const SeasonRecord& season);
 
 // The preview, one line per entry: how many days, their dates, how many
-// replace (or keep) entered days, what was skipped and why, the columns.
+// replace (or keep) entered days, how many come before planting, what was
+// skipped and why, the columns.
 std::vector<std::string> import_preview(const WeatherImport& import, const SeasonRecord& season,
                                         bool keep_existing);
 

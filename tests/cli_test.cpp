@@ -1143,6 +1143,7 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--units=us", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
     };
     for (const Case& c : cases) {

@@ -215,15 +215,18 @@ TEST_F(WeatherImportTest, SkipsDaysOutsideTheYearAndLetsTheLastDuplicateWin) {
                                        "5/10/2026,52,72\n"
                                        "2026-05-10,53,73\n"
                                        "2026-05-11,54,74\n"
-                                       "1926-05-12,54,74\n");
+                                       "1926-05-12,54,74\n"
+                                       "2026-01-05,20,30\n");
     ASSERT_EQ(import.error, "");
     EXPECT_EQ(import.out_of_year, 3);
     EXPECT_EQ(import.duplicated, (std::vector<int>{kMay10, kMay10 + 1}));
-    ASSERT_EQ(import.days.size(), 2u);
-    EXPECT_EQ(import.days[0].line, 7);
+    ASSERT_EQ(import.days.size(), 3u);
+    EXPECT_EQ(import.days[0].day, 5);
+    EXPECT_EQ(import.days[1].line, 7);
     const std::vector<std::string> preview = import_preview(import, record, false);
     const std::vector<std::string> want = {
-        format_text(msg::IMPORT_DAYS, 2, "2026-05-10", "2026-05-11"),
+        format_text(msg::IMPORT_DAYS, 3, "2026-01-05", "2026-05-11"),
+        format_text(msg::IMPORT_BEFORE_PLANTING, 1, "2026-04-20"),
         format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, 3, 2026),
         format_text(msg::IMPORT_DUPLICATED, "2026-05-10, 2026-05-11"),
         format_text(msg::IMPORT_COLUMNS, "date \"date\", tmin \"tmin\" deg F, tmax \"tmax\" deg F"),
