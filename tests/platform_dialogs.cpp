@@ -31,6 +31,8 @@ enum : int {
     ID_B1 = 211,
     ID_B2 = 212,
     ID_C1 = 221,
+    ID_CHECK1 = 231,
+    ID_CHECK2 = 232,
     ID_OTHER = 301,
     ID_DEFAULT = 302,
     ID_ROWS = 401,
@@ -51,6 +53,8 @@ const ControlTemplate form_controls[] = {
     {ControlKind::RadioButton, ID_B2, "", 110, 70, 8, 12, 0},
     {ControlKind::Static, -1, "ends B", 120, 70, 30, 8, WS_GROUP},
     {ControlKind::RadioButton, ID_C1, "", 150, 70, 8, 12, 0},
+    {ControlKind::CheckBox, ID_CHECK1, "One", 10, 95, 40, 12, WS_TABSTOP},
+    {ControlKind::CheckBox, ID_CHECK2, "Two", 60, 95, 40, 12, WS_TABSTOP},
     {ControlKind::GroupBox, ID_FRAME, "Frame", 95, 45, 70, 40, 0},
     {ControlKind::PushButton, ID_OTHER, "Other", 10, 120, 40, 14, WS_TABSTOP},
     {ControlKind::DefPushButton, ID_DEFAULT, "Default", 60, 120, 40, 14, WS_TABSTOP},
@@ -110,7 +114,7 @@ HINSTANCE start() {
 struct Heard {
     std::vector<UINT> messages;                // every message, in order
     std::vector<std::pair<int, int>> commands; // WM_COMMAND: id, notification
-    std::vector<UINT> checked_when_clicked;    // BM_GETCHECK of a radio as BN_CLICKED arrives
+    std::vector<UINT> checked_when_clicked;    // BM_GETCHECK of a radio or check box as BN_CLICKED arrives
     std::vector<DRAWITEMSTRUCT> draws;
     int row_height = 16;
     std::function<void(HWND)> on_init;
@@ -140,7 +144,7 @@ BOOL record_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         heard.commands.emplace_back(id, HIWORD(wParam));
-        if (HIWORD(wParam) == BN_CLICKED && id >= ID_A1 && id <= ID_C1)
+        if (HIWORD(wParam) == BN_CLICKED && id >= ID_A1 && id <= ID_CHECK2)
             heard.checked_when_clicked.push_back(IsDlgButtonChecked(dialog, id));
         return TRUE;
     }
@@ -275,6 +279,29 @@ TEST_F(PlatformDialogs, RadioGroupsFollowTemplateOrder) {
         {ID_A2, BN_CLICKED}, {ID_B1, BN_CLICKED}, {ID_A3, BN_CLICKED}, {ID_C1, BN_CLICKED}};
     EXPECT_EQ(heard.commands, clicks);
     EXPECT_EQ(heard.checked_when_clicked, std::vector<UINT>(4, BST_CHECKED));
+}
+
+TEST_F(PlatformDialogs, CheckBoxesToggleEachOnItsOwn) {
+    run_dialog("FormDlg", nullptr, [](HWND dialog) {
+        EXPECT_EQ(IsDlgButtonChecked(dialog, ID_CHECK1), BST_UNCHECKED);
+        click_button(dialog, ID_CHECK1);
+        click_button(dialog, ID_CHECK2);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, ID_CHECK1), BST_CHECKED) << "no group between them";
+        click_button(dialog, ID_CHECK1);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, ID_CHECK1), BST_UNCHECKED);
+        click_button(dialog, ID_A1);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, ID_CHECK2), BST_CHECKED) << "radio groups leave it";
+        CheckDlgButton(dialog, ID_CHECK1, BST_CHECKED);
+        EXPECT_EQ(SendDlgItemMessage(dialog, ID_CHECK1, BM_GETCHECK, 0, 0), BST_CHECKED);
+        CheckDlgButton(dialog, ID_CHECK2, BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, ID_CHECK2), BST_UNCHECKED);
+    });
+    // Each click was heard after the box had changed; the program's own checks are not clicks.
+    const std::vector<std::pair<int, int>> clicks = {
+        {ID_CHECK1, BN_CLICKED}, {ID_CHECK2, BN_CLICKED}, {ID_CHECK1, BN_CLICKED}, {ID_A1, BN_CLICKED}};
+    EXPECT_EQ(heard.commands, clicks);
+    EXPECT_EQ(heard.checked_when_clicked,
+              (std::vector<UINT>{BST_CHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED}));
 }
 
 TEST_F(PlatformDialogs, SortedListInsertsInPlaceWithoutRegardToCase) {

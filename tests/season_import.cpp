@@ -289,6 +289,37 @@ TEST_F(WeatherImportTest, ImportedDaysSaveAndReadBackUnchanged) {
     expect_day(daily, kMay10 + 1, {51, 75, 0.0f, 0.5f, 'I', 19.88f});
 }
 
+TEST_F(WeatherImportTest, ReadsTheStationFixtures) {
+    const std::string fixtures = std::string(DEWLET_TEST_DATA_DIR) + "/import/";
+    struct Case {
+        const char* file;
+        std::size_t days;
+        DayValues may10;
+    };
+    const Case cases[] = {
+        {"metric.csv", 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f}},
+        {"us.csv", 2, {50, 70, 0.25f, 1.0f, 'S', MISSING}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(read_management_file(&record, (kData + "/SPRING.MGT").c_str()), 1);
+        const WeatherImport import = read_weather_csv((fixtures + c.file).c_str(), record, {});
+        ASSERT_EQ(import.error, "");
+        EXPECT_EQ(import.days.size(), c.days);
+        apply_weather_import(import, false, &record);
+        expect_day(daily, kMay10, c.may10);
+    }
+    // The runner's rows: the observed days of SUMMER.MGT in the file, none of its predicted ones.
+    const WeatherImport runner = read_weather_csv((fixtures + "runner.csv").c_str(), record, {});
+    ASSERT_EQ(runner.error, "");
+    EXPECT_EQ(runner.days.size(), 32u);
+    EXPECT_EQ(runner.predicted, 10);
+    EXPECT_EQ(daily.COVER[162], COVER_NONE) << "nothing applied yet";
+    apply_weather_import(runner, false, &record);
+    EXPECT_EQ(daily.COVER[162], COVER_USER_SOLAR);
+    EXPECT_FLOAT_EQ(daily.SOLRD[162], 26.4f);
+}
+
 TEST_F(WeatherImportTest, RefusesWhatIsNotARegularTextFile) {
     const std::string binary = dir.file("station.csv");
     write_file(binary, std::string("date,tmin\n2026-05-10,5\0\n", 24));
