@@ -17,6 +17,7 @@
 #include <QValidator>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/internal.h"
@@ -387,6 +388,35 @@ LRESULT control_message(HWND control, UINT message, WPARAM wParam, LPARAM lParam
         if (message == BM_SETCHECK) box->setChecked(wParam == BST_CHECKED);
     }
     return 0;
+}
+
+void AddDlgItemStrings(HWND dialog, int id, const std::vector<std::string>& texts) {
+    HWND control = GetDlgItem(dialog, id);
+    auto* list = control && control->control == ControlKind::ListBox && control->widget
+                     ? static_cast<ListWidget*>(control->widget.data())
+                     : nullptr;
+    const bool sorted = list && (control->style & LBS_SORT);
+    if (!list || has_no_strings(control) || (sorted && list->count() > 0)) {
+        for (const std::string& text : texts)
+            SendDlgItemMessage(dialog, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        return;
+    }
+    QuietScope quiet(control);
+    QStringList strings;
+    strings.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) strings.push_back(qs(text.c_str()));
+    // Added one at a time, equal entries would keep their order: a stable
+    // sort, here of what follows the sorted run a file's list mostly is,
+    // merged with that run.
+    if (sorted) {
+        const auto before = [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        };
+        const auto run_end = std::is_sorted_until(strings.begin(), strings.end(), before);
+        std::stable_sort(run_end, strings.end(), before);
+        std::inplace_merge(strings.begin(), run_end, strings.end(), before);
+    }
+    list->insertItems(list->count(), strings);
 }
 
 void notify_parent(HWND control, UINT code) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- handles and basic types
 
@@ -257,6 +258,9 @@ BOOL EndDialog(HWND dialog, std::intptr_t result);
 
 HWND GetDlgItem(HWND dialog, int id);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// Adds the texts to a list box as LB_ADDSTRING would one at a time (a sorted
+// list puts each after the entries equal to it), in one step for a long list.
+void AddDlgItemStrings(HWND dialog, int id, const std::vector<std::string>& texts);
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most size - 1 characters and a terminator; returns the length copied.
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size);

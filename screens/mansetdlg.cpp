@@ -82,11 +82,11 @@ int16_t choice(HWND dialog, int id) {
 void fill_soil_list(HWND dialog) {
     std::vector<SoilListEntry> soils;
     list_soils(&soils);
-    for (const SoilListEntry& soil : soils) {
-        const std::string entry = std::string(soil.IDEN) + "   " + soil.DESC;
-        SendDlgItemMessage(dialog, IDC_SOIL_LIST, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(entry.c_str()));
-    }
+    std::vector<std::string> entries;
+    entries.reserve(soils.size());
+    for (const SoilListEntry& soil : soils)
+        entries.push_back(std::string(soil.IDEN) + "   " + soil.DESC);
+    AddDlgItemStrings(dialog, IDC_SOIL_LIST, entries);
     SendDlgItemMessage(dialog, IDC_SOIL_LIST, LB_SETCURSEL, 0, 0);
 }
 
@@ -106,9 +106,7 @@ void fill_station_list(HWND dialog, const char* site) {
     // Every site line, in one pass over the file.
     std::vector<std::string> names;
     list_weather_sites(INT_MAX, &names);
-    for (const std::string& name : names)
-        SendDlgItemMessage(dialog, IDC_STATION_LIST, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(name.c_str()));
+    AddDlgItemStrings(dialog, IDC_STATION_LIST, names);
 
     const int listed =
         static_cast<int>(SendDlgItemMessage(dialog, IDC_STATION_LIST, LB_GETCOUNT, 0, 0));

@@ -125,6 +125,10 @@ bool read_line(TextFile* file, char buffer[LINE_BUFFER]) {
     if (!file || !file->is_open()) return false;
     int n = 0;
     while (n < LINE_BUFFER - 1) {
+        // The plain bytes in one go; the line's end, a read and the end of
+        // the file one byte at a time.
+        n += static_cast<int>(file->take_plain(buffer + n, LINE_BUFFER - 1 - n));
+        if (n == LINE_BUFFER - 1) break;
         int c = file->get();
         if (c < 0) {
             if (c == TextFile::FAILED) return false;

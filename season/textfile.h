@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Why a path that names something other than a regular file is refused, as
@@ -48,6 +49,17 @@ class TextFile {
     // The next byte (0-255), END or FAILED; a failure is shown once, with the
     // file's name and the reason, and every later call gives FAILED.
     int get() { return next_ < end_ ? static_cast<unsigned char>(block_[next_++]) : refill(); }
+    // Takes up to `room` bytes from what is read already, stopping before a
+    // carriage return or line feed; gives how many (0 when a read is due).
+    std::size_t take_plain(char* to, std::size_t room) {
+        const char* from = block_ + next_;
+        std::size_t n = end_ - next_ < room ? end_ - next_ : room;
+        if (const void* lf = std::memchr(from, '\n', n)) n = static_cast<const char*>(lf) - from;
+        if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<const char*>(cr) - from;
+        std::memcpy(to, from, n);
+        next_ += n;
+        return n;
+    }
     // The next byte without taking it.
     int peek() {
         const int c = get();

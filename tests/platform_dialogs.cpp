@@ -341,6 +341,40 @@ TEST_F(PlatformDialogs, SortedListInsertsInPlaceWithoutRegardToCase) {
     });
 }
 
+// Texts added in one step land as LB_ADDSTRING one at a time puts them: on a
+// sorted list a run in order, texts out of order, equal texts in either case
+// (first come first), and texts after a list that has entries already.
+TEST_F(PlatformDialogs, TextsAddedAtOnceLandAsAddedOneByOne) {
+    const std::vector<std::vector<std::string>> batches = {
+        {"alpha", "beta", "delta", "gamma", "Apple", "BETA", "beta", "Zed", "aardvark", "delta"},
+        {"b", "B", "a", "A", "c"},
+        {},
+        {"pear", "Pear"},
+    };
+    std::vector<std::string> one_by_one, at_once;
+    const auto contents = [](HWND dialog) {
+        std::vector<std::string> texts;
+        const auto count = SendDlgItemMessage(dialog, ID_LIST, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) texts.push_back(item_text(dialog, ID_LIST, i));
+        return texts;
+    };
+    run_dialog("FormDlg", nullptr, [&](HWND dialog) {
+        for (const auto& batch : batches)
+            for (const std::string& text : batch)
+                SendDlgItemMessage(dialog, ID_LIST, LB_ADDSTRING, 0,
+                                   reinterpret_cast<LPARAM>(text.c_str()));
+        one_by_one = contents(dialog);
+    });
+    run_dialog("FormDlg", nullptr, [&](HWND dialog) {
+        for (const auto& batch : batches) AddDlgItemStrings(dialog, ID_LIST, batch);
+        at_once = contents(dialog);
+    });
+    EXPECT_EQ(at_once, one_by_one);
+    ASSERT_EQ(at_once.size(), 17u);
+    EXPECT_EQ(at_once.front(), "a");
+    EXPECT_TRUE(heard.commands.empty());
+}
+
 TEST_F(PlatformDialogs, ListTellsTheDialogOnlyOfTheUsersChoices) {
     run_dialog("FormDlg", nullptr, [](HWND dialog) {
         for (const char* text : {"one", "three", "two"})
