@@ -1,0 +1,3 @@
+// Reaches into season/: refused.
+#include "model/state.h"
+#include "season/record.h"

@@ -1,0 +1,2 @@
+// Reaches into screens/: refused.
+#include "screens/run_model.h"

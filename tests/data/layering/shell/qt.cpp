@@ -1,0 +1,2 @@
+// Qt outside platform/ and the chart: refused.
+#include <QString>
