@@ -131,6 +131,55 @@ int selected_row(QListWidget* list) {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+// LB_ADDSTRING (at the end, or in order in a sorted list of strings) and
+// LB_INSERTSTRING (at row, or at the end for -1); the row it went to.
+LRESULT add_item(HWND control, ListWidget* list, UINT message, int row, LPARAM lParam) {
+    const int count = list->count();
+    if (message == LB_INSERTSTRING && row > count) return LB_ERR;
+    auto* item = new QListWidgetItem;
+    if (has_no_strings(control))
+        item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(lParam));
+    else
+        item->setText(qs(reinterpret_cast<const char*>(lParam)));
+    int at = count;
+    if (message == LB_INSERTSTRING) {
+        if (row >= 0) at = row;
+    } else if ((control->style & LBS_SORT) && !has_no_strings(control)) {
+        at = sorted_row(list, item->text());
+    }
+    list->insertItem(at, item);
+    return at;
+}
+
+// LB_SETCURSEL: a row out of range clears the selection.
+LRESULT select_row(HWND control, ListWidget* list, int row) {
+    if (row < 0 || row >= list->count()) {
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+        return LB_ERR;
+    }
+    list->pending_top = -1;
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    settle_list(control);
+    list->scrollToItem(list->item(row), QAbstractItemView::EnsureVisible);
+    return row;
+}
+
+// LB_GETTEXT and LB_GETTEXTLEN of a valid row.
+LRESULT item_text(HWND control, ListWidget* list, UINT message, int row, LPARAM lParam) {
+    // A list without strings hands out the item data instead.
+    if (has_no_strings(control)) {
+        const LPARAM data = list->item(row)->data(Qt::UserRole).toLongLong();
+        if (message == LB_GETTEXT && lParam)
+            std::memcpy(reinterpret_cast<char*>(lParam), &data, sizeof data);
+        return sizeof data;
+    }
+    const std::string text = ss(list->item(row)->text());
+    if (message == LB_GETTEXT && lParam)
+        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+    return static_cast<LRESULT>(text.size());
+}
+
 LRESULT list_message(HWND control, ListWidget* list, UINT message, WPARAM wParam, LPARAM lParam) {
     QuietScope quiet(control);
     const int count = list->count();
@@ -138,25 +187,8 @@ LRESULT list_message(HWND control, ListWidget* list, UINT message, WPARAM wParam
     const bool valid_row = row >= 0 && row < count;
     switch (message) {
     case LB_ADDSTRING:
-    case LB_INSERTSTRING: {
-        auto* item = new QListWidgetItem;
-        if (has_no_strings(control))
-            item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(lParam));
-        else
-            item->setText(qs(reinterpret_cast<const char*>(lParam)));
-        int at = count;
-        if (message == LB_INSERTSTRING) {
-            if (row > count) {
-                delete item;
-                return LB_ERR;
-            }
-            if (row >= 0) at = row;
-        } else if ((control->style & LBS_SORT) && !has_no_strings(control)) {
-            at = sorted_row(list, item->text());
-        }
-        list->insertItem(at, item);
-        return at;
-    }
+    case LB_INSERTSTRING:
+        return add_item(control, list, message, row, lParam);
     case LB_DELETESTRING:
         if (!valid_row) return LB_ERR;
         delete list->takeItem(row);
@@ -171,31 +203,10 @@ LRESULT list_message(HWND control, ListWidget* list, UINT message, WPARAM wParam
         return selected < 0 ? LB_ERR : selected;
     }
     case LB_SETCURSEL:
-        if (!valid_row) {
-            list->clearSelection();
-            list->setCurrentItem(nullptr);
-            return LB_ERR;
-        }
-        list->pending_top = -1;
-        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        settle_list(control);
-        list->scrollToItem(list->item(row), QAbstractItemView::EnsureVisible);
-        return row;
+        return select_row(control, list, row);
     case LB_GETTEXT:
-    case LB_GETTEXTLEN: {
-        if (!valid_row) return LB_ERR;
-        // A list without strings hands out the item data instead.
-        if (has_no_strings(control)) {
-            const LPARAM data = list->item(row)->data(Qt::UserRole).toLongLong();
-            if (message == LB_GETTEXT && lParam)
-                std::memcpy(reinterpret_cast<char*>(lParam), &data, sizeof data);
-            return sizeof data;
-        }
-        const std::string text = ss(list->item(row)->text());
-        if (message == LB_GETTEXT && lParam)
-            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-        return static_cast<LRESULT>(text.size());
-    }
+    case LB_GETTEXTLEN:
+        return valid_row ? item_text(control, list, message, row, lParam) : LB_ERR;
     case LB_GETTOPINDEX:
         settle_list(control);
         return list->pending_top >= 0 ? list->pending_top : list->verticalScrollBar()->value();

@@ -66,6 +66,9 @@ void fill_inputs(const SeasonRecord* season, char predicted_cover, float predict
         tmax[d] = in.TMAX;
         winp[d] = in.WINP;
         srad[d] = in.SRAD;
+        // CALC tags a day with data and READ a predicted one, the reverse of
+        // what the words suggest; the trace has always been written so and
+        // is kept as it is.
         if (trace)
             std::fprintf(trace, in.observed ? "CALC(%3d): %6.3f\r\n" : "READ(%3d): %6.3f\r\n", d,
                          in.WINP);

@@ -193,10 +193,8 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
     text_at(dc, left + 6 * w - 20, top, text);
 }
 
-void edit_selected_day(HWND dialog) {
-    const LRESULT selected = SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_GETCURSEL, 0, 0);
-    if (selected < 0 || selected >= row_count) return;
-    DayRow& row = day_rows[selected];
+// edit_day from a listed row, for the Edit Daily Weather dialog.
+void load_edit_day(const DayRow& row) {
     edit_day.month = row.month;
     edit_day.day = row.day;
     edit_day.year = row.year;
@@ -206,7 +204,44 @@ void edit_selected_day(HWND dialog) {
     edit_day.irr = row.irr;
     edit_day.cover = row.cover;
     edit_day.user_solar = row.user_solar;
+}
 
+// edit_day into the working day doy; false when it was edited back to the
+// predicted values, which makes it a predicted day again whatever its user
+// solar value.
+bool store_edit_day(DailyBlock* d, int doy) {
+    d->WRAIN[doy] = edit_day.rain;
+    d->WTMIN[doy] = whole_degrees_f(edit_day.tmin);
+    d->WTMAX[doy] = whole_degrees_f(edit_day.tmax);
+    d->WIRR[doy] = edit_day.irr;
+    d->WCOVER[doy] = edit_day.cover;
+    d->WSOLRD[doy] = edit_day.user_solar;
+    const bool predicted = d->WRAIN[doy] == 0.0f && d->WIRR[doy] == 0.0f &&
+                           d->WCOVER[doy] == predicted_cover && d->WTMAX[doy] == d->NTMAX[doy] &&
+                           d->WTMIN[doy] == d->NTMIN[doy];
+    if (predicted) d->WTMIN[doy] = MISSING;
+    return !predicted;
+}
+
+// The row as edit_day, stored, shows it.
+void show_edit_day(DayRow& row, bool observed) {
+    row.observed = observed;
+    row.month = edit_day.month;
+    row.day = edit_day.day;
+    row.year = edit_day.year;
+    row.rain = edit_day.rain;
+    row.irr = edit_day.irr;
+    row.user_solar = edit_day.user_solar;
+    row.tmin = whole_degrees_f(edit_day.tmin);
+    row.tmax = whole_degrees_f(edit_day.tmax);
+    row.cover = observed ? edit_day.cover : predicted_cover;
+}
+
+void edit_selected_day(HWND dialog) {
+    const LRESULT selected = SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_GETCURSEL, 0, 0);
+    if (selected < 0 || selected >= row_count) return;
+    DayRow& row = day_rows[selected];
+    load_edit_day(row);
     const int32_t date = date_to_yyddd(edit_day.year, edit_day.month - 1, edit_day.day);
     if (date > today.date) {
         show_error(msg::CANNOT_EDIT_FUTURE);
@@ -214,36 +249,7 @@ void edit_selected_day(HWND dialog) {
     }
     if (DialogBox(GetWindowInstance(dialog), "EditDayDlg", dialog, EDITDAYDLGPROC) != 1) return;
 
-    DailyBlock* d = season_of(dialog)->daily;
-    const int doy = day_of_year(date);
-    d->WRAIN[doy] = edit_day.rain;
-    d->WTMIN[doy] = whole_degrees_f(edit_day.tmin);
-    d->WTMAX[doy] = whole_degrees_f(edit_day.tmax);
-    d->WIRR[doy] = edit_day.irr;
-    d->WCOVER[doy] = edit_day.cover;
-    d->WSOLRD[doy] = edit_day.user_solar;
-    const float tmin = d->WTMIN[doy];
-    const float tmax = d->WTMAX[doy];
-
-    // A day edited back to the predicted values is a predicted day again,
-    // whatever its user solar value.
-    if (d->WRAIN[doy] == 0.0f && d->WIRR[doy] == 0.0f && d->WCOVER[doy] == predicted_cover &&
-        d->WTMAX[doy] == d->NTMAX[doy] && d->WTMIN[doy] == d->NTMIN[doy]) {
-        row.observed = false;
-        d->WTMIN[doy] = MISSING;
-    } else {
-        row.observed = true;
-    }
-    row.month = edit_day.month;
-    row.day = edit_day.day;
-    row.year = edit_day.year;
-    row.rain = edit_day.rain;
-    row.irr = edit_day.irr;
-    row.user_solar = edit_day.user_solar;
-    row.tmin = tmin;
-    row.tmax = tmax;
-    row.cover = row.observed ? edit_day.cover : predicted_cover;
-
+    show_edit_day(row, store_edit_day(season_of(dialog)->daily, day_of_year(date)));
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_DELETESTRING, selected, 0);
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_INSERTSTRING, selected, selected);
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
@@ -262,6 +268,8 @@ void run_and_show(HWND dialog) {
     release(result);
     redraw_list(dialog);
 
+    // The model entry gives back no leaf area, so after a run the line
+    // always reads 0.00: deliberate, not a value lost on the way.
     char line[64];
     std::snprintf(line, sizeof line, "Leaf Area Index: %5.2f", 0.0);
     SetDlgItemText(dialog, IDC_CURRENT_LAI, line);

@@ -4,6 +4,8 @@
 
 Today today;
 
+// "Febuary" is the spelling the Water Balance date line has always shown; it
+// is kept on purpose, not a typo to mend.
 const char* const month_names[12] = {"January",   "Febuary", "March",    "April",
                                      "May",       "June",    "July",     "August",
                                      "September", "October", "November", "December"};

@@ -16,7 +16,11 @@
 
 namespace {
 
-constexpr float kSavedMatrixShare = 0.25f; // SWCX rebuilt from SSKS on reading
+// SWCX is saved but not read back: a reopened season rebuilds it as a quarter
+// of SSKS, while loading the soil from the library gives a third of SSKS
+// (soilfile.cpp). Both are the files' own rules, so a season runs with another
+// matrix conductivity after a save and reopen; that is deliberate.
+constexpr float kSavedMatrixShare = 0.25f;
 
 // The stored file's lines; the line ends are CR LF on disk.
 constexpr char kGeneralHeader[] = "*GENERAL\r\n\r\n"

@@ -20,7 +20,9 @@ constexpr int kSalbColumn = 6; // column 7 on, second line after the section lin
 // First column (0-based) of each layer field: SLB, SLLL, SDUL, SSAT, root factor, SSKS, SBDM.
 constexpr int kLayerColumns[7] = {0, 12, 18, 24, 30, 36, 42};
 constexpr float kRootFactorToUptake = 0.25f; // root factor -> greatest uptake, cm/day
-constexpr double kMatrixShare = 1.0 / 3.0;   // matrix conductivity as a share of SSKS
+// Matrix conductivity as a share of SSKS; a season file rebuilds it as a
+// quarter instead (mgtfile.cpp), on purpose.
+constexpr double kMatrixShare = 1.0 / 3.0;
 
 bool open_soil_file(TextFile* file) {
     const std::string path = startup_path(kSoilFile);

@@ -21,8 +21,24 @@ constexpr std::size_t kListNameLength = 39;
 constexpr std::size_t kSiteLength = sizeof(DailyBlock::SITE) - 1;
 constexpr int kDaysWithNormals = 365;
 constexpr double kMinutesToDegrees = 1.0 / 60;
-constexpr double kRadiansPerDay = 0.0172; // one year of the normals' cosine
+constexpr double kRadiansPerDay = 0.0172; // one year as an angle, per day
 constexpr int kWarmestDay = 200;
+
+// The clear-sky radiation estimate: the sun's position from the day, the
+// radiation above the atmosphere from the latitude, and the share reaching
+// the ground on a clear day.
+constexpr double kOrbitEccentricity = 0.034;    // the Earth-Sun distance's swing over the year
+constexpr double kAnomalyStartDay = 3.244;      // day of year of the perihelion
+constexpr double kAnomalyPerDay = 0.017202;     // the orbit's mean anomaly, radians per day
+constexpr double kCentreEquation = 0.03344;     // true less mean anomaly, first term
+constexpr double kCentreCorrection = 0.15;      // and its correction
+constexpr double kPerihelionLongitude = 1.3526; // less a whole turn, radians
+constexpr double kSinObliquity = 0.3978;        // sine of the Earth's axial tilt
+constexpr double kDegreesToRadians = 0.01745;
+constexpr double kDailyRadiation = 37.5;  // MJ/m2/day: the solar constant over a day, / pi
+constexpr double kClearShare = 0.845;     // share reaching the ground, the year's mean
+constexpr double kClearShareSwing = 0.09; // its swing over the year
+constexpr int kLowestShareDay = 185;      // the day the share is lowest
 
 bool open_weather_file(TextFile* file) {
     const std::string path = startup_path(kWeatherFile);
@@ -225,14 +241,16 @@ int read_weather_data(DailyBlock* daily, const char* name) {
 }
 
 float clear_sky_radiation(int16_t day, float latitude) {
-    const float R = static_cast<float>(1 + 0.034 * std::cos(0.0172 * (day - 1)));
-    const float M = static_cast<float>((day - 3.244) * 0.017202);
+    const float R =
+        static_cast<float>(1 + kOrbitEccentricity * std::cos(kRadiansPerDay * (day - 1)));
+    const float M = static_cast<float>((day - kAnomalyStartDay) * kAnomalyPerDay);
     const double sin_m = std::sin(static_cast<double>(M));
-    const float L = static_cast<float>(0.03344 * sin_m * (1 - 0.15 * sin_m) + M - 1.3526);
-    const float sin_decl = static_cast<float>(0.3978 * std::sin(static_cast<double>(L)));
+    const float L = static_cast<float>(kCentreEquation * sin_m * (1 - kCentreCorrection * sin_m) +
+                                       M - kPerihelionLongitude);
+    const float sin_decl = static_cast<float>(kSinObliquity * std::sin(static_cast<double>(L)));
     const float cos_decl =
         static_cast<float>(std::sqrt(static_cast<double>(1 - sin_decl * sin_decl)));
-    const float lat = static_cast<float>(latitude * 0.01745);
+    const float lat = static_cast<float>(latitude * kDegreesToRadians);
     const float a = static_cast<float>(std::sin(static_cast<double>(lat)) * sin_decl);
     const float b = static_cast<float>(std::cos(static_cast<double>(lat)) * cos_decl);
     // Beyond the polar circles the sun does not set (ratio below -1) or not
@@ -242,7 +260,8 @@ float clear_sky_radiation(int16_t day, float latitude) {
     if (ratio > 1) ratio = 1;
     const float sunset = static_cast<float>(std::acos(ratio));
     const float Ra = static_cast<float>((std::sin(static_cast<double>(sunset)) * b + sunset * a) *
-                                        37.5 / (R * R));
-    const float f = static_cast<float>(0.845 - 0.09 * std::cos(0.0172 * (day - 185)));
+                                        kDailyRadiation / (R * R));
+    const float f = static_cast<float>(
+        kClearShare - kClearShareSwing * std::cos(kRadiansPerDay * (day - kLowestShareDay)));
     return Ra * f;
 }
