@@ -11,7 +11,7 @@ endif()
 
 # Where Qt may be included: the windowing layer, the chart code, and the
 # image drawing tool that is not part of the program.
-set(qt_allowed "^(platform|chart)/|^cli/chart\\.(cpp|h)$|^resources/draw_images\\.cpp$")
+set(qt_allowed "^(platform|chart)/|^resources/draw_images\\.cpp$")
 set(our_folders "model|season|screens|shell|cli|outlook|resources|platform|chart|tests|bench|fuzz|docs|packaging")
 
 set(faults "")
