@@ -31,8 +31,8 @@ int write_chart(const char* path, const SeasonRun& run, int width, int height) {
                                              base_name(run.path));
     const std::string bytes = draw_season_chart(
         chart.season(), ends_with_svg(path) ? ChartFormat::SVG : ChartFormat::PNG, width, height);
-    std::string reason;
+    std::string reason = msg::RUNNER_CHART_NOT_DRAWN;
     if (!bytes.empty() && save_file(path, bytes, &reason) == SaveResult::SAVED) return 1;
-    show_errorf(msg::RUNNER_CHART_FAILED, path);
+    show_errorf(msg::RUNNER_CHART_FAILED, path, reason.c_str());
     return 0;
 }

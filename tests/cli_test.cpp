@@ -994,13 +994,30 @@ TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
     EXPECT_FALSE(fs::exists("season.png"));
 }
 
+// Each failure says why; a FIFO or a device in the chart's place stays as it was.
 TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
-    const std::string chart = (folder_ / "no" / "such" / "folder.png").string();
-    const RunResult r =
-        run({"--data", DATA.string(), "--chart", chart, (DATA / "SUMMER.MGT").string()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, formatted(msg::RUNNER_CHART_FAILED, chart))) << r.err;
-    EXPECT_TRUE(contains(r.out, "\nirrigation ")) << r.out;
+    ASSERT_EQ(::mkfifo("chart.png", 0600), 0);
+    fs::create_symlink("/dev/null", "null.svg");
+    const struct {
+        std::string chart;
+        std::string reason;
+    } cases[] = {
+        {(folder_ / "no" / "such" / "folder.png").string(), std::strerror(ENOENT)},
+        {"chart.png", msg::IS_FIFO},
+        {"null.svg", msg::IS_DEVICE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const RunResult r =
+            run({"--data", DATA.string(), "--chart", c.chart, (DATA / "SUMMER.MGT").string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, format_text(msg::RUNNER_CHART_FAILED, c.chart.c_str(),
+                                                c.reason.c_str())))
+            << r.err;
+        EXPECT_TRUE(contains(r.out, "\nirrigation ")) << r.out;
+    }
+    EXPECT_EQ(fs::status("chart.png").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::status("null.svg").type(), fs::file_type::character);
 }
 
 // --- --import-weather ---
