@@ -50,9 +50,7 @@ void write_table(std::FILE* out, const SeasonRun& run, int index) {
     std::fprintf(out, msg::RUNNER_TRIGGER, trigger_percent(run));
     const Outlook& o = run.outlook;
     std::fprintf(out, "\n%s\n", outlook_sentence(o).c_str());
-    std::fprintf(out, msg::RUNNER_SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
-                 o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
-    std::fputc('\n', out);
+    std::fprintf(out, "%s\n", season_so_far_text(o).c_str());
 }
 
 // --- CSV ---

@@ -1,6 +1,7 @@
 // Makes the pictures of the program in docs/: the main window with the
 // example summer season open, its Management Settings, its Water Balance after
-// a model run, and Edit Daily Weather on an observed day. Runs offscreen, so
+// a model run, Edit Daily Weather on an observed day, and the Irrigation
+// Outlook. Runs offscreen, so
 // the pictures do not depend on the desktop it is started from.
 //
 // Usage: screenshots [folder]   (default: the source tree's docs/)
@@ -26,7 +27,7 @@ namespace {
 
 std::string folder = DEWLET_DOCS_DIR;
 int written = 0;
-constexpr int PICTURES = 4;
+constexpr int PICTURES = 5;
 
 void grab(HWND window, const char* name) {
     process_events();
@@ -86,10 +87,14 @@ int main(int argc, char** argv) {
         } else if (template_name == "EditDayDlg") {
             grab(dialog, "edit_day.png");
             click_button(dialog, ID_CANCEL);
+        } else if (template_name == "OutlookDlg") {
+            grab(dialog, "outlook.png");
+            click_button(dialog, ID_OK);
         }
     });
     choose_menu_item(window, CMD_SETTINGS);
     choose_menu_item(window, CMD_WATER_BALANCE);
+    choose_menu_item(window, CMD_OUTLOOK);
     set_dialog_hook(nullptr);
 
     close_window(window);

@@ -29,6 +29,16 @@ constexpr char RANGE[] = "under the nine prediction settings due between %s (%s)
 constexpr char AGREE[] = "all nine prediction settings agree";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
 
+// The season so far, and the Outlook dialog's lines.
+constexpr char SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in irrigation, "
+                          "%d day%s below the trigger";
+constexpr char DIALOG_REFILL[] = "Refill on %s: about %.2f in (%.0f mm)";
+constexpr char DIALOG_DEPTH[] = "Management depth %.1f in (%.0f cm), taken down to %.0f cm in "
+                                "whole model layers: %.2f in (%.0f mm) of available water";
+constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line up
+constexpr char DIALOG_EARLIEST[] = "  earliest";
+constexpr char DIALOG_LATEST[] = "  latest";
+
 // The chart's labels at the refill day and beside the nine settings' range.
 constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";
 constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";

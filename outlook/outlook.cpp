@@ -284,6 +284,14 @@ std::string scenario_text(const Outlook& o) {
     return text;
 }
 
+std::string season_so_far_text(const Outlook& o) {
+    char text[192];
+    std::snprintf(text, sizeof text, outlook_msg::SO_FAR, o.observed_days,
+                  o.observed_days == 1 ? "" : "s", o.rain_in, o.irrigation_in, o.days_below,
+                  o.days_below == 1 ? "" : "s");
+    return text;
+}
+
 std::string outlook_sentence(const Outlook& o) {
     char text[256];
     std::string sentence;

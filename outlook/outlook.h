@@ -107,5 +107,7 @@ const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
 // "all nine prediction settings agree", or "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
+// "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
+std::string season_so_far_text(const Outlook& outlook);
 // A YYDDD date as YYYY-MM-DD.
 std::string iso_date(int32_t yyddd);

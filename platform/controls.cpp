@@ -320,6 +320,13 @@ QWidget* make_static(const ControlTemplate& t, QWidget* parent) {
     auto* label = new QLabel(qs(t.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(((t.style & SS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    label->setWordWrap((t.style & SS_WRAP) != 0);
+    return label;
+}
+
+QWidget* make_picture(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
@@ -363,6 +370,9 @@ QWidget* create_control(HWND dialog, WindowObject* control, const ControlTemplat
     case ControlKind::Icon:
         widget = make_icon(dialog, t, parent);
         break;
+    case ControlKind::Picture:
+        widget = make_picture(parent);
+        break;
     }
     QRect box(t.x * 2, t.y * 2, t.width * 2, t.height * 2);
     if (t.kind == ControlKind::ComboBox) box.setHeight(widget->sizeHint().height());
@@ -375,7 +385,7 @@ QWidget* create_control(HWND dialog, WindowObject* control, const ControlTemplat
     widget->setGeometry(box);
 
     const bool takes_focus = t.kind != ControlKind::Static && t.kind != ControlKind::Icon &&
-                             t.kind != ControlKind::GroupBox;
+                             t.kind != ControlKind::Picture && t.kind != ControlKind::GroupBox;
     if (!takes_focus)
         widget->setFocusPolicy(Qt::NoFocus);
     else

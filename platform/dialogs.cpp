@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <climits>
 #include <functional>
 
 #include "platform/internal.h"
@@ -323,6 +325,22 @@ BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
         frame->setTitle(qs(text));
     else
         return FALSE;
+    return TRUE;
+}
+
+BOOL SetDlgItemPicture(HWND dialog, int id, const void* png, size_t size) {
+    HWND control = control_of(dialog, id);
+    if (!control || !control->widget || control->control != ControlKind::Picture) return FALSE;
+    auto* label = static_cast<QLabel*>(control->widget.data());
+    QPixmap picture;
+    if (!png || size > static_cast<size_t>(INT_MAX) ||
+        !picture.loadFromData(static_cast<const uchar*>(png), static_cast<uint>(size), "PNG")) {
+        label->clear();
+        return FALSE;
+    }
+    if (picture.width() > label->width() || picture.height() > label->height())
+        picture = picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(picture);
     return TRUE;
 }
 

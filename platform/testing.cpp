@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 
 #include "platform/internal.h"
 
@@ -103,6 +104,16 @@ std::string item_text(HWND dialog, int id, int index) {
 bool control_visible(HWND dialog, int id) {
     HWND control = control_of(dialog, id);
     return control && control->widget && control->widget->isVisibleTo(dialog->widget);
+}
+
+bool picture_size(HWND dialog, int id, int* width, int* height) {
+    HWND control = control_of(dialog, id);
+    if (!control || !control->widget || control->control != ControlKind::Picture) return false;
+    const QPixmap picture = static_cast<QLabel*>(control->widget.data())->pixmap();
+    if (picture.isNull()) return false;
+    *width = picture.width();
+    *height = picture.height();
+    return true;
 }
 
 RECT control_rect(HWND dialog, int id) {

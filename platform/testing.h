@@ -69,6 +69,8 @@ std::string control_text(HWND dialog, int id);
 // The text of a list or drop-down entry.
 std::string item_text(HWND dialog, int id, int index);
 bool control_visible(HWND dialog, int id);
+// The size in pixels of the image a picture control shows; false when it shows none.
+bool picture_size(HWND dialog, int id, int* width, int* height);
 // Position and size in pixels, relative to the dialog's client area.
 RECT control_rect(HWND dialog, int id);
 // The caption and the client size of a window or dialog, in pixels.

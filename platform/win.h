@@ -264,6 +264,9 @@ void AddDlgItemStrings(HWND dialog, int id, const std::vector<std::string>& text
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most size - 1 characters and a terminator; returns the length copied.
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size);
+// Shows the PNG image of `size` bytes in a picture control; FALSE (and the
+// control empty) when the bytes are not a PNG image.
+BOOL SetDlgItemPicture(HWND dialog, int id, const void* png, size_t size);
 // Checks `check` and unchecks every other radio button whose id lies in first..last.
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
@@ -330,13 +333,15 @@ enum class ControlKind {
     CheckBox,      // automatic: a click checks or unchecks it
     GroupBox,
     Static,
-    Icon, // text = icon resource name
+    Icon,    // text = icon resource name
+    Picture, // a PNG image set with SetDlgItemPicture, shrunk to fit with its proportions
 };
 
 // Control styles beyond the WS_ ones.
 constexpr UINT ES_RIGHT = 0x2;            // edit: right-aligned text
 constexpr UINT ES_AUTOHSCROLL = 0x80;     // edit: scrolls; without it holds only what fits
 constexpr UINT SS_RIGHT = 0x2;            // static: right-aligned
+constexpr UINT SS_WRAP = 0x100;           // static: a long text breaks into lines
 constexpr UINT LBS_NOTIFY = 0x1;          // list: tells its dialog of selection and double-clicks
 constexpr UINT LBS_SORT = 0x2;            // list: keeps its entries sorted
 constexpr UINT LBS_OWNERDRAWFIXED = 0x10; // list: rows drawn by the dialog, WM_MEASUREITEM height

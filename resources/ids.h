@@ -14,6 +14,7 @@ enum MenuCommand : unsigned {
     CMD_WATER_BALANCE = 15,
     CMD_CLOSE = 16,
     CMD_IMPORT_WEATHER = 20,
+    CMD_OUTLOOK = 30,
 };
 
 // Every dialog: 1 confirms, 2 cancels.
@@ -71,6 +72,13 @@ constexpr int IDC_IMPORT_READ = 503;
 constexpr int IDC_IMPORT_METRIC = 504;
 constexpr int IDC_IMPORT_KEEP = 505;
 constexpr int IDC_IMPORT_PREVIEW = 506;
+// Irrigation Outlook
+constexpr int IDC_OUTLOOK_STATUS = 601;
+constexpr int IDC_OUTLOOK_REFILL = 602;
+constexpr int IDC_OUTLOOK_DEPTH = 603;
+constexpr int IDC_OUTLOOK_SO_FAR = 604;
+constexpr int IDC_OUTLOOK_SETTINGS = 605;
+constexpr int IDC_OUTLOOK_CHART = 606;
 
 // A control nobody addresses (labels, icons).
 constexpr int IDC_STATIC = -1;

@@ -9,6 +9,7 @@ extern const DialogTemplate MANSETDLG;
 extern const DialogTemplate EDITDAYDLG;
 extern const DialogTemplate WATBALDLG;
 extern const DialogTemplate IMPORTDLG;
+extern const DialogTemplate OUTLOOKDLG;
 extern const MenuTemplate EDITMENU;
 
 // Everything above with the icons and the About bitmap, for InitApplication.

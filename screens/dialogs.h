@@ -14,6 +14,8 @@ BOOL MANSETDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void set_soil_just_read(const SoilProfile* soil);
 // "WatbalDlg": Water Balance; works on the working arrays, 1 on close.
 BOOL WATBALDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "OutlookDlg": Irrigation Outlook of the season's committed days; 1 on close.
+BOOL OUTLOOKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "EditDayDlg": Edit Daily Weather on edit_day; 1 for OK, 0 for Cancel.
 BOOL EDITDAYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "AboutBox": the About box; 1 on OK.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "outlook/outlook.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "screens/day_rows.h"
@@ -257,6 +258,14 @@ void edit_selected_day(HWND dialog) {
 
 void run_and_show(HWND dialog) {
     read_prediction_buttons(dialog);
+    // A season the model is not defined for gets the reason, and no soil water.
+    const SeasonCheck check = check_season(season_of(dialog));
+    if (!check.ok) {
+        for (int i = 0; i < row_count; ++i) day_rows[i].soil_water = MISSING;
+        redraw_list(dialog);
+        show_errorf(msg::MODEL_CANNOT_RUN, check.reason.c_str());
+        return;
+    }
     set_notice_owner(dialog);
     float* result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
                               show_running_notice, remove_running_notice);

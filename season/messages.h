@@ -84,6 +84,7 @@ constexpr char SOIL_FILE_ERROR[] = "Error in soil file!";
 // Water Balance and Edit Daily Weather dialogs
 constexpr char CANNOT_EDIT_FUTURE[] = "Cannot edit data past today";
 constexpr char NO_USER_SOLAR[] = "No user solar radiation given!";
+constexpr char MODEL_CANNOT_RUN[] = "The model cannot run on this season: %s.";
 
 // Weather import (a CSV file into the season's observed days)
 constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";
@@ -173,7 +174,5 @@ constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
 constexpr char RUNNER_TRACE_FAILED[] = "dewlet-run: cannot use the trace folder %s: %s";
-constexpr char RUNNER_SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in "
-                                 "irrigation, %d day%s below the trigger";
 
 } // namespace msg

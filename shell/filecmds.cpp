@@ -189,7 +189,8 @@ void set_menu_state(const SeasonRecord* season) {
     const UINT open_items = season->season_open ? MF_ENABLED : MF_GRAYED;
     const UINT closed_items = season->season_open ? MF_GRAYED : MF_ENABLED;
     for (UINT id :
-         {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE})
+         {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE,
+          CMD_OUTLOOK})
         EnableMenuItem(menu, id, MF_BYCOMMAND | open_items);
     for (UINT id : {CMD_NEW, CMD_OPEN}) EnableMenuItem(menu, id, MF_BYCOMMAND | closed_items);
 }

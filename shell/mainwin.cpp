@@ -67,6 +67,9 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
     case CMD_WATER_BALANCE:
         run_modal_dialog(window, "WatbalDlg", WATBALDLGPROC);
         break;
+    case CMD_OUTLOOK:
+        run_modal_dialog(window, "OutlookDlg", OUTLOOKDLGPROC);
+        break;
     case CMD_CLOSE:
         close_season(season);
         break;
@@ -159,7 +162,7 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
-            LOWORD(wParam) == CMD_IMPORT_WEATHER)
+            LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK)
             run_command(window, season, LOWORD(wParam));
         return 0;
     default:

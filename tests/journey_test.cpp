@@ -2,7 +2,7 @@
 // menu, offscreen, with the real model: New, the settings, Save As, Close and
 // Open, the Water Balance with an edited day and a run, Keep Changes, Save As,
 // Close, Open, and the same run again, which must show the same soil water on
-// every day.
+// every day; then the Irrigation Outlook of the committed days.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -146,6 +146,25 @@ TEST(Journey, SeasonSavedAndReopenedRunsTheSame) {
     };
     choose_menu_item(window, CMD_WATER_BALANCE);
     EXPECT_EQ(reopened, after_edit);
+    EXPECT_TRUE(recorded_message_boxes().empty());
+
+    // The outlook of the committed days, with the kept day's rain in the
+    // season so far.
+    std::string status, so_far;
+    int chart_width = 0, chart_height = 0;
+    user = [&](HWND dialog, const std::string& name) {
+        if (name != "OutlookDlg") return;
+        status = control_text(dialog, IDC_OUTLOOK_STATUS);
+        so_far = control_text(dialog, IDC_OUTLOOK_SO_FAR);
+        picture_size(dialog, IDC_OUTLOOK_CHART, &chart_width, &chart_height);
+        click_button(dialog, ID_OK);
+    };
+    choose_menu_item(window, CMD_OUTLOOK);
+    EXPECT_EQ(status.rfind("irrigation ", 0), 0u) << status;
+    EXPECT_NE(so_far.find("1 observed day, 1.20 in rain, 0.50 in irrigation"), std::string::npos)
+        << so_far;
+    EXPECT_GT(chart_width, 0);
+    EXPECT_GT(chart_height, 0);
     EXPECT_TRUE(recorded_message_boxes().empty());
 
     user = nullptr;

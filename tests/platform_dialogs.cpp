@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -36,6 +37,8 @@ enum : int {
     ID_OTHER = 301,
     ID_DEFAULT = 302,
     ID_ROWS = 401,
+    ID_PICTURE = 501,
+    ID_WRAPPED = 502,
 };
 
 const ControlTemplate form_controls[] = {
@@ -98,7 +101,15 @@ const DialogTemplate NOTICE = {"NoticeDlg",
                                notice_controls,
                                static_cast<int>(std::size(notice_controls))};
 
-const DialogTemplate* const test_dialogs[] = {&FORM, &PLAIN, &ROWS, &NOTICE};
+const ControlTemplate picture_controls[] = {
+    {ControlKind::Picture, ID_PICTURE, "", 10, 10, 200, 100, 0},
+    {ControlKind::Static, ID_WRAPPED, "", 10, 115, 80, 30, SS_WRAP},
+};
+const DialogTemplate PICTURE = {"PictureDlg",    "Picture", WS_POPUP | WS_CAPTION, 10, 10, 220,
+                                150,             picture_controls,
+                                static_cast<int>(std::size(picture_controls))};
+
+const DialogTemplate* const test_dialogs[] = {&FORM, &PLAIN, &ROWS, &NOTICE, &PICTURE};
 const ResourceTable test_resources = {
     test_dialogs, static_cast<int>(std::size(test_dialogs)), nullptr, 0, nullptr, 0, nullptr, 0};
 
@@ -565,6 +576,44 @@ TEST_F(PlatformDialogs, FixedEditHoldsWhatFitsAndTextCopiesAreBounded) {
         EXPECT_STREQ(small, "a");
         EXPECT_EQ(GetDlgItemText(dialog, 999, small, sizeof small), 0u);
         EXPECT_STREQ(small, "");
+    });
+}
+
+std::string file_bytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// A picture larger than its control is shrunk to fit, keeping its
+// proportions; a smaller one is shown as it is; bytes that are not a PNG
+// image leave the control empty; other controls take no picture.
+TEST_F(PlatformDialogs, PictureControlShowsPngBytes) {
+    const std::string large = file_bytes(DEWLET_SOURCE_DIR "/docs/chart.png"); // 960 x 600
+    const std::string small = file_bytes(DEWLET_SOURCE_DIR "/resources/images/sun_i.png");
+    png_test::Image icon;
+    ASSERT_TRUE(png_test::read_png(DEWLET_SOURCE_DIR "/resources/images/sun_i.png", &icon));
+    ASSERT_FALSE(large.empty());
+    run_dialog("PictureDlg", nullptr, [&](HWND dialog) {
+        int w = 0, h = 0;
+        EXPECT_FALSE(picture_size(dialog, ID_PICTURE, &w, &h));
+        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, large.data(), large.size()));
+        ASSERT_TRUE(picture_size(dialog, ID_PICTURE, &w, &h));
+        EXPECT_EQ(w, 320); // 400 x 200 pixels of control
+        EXPECT_EQ(h, 200);
+        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, small.data(), small.size()));
+        ASSERT_TRUE(picture_size(dialog, ID_PICTURE, &w, &h));
+        EXPECT_EQ(w, icon.width);
+        EXPECT_EQ(h, icon.height);
+        const std::string broken = small.substr(0, 20);
+        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_PICTURE, broken.data(), broken.size()));
+        EXPECT_FALSE(picture_size(dialog, ID_PICTURE, &w, &h));
+        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_WRAPPED, large.data(), large.size()));
     });
 }
 

@@ -116,6 +116,21 @@ struct Season {
         record->PLDEP = 5.04f;
         set_default_soil(&record->soil);
         allocate_soil_layers(&record->soil, 3);
+        // A profile the model accepts: three layers to 100 cm.
+        const float bottoms[] = {0.0f, 20.0f, 50.0f, 100.0f};
+        for (int L = 1; L <= 3; ++L) {
+            SoilProfile& soil = record->soil;
+            soil.SLB[L] = bottoms[L];
+            soil.SDUL[L] = 0.30f;
+            soil.SLLL[L] = 0.10f;
+            soil.SSAT[L] = 0.45f;
+            soil.RWUCN[L] = 0.25f;
+            soil.SSKS[L] = 5.0f;
+            soil.SWCX[L] = 1.25f;
+            soil.InitSW[L] = 0.25f;
+        }
+        record->IRDEP = 100.8f;
+        record->PHYL = 40.6f;
         record->main_window = main_window;
         record->instance = instance;
         record->season_open = 1;
@@ -455,6 +470,43 @@ TEST_F(WaterBalance, SoilWaterCellAgainstTheTrigger) {
                 const int w = row.rain().x - row.date().x;
                 EXPECT_EQ(cell.x, row.date().x + 6 * w - 20);
             }
+        }
+    });
+}
+
+// A season the model is not defined for: one box with the reason, no model
+// call, and no soil water in any row, also after an earlier run filled them.
+TEST_F(WaterBalance, RunOnASeasonThatCannotRunSaysWhyAndShowsNoSoilWater) {
+    model_fraction = [](int) { return 0.4f; };
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_EQ(model_call.calls, 1);
+        ASSERT_NE(draw_row(dialog, 0).soil_water(), nullptr);
+        struct Case {
+            const char* what;
+            std::function<void()> spoil, mend;
+            const char* reason;
+        };
+        const Case cases[] = {
+            {"management depth 0", [&] { season.record->IRDEP = 0.0f; },
+             [&] { season.record->IRDEP = 100.8f; },
+             "the management depth must be greater than 0"},
+            {"bottoms not increasing", [&] { season.record->soil.SLB[2] = 20.0f; },
+             [&] { season.record->soil.SLB[2] = 50.0f; },
+             "layer bottoms must increase with depth (layer 2)"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.spoil();
+            errors.clear();
+            click_button(dialog, IDC_RUN_MODEL);
+            EXPECT_EQ(model_call.calls, 1);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], format_text(msg::MODEL_CANNOT_RUN, c.reason));
+            for (int i = 0; i < list_message(dialog, LB_GETCOUNT); ++i)
+                ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
+            c.mend();
         }
     });
 }

@@ -401,7 +401,8 @@ TEST_P(Lifecycle, Journey) {
     }
     const bool open = journey.season_open == 1;
     for (UINT id :
-         {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE})
+         {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE,
+          CMD_OUTLOOK})
         EXPECT_EQ(menu_item_enabled(window, id), open) << "menu item " << id;
     for (UINT id : {CMD_NEW, CMD_OPEN}) EXPECT_EQ(menu_item_enabled(window, id), !open) << id;
     for (UINT id : {CMD_EXIT, CMD_ABOUT}) EXPECT_TRUE(menu_item_enabled(window, id)) << id;

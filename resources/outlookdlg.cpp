@@ -1,0 +1,41 @@
+// Template OUTLOOKDLG of the Irrigation Outlook dialog: the outlook sentence,
+// the refill and the management depth, the season so far, the due day under
+// each of the nine prediction settings, and the season chart.
+#include <iterator>
+
+#include "resources/ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+// The chart: 628 x 300 pixels at 2 pixels per unit.
+constexpr int CHART_WIDTH = 314;
+constexpr int CHART_HEIGHT = 150;
+
+const ControlTemplate controls[] = {
+    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 26, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 36, 314, 8, 0},
+    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 46, 314, 18, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 66, 314, 8, 0},
+    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 80, 200, 8, 0},
+    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 90, 220, 78, WS_VSCROLL | WS_BORDER},
+    {ControlKind::Static, IDC_STATIC,
+     "The sentence and the chart take days without data as mostly cloudy and mild.", 236, 90, 86,
+     50, SS_WRAP},
+    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 174, CHART_WIDTH, CHART_HEIGHT, 0},
+    {ControlKind::DefPushButton, ID_OK, "OK", 272, 330, 50, 14, WS_TABSTOP},
+};
+
+} // namespace
+
+const DialogTemplate OUTLOOKDLG = {
+    "OutlookDlg",
+    "Irrigation Outlook",
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    -40,
+    -40,
+    330,
+    350,
+    controls,
+    static_cast<int>(std::size(controls)),
+};

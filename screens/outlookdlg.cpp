@@ -1,0 +1,112 @@
+// The Irrigation Outlook dialog: the outlook of the season's committed days
+// in words, the refill amount, the due day under each prediction setting and
+// the season chart, computed by outlook/ as dewlet-run computes it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+#include "outlook/chart_data.h"
+#include "outlook/messages.h"
+#include "outlook/outlook.h"
+#include "platform/win.h"
+#include "resources/ids.h"
+#include "screens/day_rows.h"
+#include "screens/dialogs.h"
+#include "season/calendar.h"
+#include "season/common.h"
+#include "season/record.h"
+
+namespace {
+
+// Days without data as the Water Balance dialog takes them when it opens.
+constexpr PredictionSetting SHOWN_SETTING{COVER_MOSTLY_CLOUDY, 0.0f};
+// The chart's picture, pixels: the picture control's size.
+constexpr int CHART_WIDTH = 628;
+constexpr int CHART_HEIGHT = 300;
+
+SeasonRecord* season_of(HWND dialog) {
+    return reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(GetParent(dialog), 0));
+}
+
+std::string file_title(const SeasonRecord* season) {
+    if (!season->file_name) return "";
+    const char* slash = std::strrchr(season->file_name, '/');
+    return slash ? slash + 1 : season->file_name;
+}
+
+void show_amounts(HWND dialog, const Outlook& o) {
+    char line[256];
+    if (o.due) {
+        std::snprintf(line, sizeof line, outlook_msg::DIALOG_REFILL, iso_date(o.due).c_str(),
+                      cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+        SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, line);
+    }
+    const ManagementDepth& m = o.management;
+    std::snprintf(line, sizeof line, outlook_msg::DIALOG_DEPTH, cm_to_in(m.depth_cm),
+                  double(m.depth_cm), double(m.layers_cm), cm_to_in(m.available_cm),
+                  cm_to_mm(m.available_cm));
+    SetDlgItemText(dialog, IDC_OUTLOOK_DEPTH, line);
+    SetDlgItemText(dialog, IDC_OUTLOOK_SO_FAR, season_so_far_text(o).c_str());
+}
+
+void list_settings(HWND dialog, const Outlook& o) {
+    if (!o.scenarios) return;
+    for (int k = 0; k < SETTING_COUNT; ++k) {
+        const std::string due =
+            o.scenario_due[k] ? iso_date(o.scenario_due[k]) : outlook_msg::NONE_BY_YEAR_END;
+        const char* mark = o.all_agree         ? ""
+                           : k == o.earliest   ? outlook_msg::DIALOG_EARLIEST
+                           : k == o.latest     ? outlook_msg::DIALOG_LATEST
+                                               : "";
+        char line[128];
+        std::snprintf(line, sizeof line, outlook_msg::DIALOG_SETTING, due.c_str(),
+                      setting_name(PREDICTION_SETTINGS[k]).c_str(), mark);
+        SendDlgItemMessage(dialog, IDC_OUTLOOK_SETTINGS, LB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(line));
+    }
+}
+
+void show_chart(HWND dialog, const SeasonRecord* season, const Outlook& o,
+                const float* fractions) {
+    SeasonDay days[DAY_SLOTS];
+    const int count = season_days(season, SHOWN_SETTING.cover, days);
+    std::vector<ChartDay> chart_days;
+    chart_days.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        chart_days.push_back(chart_day(days[i], fractions[day_of_year(days[i].date)]));
+    const OutlookChart chart =
+        outlook_chart(o, std::move(chart_days), season->PDATE, file_title(season));
+    const std::string png =
+        draw_season_chart(chart.season(), ChartFormat::PNG, CHART_WIDTH, CHART_HEIGHT);
+    SetDlgItemPicture(dialog, IDC_OUTLOOK_CHART, png.data(), png.size());
+}
+
+void open_dialog(HWND dialog) {
+    SeasonRecord* season = season_of(dialog);
+    get_today(&today.year, &today.month, &today.day, &today.date);
+    float* fractions = nullptr;
+    const Outlook o = season_outlook(season, today.date, SHOWN_SETTING, true, &fractions);
+    SetDlgItemText(dialog, IDC_OUTLOOK_STATUS, outlook_sentence(o).c_str());
+    if (o.status == OutlookStatus::CANNOT_RUN) return;
+    show_amounts(dialog, o);
+    list_settings(dialog, o);
+    show_chart(dialog, season, o, fractions);
+    release(fractions);
+}
+
+} // namespace
+
+BOOL OUTLOOKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        open_dialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == ID_OK || LOWORD(wParam) == ID_CANCEL) EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,90 @@
+// The Irrigation Outlook dialog driven through its controls, on a season of
+// the test soil and site, with the real model.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "outlook/outlook.h"
+#include "platform/testing.h"
+#include "resources/ids.h"
+#include "screens/dialogs.h"
+#include "tests/screens_dialog_support.h"
+
+using namespace screens_test;
+
+namespace {
+
+// The crop values New gives a season.
+void set_crop(SeasonRecord& r) {
+    r.PLD = 4.3f, r.BSTMP = 8.0f, r.PHYL = 40.6f, r.NAO = 4.0f, r.COK = 0.09f, r.B = 6.8f;
+    r.RUE = 3.0f, r.RPF1 = 0.2f, r.RPF2 = 0.1f, r.RLC = 0.35f, r.RDF1 = 0.1f, r.RDF2 = 0.2f;
+    r.PNDMX = 1.0f;
+}
+
+class OutlookDialog : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        fix_today(126, 4, 10); // 10 May 2026, the planting day of the season below
+    }
+};
+
+TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
+    StartupFolder folder;
+    Season season;
+    set_crop(season.record);
+    attach(season);
+    // The outlook of the same days, as the runner computes it.
+    const Outlook expected = season_outlook(&season.record, today.date,
+                                            {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
+    ASSERT_NE(expected.status, OutlookStatus::CANNOT_RUN) << expected.reason;
+    ASSERT_NE(expected.due, 0);
+    const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.due) +
+                                                                ": about ",
+                                                            0),
+                  0u)
+            << control_text(d, IDC_OUTLOOK_REFILL);
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_SO_FAR), season_so_far_text(expected));
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_DEPTH).rfind("Management depth 40.0 in (101 cm)", 0),
+                  0u)
+            << control_text(d, IDC_OUTLOOK_DEPTH);
+        ASSERT_EQ(SendDlgItemMessage(d, IDC_OUTLOOK_SETTINGS, LB_GETCOUNT, 0, 0), SETTING_COUNT);
+        for (int k = 0; k < SETTING_COUNT; ++k) {
+            const std::string row = item_text(d, IDC_OUTLOOK_SETTINGS, k);
+            SCOPED_TRACE(row);
+            const std::string due = expected.scenario_due[k] ? iso_date(expected.scenario_due[k])
+                                                             : "not before 31 December";
+            EXPECT_EQ(row.rfind(due + "    " + setting_name(PREDICTION_SETTINGS[k]), 0), 0u);
+        }
+        int width = 0, height = 0;
+        ASSERT_TRUE(picture_size(d, IDC_OUTLOOK_CHART, &width, &height));
+        EXPECT_EQ(width, 628);
+        EXPECT_EQ(height, 300);
+        click_button(d, ID_OK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(shown_boxes().empty());
+}
+
+TEST_F(OutlookDialog, SeasonThatCannotRunSaysWhyAndShowsNothingElse) {
+    StartupFolder folder;
+    Season season;
+    set_crop(season.record);
+    season.record.IRDEP = 0.0f;
+    attach(season);
+    const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS),
+                  "cannot run: the management depth must be greater than 0");
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL), "");
+        EXPECT_EQ(SendDlgItemMessage(d, IDC_OUTLOOK_SETTINGS, LB_GETCOUNT, 0, 0), 0);
+        int width = 0, height = 0;
+        EXPECT_FALSE(picture_size(d, IDC_OUTLOOK_CHART, &width, &height));
+        press_escape(d);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(shown_boxes().empty());
+}
+
+} // namespace
