@@ -25,7 +25,8 @@ int import_weather(const RunOptions& options, std::FILE* out) {
                 std::fprintf(out, "%s\n", line.c_str());
             if (import.days.empty()) {
                 show_errorf(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DAYS);
-            } else if (const int days = apply_weather_import(import, options.keep_existing, &season)) {
+            } else if (const int days =
+                           apply_weather_import(import, options.keep_existing, &season)) {
                 if (write_management_file(&season, path)) {
                     std::fprintf(out, msg::RUNNER_IMPORT_SAVED, path, days);
                     std::fputc('\n', out);

@@ -1,7 +1,7 @@
 // dewlet-run: runs the model on season files from the command line and
-// prints, or charts, the soil water of every day and the irrigation outlook,
-// or imports a weather CSV file into one season file. Exit status: 0 when every file ran, 1 when one could not be read or run (or
-// its chart written), 2 for a usage error.
+// prints, or charts, the soil water of every day, or imports a weather CSV
+// file into one season file. Exit status: 0 when every file ran, 1 when one
+// could not be run (or its chart written), 2 for a usage error.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -52,10 +52,9 @@ bool parse_size(const char* text, int* width, int* height) {
     return true;
 }
 
-const char* const OPTIONS_WITH_VALUE[] = {"--data",  "--cover",      "--temp",
-                                          "--today", "--format",     "--chart",
-                                          "--chart-size", "--import-weather", "--units",
-                                          "--columns", "--trace"};
+const char* const OPTIONS_WITH_VALUE[] = {
+    "--data",       "--cover",          "--temp",  "--today",   "--format", "--chart",
+    "--chart-size", "--import-weather", "--units", "--columns", "--trace"};
 
 bool known_option(const std::string& name) {
     for (const char* known : OPTIONS_WITH_VALUE)

@@ -24,7 +24,8 @@ void clean_up() {
 // Every value the import writes is one the season file can hold.
 void check(const DailyBlock* d) {
     for (int day = 1; day < DAY_SLOTS; ++day) {
-        const float values[] = {d->TMIN[day], d->TMAX[day], d->RAIN[day], d->IRR[day], d->SOLRD[day]};
+        const float values[] = {d->TMIN[day], d->TMAX[day], d->RAIN[day], d->IRR[day],
+                                d->SOLRD[day]};
         for (float v : values)
             if (!std::isfinite(v) || v < MISSING || v > 150.0f) std::abort();
         if (!std::strchr("SPLCVIU", d->COVER[day])) std::abort();

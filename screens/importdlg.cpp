@@ -67,7 +67,8 @@ void confirm(HWND dialog) {
 BOOL IMPORTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        SetDlgItemText(dialog, IDC_IMPORT_FILE, format_text("File: %s", import_path.c_str()).c_str());
+        SetDlgItemText(dialog, IDC_IMPORT_FILE,
+                       format_text("File: %s", import_path.c_str()).c_str());
         read_file(dialog);
         return TRUE;
     case WM_COMMAND:

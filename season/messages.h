@@ -114,14 +114,14 @@ constexpr char IMPORT_NO_TEMPERATURE[] =
 constexpr char IMPORT_DAYS[] = "%d days, %s to %s";
 constexpr char IMPORT_ONE_DAY[] = "1 day, %s";
 constexpr char IMPORT_NO_DAYS[] = "No day to import";
-constexpr char IMPORT_REPLACES[] = "%d of them replace days already entered";
-constexpr char IMPORT_KEEPS[] = "%d of them are kept as already entered";
-constexpr char IMPORT_BEFORE_PLANTING[] =
-    "%d of them come before planting (%s): kept in the season, but the Water Balance and the "
-    "model start at planting";
-constexpr char IMPORT_SKIPPED_OUT_OF_YEAR[] = "Skipped: %d rows dated outside %d";
-constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Skipped: %d rows without any value";
-constexpr char IMPORT_SKIPPED_PREDICTED[] = "Skipped: %d rows of predicted days";
+// The counts come last, so that no text has to say "1 rows".
+constexpr char IMPORT_REPLACES[] = "Days already entered that they replace: %d";
+constexpr char IMPORT_KEEPS[] = "Days already entered, kept as they are: %d";
+constexpr char IMPORT_BEFORE_PLANTING[] = "Days before planting (%s), kept in the season but not "
+                                         "used by the Water Balance or the model: %d";
+constexpr char IMPORT_SKIPPED_OUT_OF_YEAR[] = "Rows skipped, dated outside %d: %d";
+constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Rows skipped, without any value: %d";
+constexpr char IMPORT_SKIPPED_PREDICTED[] = "Rows skipped, of predicted days: %d";
 constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row (the last row wins): %s";
 constexpr char IMPORT_COLUMNS[] = "Columns: %s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";

@@ -43,10 +43,9 @@ struct UnitName {
     Unit unit;
 };
 constexpr UnitName kUnitNames[] = {
-    {"f", Unit::F},          {"degf", Unit::F},         {"fahrenheit", Unit::F},
-    {"c", Unit::C},          {"degc", Unit::C},         {"celsius", Unit::C},
-    {"in", Unit::INCH},      {"inch", Unit::INCH},      {"inches", Unit::INCH},
-    {"mm", Unit::MM},        {"mj", Unit::MJ},          {"mj_m2", Unit::MJ},
+    {"f", Unit::F},          {"degf", Unit::F},     {"fahrenheit", Unit::F}, {"c", Unit::C},
+    {"degc", Unit::C},       {"celsius", Unit::C},  {"in", Unit::INCH},      {"inch", Unit::INCH},
+    {"inches", Unit::INCH},  {"mm", Unit::MM},      {"mj", Unit::MJ},        {"mj_m2", Unit::MJ},
     {"mj_m2_day", Unit::MJ}, {"mj_m2_d", Unit::MJ},
 };
 
@@ -174,7 +173,8 @@ bool find_columns(const std::vector<std::string>& headers, const ImportOptions& 
         const std::size_t equals = entry.find('=');
         Role role;
         Unit unit;
-        const std::string header = equals == std::string::npos ? "" : trimmed(entry.substr(equals + 1));
+        const std::string header =
+            equals == std::string::npos ? "" : trimmed(entry.substr(equals + 1));
         if (header.empty() || !role_of(normalised(entry.substr(0, equals)), &role, &unit) ||
             role == KIND) {
             result->error = format_text(msg::IMPORT_BAD_MAPPING, trimmed(entry).c_str());
@@ -226,9 +226,10 @@ bool find_columns(const std::vector<std::string>& headers, const ImportOptions& 
             if (r == RAIN || r == IRR) column.unit = metric ? Unit::MM : Unit::INCH;
             if (r == SOLAR) column.unit = Unit::MJ;
         }
-        result->columns.push_back(format_text(
-            "%s \"%s\"%s", kRoleNames[r][0].c_str(),
-            trimmed(headers[static_cast<std::size_t>(column.index)]).c_str(), unit_text(column.unit)));
+        result->columns.push_back(
+            format_text("%s \"%s\"%s", kRoleNames[r][0].c_str(),
+                        trimmed(headers[static_cast<std::size_t>(column.index)]).c_str(),
+                        unit_text(column.unit)));
     }
     return true;
 }
@@ -510,7 +511,8 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
                 continue;
             }
             if (k != "observed") {
-                result.error = format_text(msg::IMPORT_BAD_KIND, record.line, trimmed(*kind).c_str());
+                result.error =
+                    format_text(msg::IMPORT_BAD_KIND, record.line, trimmed(*kind).c_str());
                 return result;
             }
         }
@@ -525,12 +527,14 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
             continue;
         }
         ImportedDay imported{};
-        imported.day = day_of_year(date_to_yyddd(static_cast<int16_t>(year % 100),
-                                                 static_cast<int16_t>(month - 1),
-                                                 static_cast<int16_t>(day)));
+        imported.day =
+            day_of_year(date_to_yyddd(static_cast<int16_t>(year % 100),
+                                      static_cast<int16_t>(month - 1), static_cast<int16_t>(day)));
         imported.line = record.line;
-        if (!reader.value(record, TMIN, &imported.tmin) || !reader.value(record, TMAX, &imported.tmax) ||
-            !reader.value(record, RAIN, &imported.rain) || !reader.value(record, IRR, &imported.irr) ||
+        if (!reader.value(record, TMIN, &imported.tmin) ||
+            !reader.value(record, TMAX, &imported.tmax) ||
+            !reader.value(record, RAIN, &imported.rain) ||
+            !reader.value(record, IRR, &imported.irr) ||
             !reader.value(record, SOLAR, &imported.solar) || !reader.cover(record, &imported.cover))
             return result;
         if (imported.tmin <= MISSING && imported.tmax <= MISSING && imported.rain <= MISSING &&
@@ -549,8 +553,7 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
             return result;
         }
         const auto [slot, added] = days.insert_or_assign(imported.day, imported);
-        if (!added &&
-            (result.duplicated.empty() || result.duplicated.back() != imported.day))
+        if (!added && (result.duplicated.empty() || result.duplicated.back() != imported.day))
             result.duplicated.push_back(imported.day);
     }
     for (const auto& [day, imported] : days) result.days.push_back(imported);
@@ -608,7 +611,8 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     if (count == 0)
         lines.push_back(msg::IMPORT_NO_DAYS);
     else if (count == 1)
-        lines.push_back(format_text(msg::IMPORT_ONE_DAY, date_text(year, import.days[0].day).c_str()));
+        lines.push_back(
+            format_text(msg::IMPORT_ONE_DAY, date_text(year, import.days[0].day).c_str()));
     else
         lines.push_back(format_text(msg::IMPORT_DAYS, count,
                                     date_text(year, import.days.front().day).c_str(),
@@ -616,25 +620,31 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     if (const int met = entered_days_met(import, season))
         lines.push_back(format_text(keep_existing ? msg::IMPORT_KEEPS : msg::IMPORT_REPLACES, met));
     int before_planting = 0;
-    for (const ImportedDay& day : import.days) before_planting += day.day < day_of_year(season.PDATE);
+    for (const ImportedDay& day : import.days)
+        before_planting += day.day < day_of_year(season.PDATE);
     if (before_planting)
-        lines.push_back(format_text(msg::IMPORT_BEFORE_PLANTING, before_planting,
-                                    date_text(year, day_of_year(season.PDATE)).c_str()));
-    if (import.out_of_year) lines.push_back(format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, import.out_of_year, year));
+        lines.push_back(format_text(msg::IMPORT_BEFORE_PLANTING,
+                                    date_text(year, day_of_year(season.PDATE)).c_str(),
+                                    before_planting));
+    if (import.out_of_year)
+        lines.push_back(format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, year, import.out_of_year));
     if (import.without_values)
         lines.push_back(format_text(msg::IMPORT_SKIPPED_NO_VALUES, import.without_values));
-    if (import.predicted) lines.push_back(format_text(msg::IMPORT_SKIPPED_PREDICTED, import.predicted));
+    if (import.predicted)
+        lines.push_back(format_text(msg::IMPORT_SKIPPED_PREDICTED, import.predicted));
     if (!import.duplicated.empty()) {
         constexpr std::size_t kListed = 5;
         std::string dates;
         for (std::size_t i = 0; i < import.duplicated.size() && i < kListed; ++i)
             dates += (i ? ", " : "") + date_text(year, import.duplicated[i]);
         if (import.duplicated.size() > kListed)
-            append_text(&dates, " and %d more", static_cast<int>(import.duplicated.size() - kListed));
+            append_text(&dates, " and %d more",
+                        static_cast<int>(import.duplicated.size() - kListed));
         lines.push_back(format_text(msg::IMPORT_DUPLICATED, dates.c_str()));
     }
     std::string columns;
-    for (const std::string& column : import.columns) columns += (columns.empty() ? "" : ", ") + column;
+    for (const std::string& column : import.columns)
+        columns += (columns.empty() ? "" : ", ") + column;
     lines.push_back(format_text(msg::IMPORT_COLUMNS, columns.c_str()));
     if (!import.ignored.empty()) {
         std::string ignored;

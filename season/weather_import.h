@@ -33,14 +33,14 @@ struct ImportOptions {
 // One day of the file in the season's units; a value not given is MISSING
 // (cover: '\0').
 struct ImportedDay {
-    int day;    // day of year
-    int line;   // line of the file it came from
-    float tmin; // deg F, whole degrees as the Edit Day dialog stores them
-    float tmax; // deg F, likewise
-    float rain; // inches, hundredths as the season file keeps them
-    float irr;  // inches, likewise
+    int day;     // day of year
+    int line;    // line of the file it came from
+    float tmin;  // deg F, whole degrees as the Edit Day dialog stores them
+    float tmax;  // deg F, likewise
+    float rain;  // inches, hundredths as the season file keeps them
+    float irr;   // inches, likewise
     float solar; // MJ/m2/day, hundredths
-    char cover; // cloud-cover code
+    char cover;  // cloud-cover code
 };
 
 struct WeatherImport {

@@ -1062,8 +1062,8 @@ TEST_F(CliTest, ImportedRunnerCsvGivesTheSameRunAndTheSameDays) {
         const std::string original = read_whole(DATA / name);
         const fs::path empty = folder_ / "EMPTY.MGT";
         write_text(empty, without_days(original));
-        const std::vector<std::string> run_args = {"--data", DATA.string(), "--today",
-                                                   "2026-07-08", "--format", "csv"};
+        const std::vector<std::string> run_args = {"--data",     DATA.string(), "--today",
+                                                   "2026-07-08", "--format",    "csv"};
         std::vector<std::string> args = run_args;
         args.push_back((DATA / name).string());
         const RunResult before = run(args);
@@ -1074,10 +1074,11 @@ TEST_F(CliTest, ImportedRunnerCsvGivesTheSameRunAndTheSameDays) {
                                       (folder_ / "days.csv").string(), empty.string()});
         ASSERT_EQ(import.status, 0) << import.err;
         int observed = 0;
-        for (std::size_t at = 0; (at = before.out.find(",observed,", at)) != std::string::npos; ++at)
+        for (std::size_t at = 0; (at = before.out.find(",observed,", at)) != std::string::npos;
+             ++at)
             ++observed;
-        EXPECT_TRUE(contains(import.out,
-                             format_text(msg::RUNNER_IMPORT_SAVED, empty.c_str(), observed)));
+        EXPECT_TRUE(
+            contains(import.out, format_text(msg::RUNNER_IMPORT_SAVED, empty.c_str(), observed)));
         EXPECT_EQ(weather_section(read_whole(empty)), weather_section(original));
 
         args = run_args;
@@ -1094,10 +1095,9 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
     write_text(folder_ / "station.csv", "Day;Low;High;Precip;Wind\r\n"
                                         "2026-07-09;10;20,5;25,2;3\r\n"
                                         "2026-07-10;;;;\r\n");
-    const RunResult import =
-        run({"--data", DATA.string(), "--import-weather", (folder_ / "station.csv").string(),
-             "--units=metric", "--columns", "date=Day,tmin=Low,tmax=High,rain=Precip",
-             season.string()});
+    const RunResult import = run({"--data", DATA.string(), "--import-weather",
+                                  (folder_ / "station.csv").string(), "--units=metric", "--columns",
+                                  "date=Day,tmin=Low,tmax=High,rain=Precip", season.string()});
     ASSERT_EQ(import.status, 0) << import.err;
     EXPECT_EQ(import.out, format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
                               format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
@@ -1121,14 +1121,26 @@ TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
         std::string message; // said on standard error or output
     };
     const Case cases[] = {
-        {"a bad line", "date,tmin,tmax\n2026-07-09,50,70\n2026-07-10,fifty,70\n", {}, 1,
+        {"a bad line",
+         "date,tmin,tmax\n2026-07-09,50,70\n2026-07-10,fifty,70\n",
+         {},
+         1,
          format_text(msg::IMPORT_NOTHING_IMPORTED,
                      format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "fifty").c_str())},
-        {"no day of the season's year", "date,tmin,tmax\n2025-07-09,50,70\n", {}, 1,
+        {"no day of the season's year",
+         "date,tmin,tmax\n2025-07-09,50,70\n",
+         {},
+         1,
          format_text(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DAYS)},
-        {"keep-existing with only entered days", "date,tmin,tmax\n2026-05-10,50,70\n",
-         {"--keep-existing"}, 0, format_text(msg::RUNNER_IMPORT_UNCHANGED, season.c_str())},
-        {"units neither metric nor us", "date,tmin\n2026-07-09,50\n", {"--units", "si"}, 2,
+        {"keep-existing with only entered days",
+         "date,tmin,tmax\n2026-05-10,50,70\n",
+         {"--keep-existing"},
+         0,
+         format_text(msg::RUNNER_IMPORT_UNCHANGED, season.c_str())},
+        {"units neither metric nor us",
+         "date,tmin\n2026-07-09,50\n",
+         {"--units", "si"},
+         2,
          format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", "si")},
     };
     for (const Case& c : cases) {

@@ -125,7 +125,8 @@ HINSTANCE start() {
 struct Heard {
     std::vector<UINT> messages;                // every message, in order
     std::vector<std::pair<int, int>> commands; // WM_COMMAND: id, notification
-    std::vector<UINT> checked_when_clicked;    // BM_GETCHECK of a radio or check box as BN_CLICKED arrives
+    std::vector<UINT>
+        checked_when_clicked; // BM_GETCHECK of a radio or check box as BN_CLICKED arrives
     std::vector<DRAWITEMSTRUCT> draws;
     int row_height = 16;
     std::function<void(HWND)> on_init;
@@ -308,8 +309,10 @@ TEST_F(PlatformDialogs, CheckBoxesToggleEachOnItsOwn) {
         EXPECT_EQ(IsDlgButtonChecked(dialog, ID_CHECK2), BST_UNCHECKED);
     });
     // Each click was heard after the box had changed; the program's own checks are not clicks.
-    const std::vector<std::pair<int, int>> clicks = {
-        {ID_CHECK1, BN_CLICKED}, {ID_CHECK2, BN_CLICKED}, {ID_CHECK1, BN_CLICKED}, {ID_A1, BN_CLICKED}};
+    const std::vector<std::pair<int, int>> clicks = {{ID_CHECK1, BN_CLICKED},
+                                                     {ID_CHECK2, BN_CLICKED},
+                                                     {ID_CHECK1, BN_CLICKED},
+                                                     {ID_A1, BN_CLICKED}};
     EXPECT_EQ(heard.commands, clicks);
     EXPECT_EQ(heard.checked_when_clicked,
               (std::vector<UINT>{BST_CHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED}));

@@ -51,8 +51,8 @@ class ImportWeather : public DialogTest {
 
     // The preview the import routines give for the file as the dialog reads it.
     std::vector<std::string> expected_preview(const ImportOptions& options, bool keep) {
-        return import_preview(read_weather_csv(csv.c_str(), season.record, options),
-                              season.record, keep);
+        return import_preview(read_weather_csv(csv.c_str(), season.record, options), season.record,
+                              keep);
     }
 
     struct Folder {
@@ -163,7 +163,8 @@ TEST_F(ImportWeather, KeepExistingKeepsTheDaysAlreadyEntered) {
 
 TEST_F(ImportWeather, AFileThatCannotBeImportedKeepsTheDialogOpenUntilTheMappingReadsIt) {
     write_csv("Day,Low,High\n2026-05-10,50,70\n");
-    const std::string no_date = format_text(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DATE_COLUMN);
+    const std::string no_date =
+        format_text(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DATE_COLUMN);
     const std::intptr_t result = open([&](HWND dialog) {
         EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{no_date});
         click_button(dialog, ID_OK);
@@ -183,8 +184,9 @@ TEST_F(ImportWeather, AFileThatCannotBeImportedKeepsTheDialogOpenUntilTheMapping
 
 TEST_F(ImportWeather, ABadLineIsShownAndOkImportsNothing) {
     write_csv("date,tmin,tmax\n2026-05-10,50,70\n2026-05-11,50,hot\n");
-    const std::string bad = format_text(
-        msg::IMPORT_NOTHING_IMPORTED, format_text(msg::IMPORT_BAD_NUMBER, 3, "tmax", "hot").c_str());
+    const std::string bad =
+        format_text(msg::IMPORT_NOTHING_IMPORTED,
+                    format_text(msg::IMPORT_BAD_NUMBER, 3, "tmax", "hot").c_str());
     const std::intptr_t result = open([&](HWND dialog) {
         EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{bad});
         click_button(dialog, ID_OK);

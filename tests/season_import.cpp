@@ -38,7 +38,8 @@ struct WeatherImportTest : testing::Test {
         return parse_weather_csv(text, record, options);
     }
 
-    void enter_day(int day, float tmin, float tmax, float rain, float irr, char cover, float solar) {
+    void enter_day(int day, float tmin, float tmax, float rain, float irr, char cover,
+                   float solar) {
         daily.TMIN[day] = tmin;
         daily.TMAX[day] = tmax;
         daily.RAIN[day] = rain;
@@ -72,39 +73,76 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
         DayValues want; // 10 May; temperatures not given take the normals (-1)
     };
     const Case cases[] = {
-        {"plain names, US units", "date,tmin,tmax,rain,irr\n2026-05-10,50,70.9,0.25,1.5\n",
-         ImportUnits::US, "", {50, 70, 0.25f, 1.5f, 'U', MISSING}},
+        {"plain names, US units",
+         "date,tmin,tmax,rain,irr\n2026-05-10,50,70.9,0.25,1.5\n",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.25f, 1.5f, 'U', MISSING}},
         {"units in the names, semicolons, decimal commas, CR LF",
          "Date;Tmin_C;Tmax_C;Rain_mm;Irr_mm\r\n2026-05-10;10;21,5;12,6;25,2\r\n",
-         ImportUnits::US, "", {50, 70, 0.5f, 1.0f, 'U', MISSING}},
+         ImportUnits::US,
+         "",
+         {50, 70, 0.5f, 1.0f, 'U', MISSING}},
         {"byte-order mark, quotes, units in brackets, M/D/YYYY",
-         "\xEF\xBB\xBF\"Date\",\"Min Temp (\xC2\xB0" "F)\",\"Max Temp (\xC2\xB0" "F)\","
+         "\xEF\xBB\xBF\"Date\",\"Min Temp (\xC2\xB0"
+         "F)\",\"Max Temp (\xC2\xB0"
+         "F)\","
          "\"Precipitation (in)\"\n\"5/10/2026\",\"50\",\"70\",\"0.25\"\n",
-         ImportUnits::US, "", {50, 70, 0.25f, 0.0f, 'U', MISSING}},
-        {"--units metric on plain names", "DATE,TMIN,TMAX,RAIN\n2026-05-10,10,21,25.2\n",
-         ImportUnits::METRIC, "", {50, 69, 1.0f, 0.0f, 'U', MISSING}},
-        {"a unit in the header beats --units", "date,tmin_f,tmax,rain_in\n2026-05-10,50,21,1\n",
-         ImportUnits::METRIC, "", {50, 69, 1.0f, 0.0f, 'U', MISSING}},
-        {"--units us", "date,tmin,tmax\n2026-05-10,50,70\n", ImportUnits::US, "",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.25f, 0.0f, 'U', MISSING}},
+        {"--units metric on plain names",
+         "DATE,TMIN,TMAX,RAIN\n2026-05-10,10,21,25.2\n",
+         ImportUnits::METRIC,
+         "",
+         {50, 69, 1.0f, 0.0f, 'U', MISSING}},
+        {"a unit in the header beats --units",
+         "date,tmin_f,tmax,rain_in\n2026-05-10,50,21,1\n",
+         ImportUnits::METRIC,
+         "",
+         {50, 69, 1.0f, 0.0f, 'U', MISSING}},
+        {"--units us",
+         "date,tmin,tmax\n2026-05-10,50,70\n",
+         ImportUnits::US,
+         "",
          {50, 70, 0.0f, 0.0f, 'U', MISSING}},
-        {"explicit mapping with units", "Day,Low,High,Precip,Wind\n2026-05-10,10,20,5.04,3\n",
-         ImportUnits::US, "date=Day, tmin_c=low ,tmax_c=High,rain_mm=Precip",
+        {"explicit mapping with units",
+         "Day,Low,High,Precip,Wind\n2026-05-10,10,20,5.04,3\n",
+         ImportUnits::US,
+         "date=Day, tmin_c=low ,tmax_c=High,rain_mm=Precip",
          {50, 68, 0.2f, 0.0f, 'U', MISSING}},
-        {"tabs and a solar column make the day I", "date\ttmin\ttmax\tsolar_mj\n2026-05-10\t50\t70\t21.456\n",
-         ImportUnits::US, "", {50, 70, 0.0f, 0.0f, 'I', 21.46f}},
-        {"a cover code is kept", "date,tmax,tmin,cover\n2026-05-10,70,50,s\n",
-         ImportUnits::US, "", {50, 70, 0.0f, 0.0f, 'S', MISSING}},
-        {"a cover code with a solar value keeps both", "date,tmin,tmax,cover,srad\n2026-05-10,50,70,C,12\n",
-         ImportUnits::US, "", {50, 70, 0.0f, 0.0f, 'C', 12.0f}},
+        {"tabs and a solar column make the day I",
+         "date\ttmin\ttmax\tsolar_mj\n2026-05-10\t50\t70\t21.456\n",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.0f, 0.0f, 'I', 21.46f}},
+        {"a cover code is kept",
+         "date,tmax,tmin,cover\n2026-05-10,70,50,s\n",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.0f, 0.0f, 'S', MISSING}},
+        {"a cover code with a solar value keeps both",
+         "date,tmin,tmax,cover,srad\n2026-05-10,50,70,C,12\n",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.0f, 0.0f, 'C', 12.0f}},
         {"the runner's own CSV: observed rows only",
          "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,soil_water_pct\n"
          "S.MGT,2026-05-10,26130,observed,0.30,50,70,0.00,I,18.50,55\n"
          "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n",
-         ImportUnits::US, "", {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
-        {"below freezing, cut towards zero", "date,tmin_c,tmax_c\n2026-05-10,-17.9,-0.1\n",
-         ImportUnits::US, "", {0, 31, 0.0f, 0.0f, 'U', MISSING}},
-        {"temperatures not given take the normals", "date,rain_mm\n2026-05-10,2.52\n",
-         ImportUnits::US, "", {-1, -1, 0.1f, 0.0f, 'U', MISSING}},
+         ImportUnits::US,
+         "",
+         {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
+        {"below freezing, cut towards zero",
+         "date,tmin_c,tmax_c\n2026-05-10,-17.9,-0.1\n",
+         ImportUnits::US,
+         "",
+         {0, 31, 0.0f, 0.0f, 'U', MISSING}},
+        {"temperatures not given take the normals",
+         "date,rain_mm\n2026-05-10,2.52\n",
+         ImportUnits::US,
+         "",
+         {-1, -1, 0.1f, 0.0f, 'U', MISSING}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +184,8 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLine) {
          format_text(msg::IMPORT_OUT_OF_RANGE, 2, "tmax", "70", "-90 to 150 deg F")},
         {"date,cover\n2026-05-10,X\n", format_text(msg::IMPORT_BAD_COVER, 2, "X")},
         {"date,tmin,cover\n2026-05-10,50,I\n", format_text(msg::IMPORT_COVER_WITHOUT_SOLAR, 2)},
-        {"date,kind,tmin\n2026-05-10,forecast,50\n", format_text(msg::IMPORT_BAD_KIND, 2, "forecast")},
+        {"date,kind,tmin\n2026-05-10,forecast,50\n",
+         format_text(msg::IMPORT_BAD_KIND, 2, "forecast")},
         {"day,tmin,tmax\n2026-05-10,50,70\n", msg::IMPORT_NO_DATE_COLUMN},
         {"date,wind\n2026-05-10,3\n", msg::IMPORT_NO_VALUE_COLUMN},
         {"date,tmin_c,tmin_f\n2026-05-10,10,50\n",
@@ -226,8 +265,8 @@ TEST_F(WeatherImportTest, SkipsDaysOutsideTheYearAndLetsTheLastDuplicateWin) {
     const std::vector<std::string> preview = import_preview(import, record, false);
     const std::vector<std::string> want = {
         format_text(msg::IMPORT_DAYS, 3, "2026-01-05", "2026-05-11"),
-        format_text(msg::IMPORT_BEFORE_PLANTING, 1, "2026-04-20"),
-        format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, 3, 2026),
+        format_text(msg::IMPORT_BEFORE_PLANTING, "2026-04-20", 1),
+        format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, 2026, 3),
         format_text(msg::IMPORT_DUPLICATED, "2026-05-10, 2026-05-11"),
         format_text(msg::IMPORT_COLUMNS, "date \"date\", tmin \"tmin\" deg F, tmax \"tmax\" deg F"),
     };
@@ -330,8 +369,8 @@ TEST_F(WeatherImportTest, RefusesWhatIsNotARegularTextFile) {
     };
     const Case cases[] = {
         {binary, format_text(msg::READ_PROBLEM, binary.c_str(), msg::NOT_TEXT)},
-        {dir.path().string(), format_text(msg::CANNOT_OPEN_FILE, dir.path().string().c_str(),
-                                          msg::IS_FOLDER)},
+        {dir.path().string(),
+         format_text(msg::CANNOT_OPEN_FILE, dir.path().string().c_str(), msg::IS_FOLDER)},
         {fifo, format_text(msg::CANNOT_OPEN_FILE, fifo.c_str(), msg::IS_FIFO)},
         {dir.file("none.csv"), format_text(msg::CANNOT_OPEN_FILE, dir.file("none.csv").c_str(),
                                            "No such file or directory")},

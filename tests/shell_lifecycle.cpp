@@ -618,9 +618,11 @@ TEST_F(ShellTest, SessionEndAsksOnlyWhenChanged) {
 // Water Balance listing them as observed days, and Save writing them.
 TEST_F(ShellTest, ImportWeatherPutsObservedDaysIntoTheOpenSeason) {
     copy_data("SPRING.MGT"); // planted 20 April 2026 (day 110), no day entered
-    write_file(dir / "station.csv",
-               "\xEF\xBB\xBF" "Date;Tmin (\xC2\xB0" "C);Tmax (\xC2\xB0" "C);Rain (mm)\r\n"
-               "2026-05-10;10;21,5;12,6\r\n");
+    write_file(dir / "station.csv", "\xEF\xBB\xBF"
+                                    "Date;Tmin (\xC2\xB0"
+                                    "C);Tmax (\xC2\xB0"
+                                    "C);Rain (mm)\r\n"
+                                    "2026-05-10;10;21,5;12,6\r\n");
     file_answers = {"SPRING.MGT", std::nullopt};
     choose_menu_item(window, CMD_OPEN);
     ASSERT_EQ(season()->season_open, 1);
