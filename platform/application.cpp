@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QSessionManager>
+#include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <clocale>
 
 #include "platform/internal.h"
@@ -27,6 +32,36 @@ void keep_arguments(const int* argc, char** argv) {
     for (auto& arg : app_arg_text) app_argv.push_back(arg.data());
     app_argv.push_back(nullptr);
     app_argc = static_cast<int>(app_arg_text.size());
+}
+
+// A session that ends without a session manager (a logout, a closed
+// terminal) sends SIGTERM or SIGHUP. The handler only wakes the event loop
+// through a pipe; there the windows keep what they would lose, and the
+// signal then ends the program as it would have.
+int signal_pipe[2] = {-1, -1};
+
+void on_ending_signal(int signal_number) {
+    const auto byte = static_cast<unsigned char>(signal_number);
+    if (::write(signal_pipe[1], &byte, 1) != 1) {
+        // A full pipe already holds a signal to act on.
+    }
+}
+
+void watch_ending_signals(QApplication* app) {
+    if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        unsigned char signal_number = 0;
+        if (::read(signal_pipe[0], &signal_number, 1) != 1) return;
+        end_session_without_asking();
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+    });
+    struct sigaction action = {};
+    action.sa_handler = on_ending_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal_number : {SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
 }
 
 } // namespace
@@ -64,6 +99,7 @@ HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources
             if (!query_end_session()) manager.cancel();
             manager.release();
         });
+        watch_ending_signals(app);
     }
     // The toolkit has set every category from the user's locale; numbers in
     // files and fields are read and written with ".".

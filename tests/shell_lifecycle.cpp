@@ -1,6 +1,7 @@
 // The season's life in the main window, driven from the menu and the close
 // box: flags, title, menu state, prompts, file dialogs and files on disk.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <ostream>
@@ -697,6 +698,26 @@ TEST_F(ShellTest, SessionEndWithoutAskingKeepsUnsavedChanges) {
     clear_recorded_message_boxes();
     open_window();
     EXPECT_TRUE(errors().empty());
+}
+
+// The end of a session without a session manager, by signal: the changes are
+// kept and the signal then ends the program as it would have.
+TEST_F(ShellTest, EndingSignalKeepsUnsavedChangesAndEndsTheProgram) {
+    settings_answers = {ID_OK};
+    choose_menu_item(window, CMD_NEW);
+    ASSERT_EQ(season()->changed, 1);
+    for (int signal_number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        fs::remove(path("Untitled-recovered.MGT"));
+        auto signalled = [&] {
+            ::raise(signal_number);
+            for (int i = 0; i < 100; ++i) process_events();
+            std::exit(0); // the signal was not acted on
+        };
+        EXPECT_EXIT(signalled(), testing::KilledBySignal(signal_number), "");
+        ReadBack kept(dir / "Untitled-recovered.MGT");
+        EXPECT_EQ(kept.ok, 1);
+    }
 }
 
 } // namespace
