@@ -16,7 +16,8 @@ cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 # Moved after installing: everything must be found relative to the programs.
 mv "$scratch/prefix" "$scratch/moved"
 bin="$scratch/moved/bin"
-for file in "$bin/dewlet" "$bin/dewlet-run" "$scratch"/moved/lib*/libWBMODEL.so.1; do
+for file in "$bin/dewlet" "$bin/dewlet-run" "$scratch"/moved/lib*/libWBMODEL.so.1 \
+    "$scratch"/moved/lib*/dewlet/libdewlet_chart.so.1; do
     [ -e "$file" ] || fail "$file not installed"
     if readelf -d "$file" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
         fail "$file searches the build tree"
@@ -30,7 +31,9 @@ cd "$scratch/work"
 env -u LD_LIBRARY_PATH -u XDG_DATA_HOME HOME="$scratch/home" "$bin/dewlet-run" --version >/dev/null ||
     fail "the installed dewlet-run does not start"
 env -u LD_LIBRARY_PATH -u XDG_DATA_HOME HOME="$scratch/home" "$bin/dewlet-run" --format csv \
-    "$scratch/moved/share/dewlet/SUMMER.MGT" >/dev/null || fail "the installed dewlet-run cannot run a season"
+    --chart summer.svg "$scratch/moved/share/dewlet/SUMMER.MGT" >/dev/null ||
+    fail "the installed dewlet-run cannot run a season"
+[ -s summer.svg ] || fail "the installed dewlet-run draws no chart"
 for file in "$scratch"/moved/share/dewlet/*; do
     cmp -s "$file" "$scratch/home/.local/share/dewlet/${file##*/}" ||
         fail "the user's data folder lacks ${file##*/}"
