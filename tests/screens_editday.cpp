@@ -2,6 +2,7 @@
 // opened over a dialog of the main window as the Water Balance dialog opens
 // it: what it shows of edit_day, how OK reads the fields and the cover
 // buttons, the user-solar rule, Default Values and Cancel.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -291,6 +292,27 @@ TEST_F(EditDailyWeather, DefaultValuesThenOk) {
         EXPECT_EQ(edit_day.cover, c.predicted);
     }
     predicted_cover = 'L';
+}
+
+// 31 December of a leap year shows day 365's normals, not the missing marker.
+TEST_F(EditDailyWeather, DefaultValuesOfTheLeapDay) {
+    const DailyBlock* d = season.record.daily;
+    ASSERT_GT(d->NTMIN[365], MISSING);
+    char tmin[8], tmax[8];
+    std::snprintf(tmin, sizeof tmin, "%3.0f", d->NTMIN[365]);
+    std::snprintf(tmax, sizeof tmax, "%3.0f", d->NTMAX[365]);
+    fix_today(125, 11, 31);
+    EditDay day = OBSERVED;
+    day.month = 12;
+    day.day = 31;
+    day.year = 24;
+    const std::intptr_t result = open(day, [&](HWND dialog) {
+        click_button(dialog, IDC_DEFAULT_VALUES);
+        EXPECT_EQ(control_text(dialog, IDC_EDIT_TMIN), tmin);
+        EXPECT_EQ(control_text(dialog, IDC_EDIT_TMAX), tmax);
+        click_button(dialog, ID_CANCEL);
+    });
+    EXPECT_EQ(result, 0);
 }
 
 // A day that is no day of the year has no normals to show: its temperature
