@@ -38,8 +38,9 @@ enum class SaveResult {
 // written and synced beside the old one, without a name where the file system
 // allows (O_TMPFILE), else under a short hidden one, and renamed over it; the
 // folder is synced after. The old file's owner, group and permissions are kept
-// where the process may set them. A file with more than one link, or one in a
-// folder the process may not write, is written in place instead: its new size
+// where the process may set them. A file with more than one link, one in a
+// folder the process may not write, or another user's file (for a process
+// other than root) is written in place instead: its new size
 // is reserved first, so a full disk is found before the old content is
 // touched, and a write that fails puts the old content back where it can.
 // Anything but a regular file at the path, or a file the process may not

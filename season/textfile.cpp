@@ -92,7 +92,10 @@ bool TextFile::open(const char* path, std::string* reason) {
 
 bool TextFile::rewind() {
     if (failed_) return false;
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return fail(std::strerror(errno)) != FAILED;
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        fail(std::strerror(errno));
+        return false;
+    }
     next_ = end_ = 0;
     return true;
 }

@@ -373,6 +373,27 @@ TEST_F(SafeSave, FileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     }
 }
 
+// Another user's writable file is saved in place: it keeps its owner, and a
+// sticky folder such as /tmp does not refuse the save.
+TEST_F(SafeSave, AnotherUsersWritableFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may make files of two other users";
+    write_file(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    ::chmod(path.c_str(), 0666);
+    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    const ino_t before = inode(path);
+    auto save_as_other_user = [&] {
+        if (::setgid(kNobody - 1) != 0 || ::setuid(kNobody - 1) != 0) std::exit(2);
+        std::exit(save(path) == SaveResult::SAVED ? 0 : 1);
+    };
+    EXPECT_EXIT(save_as_other_user(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_file(path), kNew);
+    EXPECT_EQ(inode(path), before);
+    struct stat info{};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+}
+
 // A writable file in a folder the user may not write is saved in place. The
 // child saves as an ordinary user, since root may write any folder.
 TEST_F(SafeSave, AWritableFileInAFolderThatMayNotBeWrittenSaves) {
