@@ -366,3 +366,7 @@ std::string draw_season_chart(const ChartSeason& season, ChartFormat format, int
                                                         : png_bytes(season, width, height);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
+
+DrawSeasonChart dewlet_chart_drawer() {
+    return &draw_season_chart;
+}

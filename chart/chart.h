@@ -43,3 +43,9 @@ enum class ChartFormat { PNG, SVG };
 // QT_QPA_PLATFORM says otherwise) when the process has none.
 DEWLET_CHART_API std::string draw_season_chart(const ChartSeason& season, ChartFormat format,
                                                int width, int height);
+
+// draw_season_chart's type, and a lookup of it by a plain name for a program
+// that loads the library only when it draws a chart (dlsym of
+// "dewlet_chart_drawer" after dlopen), as dewlet-run does.
+using DrawSeasonChart = std::string (*)(const ChartSeason&, ChartFormat, int, int);
+extern "C" DEWLET_CHART_API DrawSeasonChart dewlet_chart_drawer();

@@ -58,11 +58,17 @@ bool make_private_folders(const fs::path& folder, std::error_code* error) {
 
 } // namespace
 
-std::string installed_data_folder() {
+std::string program_folder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (error || !program.has_parent_path()) return "";
-    return (program.parent_path() / DEWLET_DATA_FROM_PROGRAM).lexically_normal().string();
+    return program.parent_path().string();
+}
+
+std::string installed_data_folder() {
+    const std::string folder = program_folder();
+    if (folder.empty()) return "";
+    return (fs::path(folder) / DEWLET_DATA_FROM_PROGRAM).lexically_normal().string();
 }
 
 std::string user_data_folder() {

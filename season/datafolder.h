@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The running program's folder (from /proc/self/exe); empty when its path
+// cannot be read.
+std::string program_folder();
+
 // The data bundled with the programs, as installed beside them: the running
 // program's folder followed by the install layout's way from the programs to
 // the shared data. Empty when the program's own path cannot be read.

@@ -275,9 +275,9 @@ class CliTest : public ::testing::Test {
         fs::remove_all(folder_);
     }
 
-    RunResult run(const std::vector<std::string>& args) {
+    RunResult run(const std::vector<std::string>& args, const std::string& program = DEWLET_RUN) {
         // A run that hangs is ended and fails the test rather than the suite.
-        std::string command = "timeout -k 5 60 " + quoted(DEWLET_RUN);
+        std::string command = "timeout -k 5 60 " + quoted(program);
         for (const std::string& a : args) command += " " + quoted(a);
         command += " >" + quoted((folder_ / "stdout.txt").string()) + " 2>" +
                    quoted((folder_ / "stderr.txt").string());
@@ -1018,6 +1018,27 @@ TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
     }
     EXPECT_EQ(fs::status("chart.png").type(), fs::file_type::fifo);
     EXPECT_EQ(fs::status("null.svg").type(), fs::file_type::character);
+}
+
+// The chart library is loaded only for a chart: a copy of the runner where it
+// cannot be found runs seasons, and fails a chart with the reason.
+TEST_F(CliTest, ChartLibraryIsNeededOnlyForCharts) {
+    fs::create_directories(folder_ / "elsewhere" / "bin");
+    const fs::path copy = folder_ / "elsewhere" / "bin" / "dewlet-run";
+    fs::copy_file(DEWLET_RUN, copy);
+    const std::string season = (DATA / "SUMMER.MGT").string();
+
+    RunResult r = run({"--data", DATA.string(), "--format", "csv", season}, copy.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, run({"--data", DATA.string(), "--format", "csv", season}).out);
+
+    r = run({"--data", DATA.string(), "--chart", "summer.png", season}, copy.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Cannot write chart summer.png: the chart library cannot be "
+                                "loaded (libdewlet_chart.so.1: cannot open"))
+        << r.err;
+    EXPECT_FALSE(fs::exists("summer.png"));
+    EXPECT_TRUE(contains(r.out, "\nirrigation ")) << r.out;
 }
 
 // --- --import-weather ---
