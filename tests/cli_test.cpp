@@ -424,7 +424,8 @@ TEST_F(CliTest, WholeRunsMatchTheReferenceCsv) {
         std::string g, w;
         for (int line = 1; std::getline(want, w); ++line) {
             if (!std::getline(got, g)) g = "(no line)";
-            ASSERT_EQ(g, w) << "line " << line;
+            ASSERT_EQ(g, w) << "line " << line
+                            << " (a meant change: tests/data/runs/regenerate.sh)";
         }
         ADD_FAILURE() << "lines after the reference's end";
     }
