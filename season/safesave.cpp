@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,10 +120,14 @@ bool read_all(int fd, off_t size, std::string* text) {
 // Made with the usual 0666 less the umask, as the file itself would be.
 int create_temporary(int dir, std::string* name) {
     name->clear();
-    const int fd = calls->openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    // Other errors are the folder's own (no room, no inodes, no leave).
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    // An unnamed file is linked in through /proc; without it, by descriptor,
+    // which only a privileged process may do.
+    if (::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0) {
+        const int fd = calls->openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        // Other errors are the folder's own (no room, no inodes, no leave).
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         // O_EXCL makes the name ours; a clash only costs another try.
         *name = temporary_name();
@@ -203,6 +208,9 @@ Failure write_in_place(const std::string& target, const std::string& text, std::
                            0);
     }
     if (fd < 0) return {SaveResult::NOT_CREATED, errno};
+    // Two saves in place at once would mix their seasons: one waits for the
+    // other. Advisory, and best effort: a file system without locks still saves.
+    (void)::flock(fd, LOCK_EX);
     // Checked again on what was opened: the path may name something else now.
     struct stat info;
     bool usable = ::fstat(fd, &info) == 0;
