@@ -141,11 +141,20 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
     return 1;
 }
 
+// Options that go with --import-weather; every other one is about a run.
+bool import_may_take(const std::string& name) {
+    for (const char* known : {"--data", "--today", "--import-weather", "--units", "--columns",
+                              "--keep-existing"})
+        if (name == known) return true;
+    return false;
+}
+
 } // namespace
 
 int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error) {
     bool options_done = false;
     bool import_option = false; // --keep-existing, --units or --columns given
+    std::string run_option;     // the first option given that is about a run
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         if (options_done || word[0] != '-' || !std::strcmp(word, "-")) {
@@ -156,6 +165,8 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             options_done = true;
             continue;
         }
+        const std::string option = std::string(word, std::strcspn(word, "="));
+        if (run_option.empty() && !import_may_take(option)) run_option = option;
         if (!std::strcmp(word, "--help") || !std::strcmp(word, "-h")) {
             out->help = true;
             continue;
@@ -207,6 +218,10 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
     }
     if (!out->import_weather.empty() && out->files.size() != 1) {
         *error = msg::RUNNER_IMPORT_ONE_SEASON;
+        return 0;
+    }
+    if (!out->import_weather.empty() && !run_option.empty()) {
+        *error = format_text(msg::RUNNER_IMPORT_RUN_OPTION, run_option.c_str());
         return 0;
     }
     return 1;

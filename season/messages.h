@@ -165,6 +165,8 @@ constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTH
                                          "%d to %d pixels, not '%s'";
 constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
     "dewlet-run: --keep-existing, --units and --columns go with --import-weather";
+constexpr char RUNNER_IMPORT_RUN_OPTION[] =
+    "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
 constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";
 constexpr char RUNNER_IMPORT_SAVED[] = "Saved %s: %d days imported";
 constexpr char RUNNER_IMPORT_UNCHANGED[] = "%s is unchanged: no day to import";

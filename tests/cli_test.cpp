@@ -1189,13 +1189,17 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const std::string season = (DATA / "SUMMER.MGT").string();
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--units=us", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
+        {{"--import-weather", "a.csv", "--format=csv", season},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},
+        {{"--chart", "a.png", "--import-weather", "a.csv", season},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--chart")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
