@@ -137,12 +137,11 @@ int main(int argc, char** argv) {
             std::fputc('\n', stderr);
             status = 1;
         }
-        if (options.summary) {
+        if (options.summary)
             write_summary(out, options.format, run, written++);
-            continue;
-        }
+        else if (runs)
+            write_season(out, options.format, run, written++);
         if (!runs) continue;
-        write_season(out, options.format, run, written++);
         // Keep the rows ahead of any message about the chart.
         std::fflush(out);
         if (!options.chart.empty() && !write_chart(chart_path(options.chart, i + 1, count).c_str(),

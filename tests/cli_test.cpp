@@ -996,6 +996,16 @@ TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
 }
 
 // Each failure says why; a FIFO or a device in the chart's place stays as it was.
+TEST_F(CliTest, SummaryStillDrawsTheCharts) {
+    const RunResult r = run({"--data", DATA.string(), "--summary", "--chart", "field.png",
+                             (DATA / "SUMMER.MGT").string(), (FIXTURES / "NODEPTH.MGT").string(),
+                             (DATA / "SPRING.MGT").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(fs::exists("field-1.png"));
+    EXPECT_FALSE(fs::exists("field-2.png")); // cannot run: no chart
+    EXPECT_TRUE(fs::exists("field-3.png"));
+}
+
 TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
     ASSERT_EQ(::mkfifo("chart.png", 0600), 0);
     fs::create_symlink("/dev/null", "null.svg");
