@@ -31,7 +31,7 @@ user=dewlet-check
 as_root useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null || true
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
-trap 'as_root rm -rf "$scratch"' EXIT
+trap 'as_root rm -rf "$scratch" "/tmp/runtime-$user"; as_root userdel "$user" 2>/dev/null || true' EXIT
 # Runs a command as the user, with HOME an empty folder of its own.
 as_user() {
     local home=$1
