@@ -294,9 +294,9 @@ SaveResult save_file(const char* path, const std::string& text, std::string* rea
     // In place also for another user's file that only root could give back
     // to its owner (and that a sticky folder would not let be replaced).
     const bool in_place =
-        exists && (old.st_nlink > 1 ||
-                   ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
-                   (old.st_uid != ::geteuid() && ::geteuid() != 0));
+        exists &&
+        (old.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+         (old.st_uid != ::geteuid() && ::geteuid() != 0));
     if (in_place) return failed(write_in_place(target, text, reason));
     return failed(replace(folder, name, text, exists ? &old : nullptr));
 }

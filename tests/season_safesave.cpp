@@ -233,6 +233,8 @@ TEST_F(SafeSave, TheLongestNameSaves) {
 TEST_F(SafeSave, WhatIsNotARegularFileIsRefusedAndLeftAlone) {
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     fs::create_symlink("/dev/null", dir.file("null"));
+    fs::create_symlink("/dev/zero", dir.file("zero"));
+    fs::create_symlink("/dev/urandom", dir.file("urandom"));
     fs::create_directory(dir.file("folder"));
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -248,6 +250,8 @@ TEST_F(SafeSave, WhatIsNotARegularFileIsRefusedAndLeftAlone) {
     } cases[] = {
         {dir.file("fifo"), msg::IS_FIFO, fs::file_type::fifo},
         {dir.file("null"), msg::IS_DEVICE, fs::file_type::character},
+        {dir.file("zero"), msg::IS_DEVICE, fs::file_type::character},
+        {dir.file("urandom"), msg::IS_DEVICE, fs::file_type::character},
         {dir.file("folder"), msg::IS_FOLDER, fs::file_type::directory},
         {socket_path, msg::IS_SOCKET, fs::file_type::socket},
     };
@@ -260,7 +264,8 @@ TEST_F(SafeSave, WhatIsNotARegularFileIsRefusedAndLeftAlone) {
     }
     ::close(sock);
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fifo", "folder", "null", "socket"}));
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"fifo", "folder", "null", "socket", "urandom", "zero"}));
 }
 
 // A link to a file not yet there makes that file; the links stay links.
@@ -389,7 +394,7 @@ TEST_F(SafeSave, AnotherUsersWritableFileKeepsItsOwner) {
     EXPECT_EXIT(save_as_other_user(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(read_file(path), kNew);
     EXPECT_EQ(inode(path), before);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);
 }
