@@ -143,8 +143,8 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
 
 // Options that go with --import-weather; every other one is about a run.
 bool import_may_take(const std::string& name) {
-    for (const char* known : {"--data", "--today", "--import-weather", "--units", "--columns",
-                              "--keep-existing"})
+    for (const char* known :
+         {"--data", "--today", "--import-weather", "--units", "--columns", "--keep-existing"})
         if (name == known) return true;
     return false;
 }

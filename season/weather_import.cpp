@@ -27,10 +27,10 @@ enum class Unit { NONE, F, C, INCH, MM, MJ };
 // first is the one the preview and the messages use.
 const std::vector<std::string> kRoleNames[ROLE_COUNT] = {
     {"date"},
-    {"tmin", "t_min", "tn", "min_temp", "temp_min", "min_temperature", "temperature_min",
-     "minimum_temperature", "low_temp"},
-    {"tmax", "t_max", "tx", "max_temp", "temp_max", "max_temperature", "temperature_max",
-     "maximum_temperature", "high_temp"},
+    {"tmin", "t_min", "tn", "min_temp", "temp_min", "mintemp", "tempmin", "min_temperature",
+     "temperature_min", "minimum_temperature", "low_temp"},
+    {"tmax", "t_max", "tx", "max_temp", "temp_max", "maxtemp", "tempmax", "max_temperature",
+     "temperature_max", "maximum_temperature", "high_temp"},
     {"rain", "rainfall", "precip", "precipitation", "prcp"},
     {"irr", "irrigation"},
     {"solar", "srad", "solar_radiation", "radiation"},
@@ -47,6 +47,8 @@ constexpr UnitName kUnitNames[] = {
     {"degc", Unit::C},       {"celsius", Unit::C},  {"in", Unit::INCH},      {"inch", Unit::INCH},
     {"inches", Unit::INCH},  {"mm", Unit::MM},      {"mj", Unit::MJ},        {"mj_m2", Unit::MJ},
     {"mj_m2_day", Unit::MJ}, {"mj_m2_d", Unit::MJ},
+    // "MJ/m²/day" and "MJ m-2 day-1", the superscripts being no ASCII letters or digits
+    {"mj_m_day", Unit::MJ},  {"mj_m_2_day_1", Unit::MJ},
 };
 
 bool unit_fits(Role role, Unit unit) {

@@ -111,6 +111,12 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
          ImportUnits::US,
          "date=Day, tmin_c=low ,tmax_c=High,rain_mm=Precip",
          {50, 68, 0.2f, 0.0f, 'U', MISSING}},
+        {"spelt-out names and units",
+         "Date,MinTemp (degC),Temperature Max [Celsius],Rainfall (inches),"
+         "Solar radiation (MJ m-2 day-1)\n2026-05-10,10,20,0.5,18\n",
+         ImportUnits::US,
+         "",
+         {50, 68, 0.5f, 0.0f, 'I', 18.0f}},
         {"tabs and a solar column make the day I",
          "date\ttmin\ttmax\tsolar_mj\n2026-05-10\t50\t70\t21.456\n",
          ImportUnits::US,
