@@ -1,11 +1,10 @@
 #include "outlook/chart_data.h"
 
-#include <cstdio>
-
 #include "outlook/messages.h"
 #include "screens/run_model.h"
 #include "screens/soil_water.h"
 #include "season/calendar.h"
+#include "season/common.h"
 
 namespace {
 
@@ -14,12 +13,6 @@ int index_of(int32_t date, int32_t first, int count) {
     if (date == 0 || year_of(date) != year_of(first)) return -1;
     const int i = day_of_year(date) - day_of_year(first);
     return i >= 0 && i < count ? i : -1;
-}
-
-std::string amount_label(const char* format, double cm) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, cm_to_in(cm), cm_to_mm(cm));
-    return text;
 }
 
 } // namespace
@@ -49,9 +42,9 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.today = index_of(o.today, first, count);
     c.due = index_of(o.due, first, count);
     if (c.due >= 0)
-        c.due_label = amount_label(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
-                                                                      : outlook_msg::CHART_DUE,
-                                   o.refill_cm);
+        c.due_label = format_text(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
+                                                                     : outlook_msg::CHART_DUE,
+                                  cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
     c.range_first = c.range_last = -1;
     if (o.scenarios && o.scenario_due[o.earliest] != 0) {
         c.range_first = index_of(o.scenario_due[o.earliest], first, count);
@@ -60,14 +53,12 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
         c.range_last = latest ? index_of(latest, first, count)
                               : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first,
                                          count);
-        char text[128];
         const std::string early = iso_date(o.scenario_due[o.earliest]);
-        if (o.all_agree)
-            std::snprintf(text, sizeof text, outlook_msg::CHART_AGREE, early.c_str());
-        else
-            std::snprintf(text, sizeof text, outlook_msg::CHART_RANGE, early.c_str(),
-                          latest ? iso_date(latest).c_str() : outlook_msg::NONE_BY_YEAR_END);
-        c.range_label = text;
+        c.range_label =
+            o.all_agree ? format_text(outlook_msg::CHART_AGREE, early.c_str())
+                        : format_text(outlook_msg::CHART_RANGE, early.c_str(),
+                                      latest ? iso_date(latest).c_str()
+                                             : outlook_msg::NONE_BY_YEAR_END);
     }
     return c;
 }

@@ -62,12 +62,6 @@ int first_below(const float* fractions, int from, float trigger) {
     return 0;
 }
 
-std::string formatted(const char* format, int value) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // The order of due days for the range: none by 31 December is the latest.
 long due_order(int32_t due) {
     return due == 0 ? 1L << 30 : day_number(due);
@@ -106,11 +100,11 @@ SeasonCheck check_season(const SeasonRecord* season) {
         break;
     case wbm::ProfileFault::LAYER_COUNT:
         return {false, profile.NLAYR < 1 ? std::string(outlook_msg::NO_LAYERS)
-                                         : formatted(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
+                                         : format_text(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
     case wbm::ProfileFault::BOTTOM:
-        return {false, formatted(outlook_msg::BOTTOMS, check.layer)};
+        return {false, format_text(outlook_msg::BOTTOMS, check.layer)};
     case wbm::ProfileFault::SOIL_VALUE:
-        return {false, formatted(outlook_msg::SOIL_VALUE, check.layer)};
+        return {false, format_text(outlook_msg::SOIL_VALUE, check.layer)};
     case wbm::ProfileFault::MANAGEMENT_DEPTH:
         return {false, outlook_msg::DEPTH};
     case wbm::ProfileFault::PHYLLOCHRON:
@@ -278,65 +272,47 @@ std::string scenario_text(const Outlook& o) {
     const std::string early = when(o.earliest), late = when(o.latest);
     const std::string early_name = setting_name(PREDICTION_SETTINGS[o.earliest]);
     const std::string late_name = setting_name(PREDICTION_SETTINGS[o.latest]);
-    char text[256];
-    std::snprintf(text, sizeof text, outlook_msg::RANGE, early.c_str(), early_name.c_str(),
-                  late.c_str(), late_name.c_str());
-    return text;
+    return format_text(outlook_msg::RANGE, early.c_str(), early_name.c_str(), late.c_str(),
+                       late_name.c_str());
 }
 
 std::string season_so_far_text(const Outlook& o) {
-    char text[192];
-    std::snprintf(text, sizeof text, outlook_msg::SO_FAR, o.observed_days,
-                  o.observed_days == 1 ? "" : "s", o.rain_in, o.irrigation_in, o.days_below,
-                  o.days_below == 1 ? "" : "s");
-    return text;
+    return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
+                       o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
 }
 
 std::string outlook_sentence(const Outlook& o) {
-    char text[256];
     std::string sentence;
     const std::string due = o.due ? iso_date(o.due) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
     case OutlookStatus::CANNOT_RUN:
-        std::snprintf(text, sizeof text, outlook_msg::CANNOT_RUN, o.reason.c_str());
-        return text;
+        return format_text(outlook_msg::CANNOT_RUN, o.reason.c_str());
     case OutlookStatus::SEASON_OVER:
-        std::snprintf(text, sizeof text, outlook_msg::SEASON_OVER,
-                      full_year(year_of(o.planting)));
-        return text;
+        return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
-        std::snprintf(text, sizeof text, outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence = text;
-        if (o.due)
-            std::snprintf(text, sizeof text, outlook_msg::FIRST_DUE, due.c_str(), o.days_until,
-                          plural);
-        else
-            std::snprintf(text, sizeof text, "%s", outlook_msg::FIRST_NOT_DUE);
-        sentence += text;
+        sentence = format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
+        sentence += o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
+                          : std::string(outlook_msg::FIRST_NOT_DUE);
         break;
     case OutlookStatus::OVERDUE:
-        std::snprintf(text, sizeof text, outlook_msg::OVERDUE, iso_date(o.since).c_str());
-        sentence = text;
+        sentence = format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());
         break;
     case OutlookStatus::DUE:
-        std::snprintf(text, sizeof text, outlook_msg::DUE, due.c_str(), o.days_until, plural);
-        sentence = text;
+        sentence = format_text(outlook_msg::DUE, due.c_str(), o.days_until, plural);
         break;
     case OutlookStatus::NOT_DUE:
         sentence = outlook_msg::NOT_DUE;
         break;
     }
     if (o.due) {
-        char depth[32];
+        // The depth as the settings show it: whole inches without decimals.
         const double depth_in = cm_to_in(o.management.depth_cm);
-        std::snprintf(depth, sizeof depth, std::fabs(depth_in - std::round(depth_in)) < 0.05
-                                               ? "%.0f"
-                                               : "%.1f",
-                      depth_in);
-        std::snprintf(text, sizeof text, outlook_msg::REFILL, cm_to_in(o.refill_cm),
-                      cm_to_mm(o.refill_cm), depth);
-        sentence += text;
+        const std::string depth = std::fabs(depth_in - std::round(depth_in)) < 0.05
+                                      ? format_text("%.0f", depth_in)
+                                      : format_text("%.1f", depth_in);
+        sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
+                                depth.c_str());
     }
     const std::string range = scenario_text(o);
     if (!range.empty()) sentence += "; " + range;
