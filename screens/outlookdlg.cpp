@@ -1,7 +1,6 @@
 // The Irrigation Outlook dialog: the outlook of the season's committed days
 // in words, the refill amount, the due day under each prediction setting and
 // the season chart, computed by outlook/ as dewlet-run computes it.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "resources/ids.h"
 #include "screens/day_rows.h"
 #include "screens/dialogs.h"
+#include "screens/fields.h"
 #include "season/calendar.h"
 #include "season/common.h"
 #include "season/record.h"
@@ -37,17 +37,13 @@ std::string file_title(const SeasonRecord* season) {
 }
 
 void show_amounts(HWND dialog, const Outlook& o) {
-    char line[256];
-    if (o.due) {
-        std::snprintf(line, sizeof line, outlook_msg::DIALOG_REFILL, iso_date(o.due).c_str(),
-                      cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
-        SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, line);
-    }
+    if (o.due)
+        set_field_textf(dialog, IDC_OUTLOOK_REFILL, outlook_msg::DIALOG_REFILL,
+                        iso_date(o.due).c_str(), cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
     const ManagementDepth& m = o.management;
-    std::snprintf(line, sizeof line, outlook_msg::DIALOG_DEPTH, cm_to_in(m.depth_cm),
-                  double(m.depth_cm), double(m.layers_cm), cm_to_in(m.available_cm),
-                  cm_to_mm(m.available_cm));
-    SetDlgItemText(dialog, IDC_OUTLOOK_DEPTH, line);
+    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, cm_to_in(m.depth_cm),
+                    double(m.depth_cm), double(m.layers_cm), cm_to_in(m.available_cm),
+                    cm_to_mm(m.available_cm));
     SetDlgItemText(dialog, IDC_OUTLOOK_SO_FAR, season_so_far_text(o).c_str());
 }
 
@@ -60,11 +56,10 @@ void list_settings(HWND dialog, const Outlook& o) {
                            : k == o.earliest   ? outlook_msg::DIALOG_EARLIEST
                            : k == o.latest     ? outlook_msg::DIALOG_LATEST
                                                : "";
-        char line[128];
-        std::snprintf(line, sizeof line, outlook_msg::DIALOG_SETTING, due.c_str(),
-                      setting_name(PREDICTION_SETTINGS[k]).c_str(), mark);
+        const std::string line = format_text(outlook_msg::DIALOG_SETTING, due.c_str(),
+                                             setting_name(PREDICTION_SETTINGS[k]).c_str(), mark);
         SendDlgItemMessage(dialog, IDC_OUTLOOK_SETTINGS, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(line));
+                           reinterpret_cast<LPARAM>(line.c_str()));
     }
 }
 
