@@ -4,6 +4,7 @@
 #include <string>
 
 #include "season/common.h"
+#include "season/numtext.h"
 #include "season/messages.h"
 
 namespace {
@@ -16,41 +17,88 @@ double trigger_percent(const SeasonRun& run) {
     return static_cast<double>(run.trigger) * 100.0;
 }
 
-// --- table ---
-
-// A number, or "-" when it is not finite (a hand-edited file may hold "nan").
-void table_number(std::FILE* out, const char* format, int width, float value) {
-    if (std::isfinite(value))
-        std::fprintf(out, format, value);
-    else
-        std::fprintf(out, "%*s", width, "-");
+// Every writer builds its text in a string; each season goes out in one write.
+void put(std::FILE* out, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
-void write_table(std::FILE* out, const SeasonRun& run, int index) {
-    if (index > 0) std::fputc('\n', out);
-    std::fprintf(out, "%s: site %s, planted %s, today %s\n", run.path.c_str(), run.site.c_str(),
-                 iso_date(run.planting).c_str(), iso_date(run.today).c_str());
-    std::fprintf(out, "%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s  %s\n", "date", "kind", "rain",
-                 "tmin", "tmax", "irr", "cover", "water", "fraction", "deficit", "state");
-    std::fprintf(out, "%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s\n", "", "", "(in)", "(F)", "(F)",
-                 "(in)", "", "(%)", "", "(in)");
+// A number in one of the fixed printf conversions, "%.Nf" or "%.Ng".
+struct Number {
+    bool general;
+    int precision;
+};
+constexpr Number F0{false, 0}, F1{false, 1}, F2{false, 2}, F3{false, 3}, F4{false, 4};
+constexpr Number G4{true, 4}, G9{true, 9};
+
+void append_number(std::string& out, Number format, double value) {
+    if (format.general)
+        append_general(out, value, format.precision);
+    else
+        append_fixed(out, value, format.precision);
+}
+
+void append_date(std::string& out, int32_t yyddd) {
+    out += iso_date(yyddd);
+}
+
+// --- table ---
+
+// " %5.Nf", or "-" in the same six characters when the value is not finite (a
+// hand-edited file may hold "nan").
+void table_number(std::string& out, int precision, float value) {
+    out += ' ';
+    if (std::isfinite(value))
+        append_fixed(out, value, precision, 5);
+    else
+        append_padded(out, "-", 5);
+}
+
+void write_table(std::string& out, const SeasonRun& run, int index) {
+    if (index > 0) out += '\n';
+    out += run.path;
+    out += ": site ";
+    out += run.site;
+    out += ", planted ";
+    append_date(out, run.planting);
+    out += ", today ";
+    append_date(out, run.today);
+    out += '\n';
+    out += format_text("%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s  %s\n", "date", "kind",
+                       "rain", "tmin", "tmax", "irr", "cover", "water", "fraction", "deficit",
+                       "state");
+    out += format_text("%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s\n", "", "", "(in)", "(F)",
+                       "(F)", "(in)", "", "(%)", "", "(in)");
     for (const DayRow& row : run.rows) {
-        std::fprintf(out, "%-10s  %-9s", iso_date(row.date).c_str(), kind_name(row));
-        table_number(out, " %5.2f", 6, row.rain);
-        table_number(out, " %5.0f", 6, shown_temp(row, row.tmin, run.temp_offset));
-        table_number(out, " %5.0f", 6, shown_temp(row, row.tmax, run.temp_offset));
-        table_number(out, " %5.2f", 6, row.irr);
-        std::fprintf(out, " %5c", row.cover);
-        if (row.has_water)
-            std::fprintf(out, " %5d %8.4f %7.2f  %s\n", row.percent, row.fraction,
-                         cm_to_in(row.deficit_cm), band_name(row.band));
-        else
-            std::fprintf(out, " %5s %8s %7s  %s\n", "-", "-", "-", "-");
+        append_padded(out, iso_date(row.date).c_str(), 10, true);
+        out += "  ";
+        append_padded(out, kind_name(row), 9, true);
+        table_number(out, 2, row.rain);
+        table_number(out, 0, shown_temp(row, row.tmin, run.temp_offset));
+        table_number(out, 0, shown_temp(row, row.tmax, run.temp_offset));
+        table_number(out, 2, row.irr);
+        out += "     ";
+        out += row.cover;
+        if (row.has_water) {
+            out += ' ';
+            append_int(out, row.percent, 5);
+            out += ' ';
+            append_fixed(out, row.fraction, 4, 8);
+            out += ' ';
+            append_fixed(out, cm_to_in(row.deficit_cm), 2, 7);
+            out += "  ";
+            out += band_name(row.band);
+            out += '\n';
+        } else {
+            out += "     -        -       -  -\n";
+        }
     }
-    std::fprintf(out, msg::RUNNER_TRIGGER, trigger_percent(run));
+    out += format_text(msg::RUNNER_TRIGGER, trigger_percent(run));
     const Outlook& o = run.outlook;
-    std::fprintf(out, "\n%s\n", outlook_sentence(o).c_str());
-    std::fprintf(out, "%s\n", season_so_far_text(o).c_str());
+    out += '\n';
+    out += outlook_sentence(o);
+    out += '\n';
+    out += season_so_far_text(o);
+    out += '\n';
 }
 
 // --- CSV ---
@@ -58,46 +106,63 @@ void write_table(std::FILE* out, const SeasonRun& run, int index) {
 constexpr char CSV_HEADER[] = "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
                               "soil_water_pct,fraction,state,trigger_pct,due,deficit_in\n";
 
-void csv_text(std::FILE* out, const std::string& text) {
+void csv_text(std::string& out, const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        std::fputs(text.c_str(), out);
+        out += text;
         return;
     }
-    std::fputc('"', out);
+    out += '"';
     for (char c : text) {
-        if (c == '"') std::fputc('"', out);
-        std::fputc(c, out);
+        if (c == '"') out += '"';
+        out += c;
     }
-    std::fputc('"', out);
+    out += '"';
 }
 
 // ",value", or an empty field when the value is not finite.
-void csv_number(std::FILE* out, const char* format, double value) {
-    std::fputc(',', out);
-    if (std::isfinite(value)) std::fprintf(out, format, value);
+void csv_number(std::string& out, Number format, double value) {
+    out += ',';
+    if (std::isfinite(value)) append_number(out, format, value);
 }
 
-void write_csv(std::FILE* out, const SeasonRun& run) {
+void write_csv(std::string& out, const SeasonRun& run) {
+    std::string file;
+    csv_text(file, run.path);
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
         const DayRow& row = run.rows[i];
-        csv_text(out, run.path);
-        std::fprintf(out, ",%s,%d,%s", iso_date(row.date).c_str(), row.date, kind_name(row));
-        csv_number(out, "%.2f", row.rain);
-        csv_number(out, "%.0f", shown_temp(row, row.tmin, run.temp_offset));
-        csv_number(out, "%.0f", shown_temp(row, row.tmax, run.temp_offset));
-        csv_number(out, "%.2f", row.irr);
-        std::fprintf(out, ",%c", row.cover);
+        out += file;
+        out += ',';
+        append_date(out, row.date);
+        out += ',';
+        append_int(out, row.date);
+        out += ',';
+        out += kind_name(row);
+        csv_number(out, F2, row.rain);
+        csv_number(out, F0, shown_temp(row, row.tmin, run.temp_offset));
+        csv_number(out, F0, shown_temp(row, row.tmax, run.temp_offset));
+        csv_number(out, F2, row.irr);
+        out += ',';
+        out += row.cover;
         // The day's own solar value, so that an import of the rows gives the season back.
-        csv_number(out, "%.2f", row.user_solar > MISSING ? row.user_solar : std::nan(""));
+        csv_number(out, F2, row.user_solar > MISSING ? row.user_solar : std::nan(""));
+        if (row.has_water) {
+            out += ',';
+            append_int(out, row.percent);
+            out += ',';
+            append_general(out, row.fraction, 9);
+            out += ',';
+            out += band_name(row.band);
+        } else {
+            out += ",,,";
+        }
+        out += ',';
+        append_general(out, trigger_percent(run), 4);
+        out += static_cast<int>(i) == run.due_row ? ",1" : ",0";
         if (row.has_water)
-            std::fprintf(out, ",%d,%.9g,%s", row.percent, row.fraction, band_name(row.band));
+            csv_number(out, F3, cm_to_in(row.deficit_cm));
         else
-            std::fputs(",,,", out);
-        std::fprintf(out, ",%.4g,%d", trigger_percent(run),
-                     static_cast<int>(i) == run.due_row ? 1 : 0);
-        if (row.has_water) csv_number(out, "%.3f", cm_to_in(row.deficit_cm));
-        else std::fputc(',', out);
-        std::fputc('\n', out);
+            out += ',';
+        out += '\n';
     }
 }
 
@@ -125,174 +190,233 @@ bool is_utf8(const std::string& text) {
 // A JSON string. Season files of older systems hold names in a single-byte
 // code page; text that is not UTF-8 is taken as Latin-1, so the document
 // stays valid.
-void json_string(std::FILE* out, const std::string& text) {
+void json_string(std::string& out, const std::string& text) {
+    static constexpr char HEX[] = "0123456789abcdef";
     const bool latin1 = !is_utf8(text);
-    std::fputc('"', out);
+    out += '"';
     for (unsigned char c : text) {
-        if (c == '"' || c == '\\')
-            std::fprintf(out, "\\%c", c);
-        else if (c < 0x20 || (latin1 && c >= 0x80))
-            std::fprintf(out, "\\u%04x", c);
-        else
-            std::fputc(c, out);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || (latin1 && c >= 0x80)) {
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
     }
-    std::fputc('"', out);
+    out += '"';
 }
 
 // "key": value, with null for a value that is not finite.
-void json_number(std::FILE* out, const char* key, const char* format, double value) {
-    std::fprintf(out, "\"%s\": ", key);
+void json_number(std::string& out, const char* key, Number format, double value) {
+    out += '"';
+    out += key;
+    out += "\": ";
     if (std::isfinite(value))
-        std::fprintf(out, format, value);
+        append_number(out, format, value);
     else
-        std::fputs("null", out);
+        out += "null";
 }
 
-void write_json_row(std::FILE* out, const SeasonRun& run, const DayRow& row) {
-    std::fprintf(out, "{\"date\": \"%s\", \"yyddd\": %d, \"kind\": \"%s\", ",
-                 iso_date(row.date).c_str(), row.date, kind_name(row));
-    json_number(out, "rain_in", "%.2f", row.rain);
-    std::fputs(", ", out);
-    json_number(out, "tmin_f", "%.0f", shown_temp(row, row.tmin, run.temp_offset));
-    std::fputs(", ", out);
-    json_number(out, "tmax_f", "%.0f", shown_temp(row, row.tmax, run.temp_offset));
-    std::fputs(", ", out);
-    json_number(out, "irr_in", "%.2f", row.irr);
-    std::fputs(", \"cover\": ", out);
+// "key": value, whatever it is, as printf writes it.
+void json_raw(std::string& out, const char* key, Number format, double value) {
+    out += '"';
+    out += key;
+    out += "\": ";
+    append_number(out, format, value);
+}
+
+// "key": whole number.
+void json_int(std::string& out, const char* key, long long value) {
+    out += '"';
+    out += key;
+    out += "\": ";
+    append_int(out, value);
+}
+
+void write_json_row(std::string& out, const SeasonRun& run, const DayRow& row) {
+    out += "{\"date\": \"";
+    append_date(out, row.date);
+    out += "\", ";
+    json_int(out, "yyddd", row.date);
+    out += ", \"kind\": \"";
+    out += kind_name(row);
+    out += "\", ";
+    json_number(out, "rain_in", F2, row.rain);
+    out += ", ";
+    json_number(out, "tmin_f", F0, shown_temp(row, row.tmin, run.temp_offset));
+    out += ", ";
+    json_number(out, "tmax_f", F0, shown_temp(row, row.tmax, run.temp_offset));
+    out += ", ";
+    json_number(out, "irr_in", F2, row.irr);
+    out += ", \"cover\": ";
     json_string(out, std::string(1, row.cover));
-    if (row.has_water)
-        std::fprintf(out,
-                     ", \"soil_water_pct\": %d, \"fraction\": %.9g, \"state\": \"%s\", "
-                     "\"deficit_in\": %.4f",
-                     row.percent, row.fraction, band_name(row.band), cm_to_in(row.deficit_cm));
-    else
-        std::fputs(", \"soil_water_pct\": null, \"fraction\": null, \"state\": null, "
-                   "\"deficit_in\": null",
-                   out);
-    std::fputs(", ", out);
-    json_number(out, "tmin_c", "%.9g", row.inputs.TMIN);
-    std::fputs(", ", out);
-    json_number(out, "tmax_c", "%.9g", row.inputs.TMAX);
-    std::fputs(", ", out);
-    json_number(out, "water_cm", "%.9g", row.inputs.WINP);
-    std::fputs(", ", out);
-    json_number(out, "srad_mj", "%.9g", row.inputs.SRAD);
-    std::fputc('}', out);
+    if (row.has_water) {
+        out += ", ";
+        json_int(out, "soil_water_pct", row.percent);
+        out += ", ";
+        json_raw(out, "fraction", G9, row.fraction);
+        out += ", \"state\": \"";
+        out += band_name(row.band);
+        out += "\", ";
+        json_raw(out, "deficit_in", F4, cm_to_in(row.deficit_cm));
+    } else {
+        out += ", \"soil_water_pct\": null, \"fraction\": null, \"state\": null, "
+               "\"deficit_in\": null";
+    }
+    out += ", ";
+    json_number(out, "tmin_c", G9, row.inputs.TMIN);
+    out += ", ";
+    json_number(out, "tmax_c", G9, row.inputs.TMAX);
+    out += ", ";
+    json_number(out, "water_cm", G9, row.inputs.WINP);
+    out += ", ";
+    json_number(out, "srad_mj", G9, row.inputs.SRAD);
+    out += '}';
 }
 
 // "key": "YYYY-MM-DD", or null for no date.
-void json_date(std::FILE* out, const char* key, int32_t yyddd) {
-    if (yyddd)
-        std::fprintf(out, "\"%s\": \"%s\"", key, iso_date(yyddd).c_str());
-    else
-        std::fprintf(out, "\"%s\": null", key);
+void json_date(std::string& out, const char* key, int32_t yyddd) {
+    out += '"';
+    out += key;
+    out += "\": ";
+    if (yyddd) {
+        out += '"';
+        append_date(out, yyddd);
+        out += '"';
+    } else {
+        out += "null";
+    }
 }
 
 // The due day under one of the nine settings, with its name.
-void json_setting_due(std::FILE* out, const Outlook& o, int k) {
-    std::fputs("{\"setting\": ", out);
+void json_setting_due(std::string& out, const Outlook& o, int k) {
+    out += "{\"setting\": ";
     json_string(out, setting_name(PREDICTION_SETTINGS[k]));
-    std::fprintf(out, ", \"cover\": \"%c\", \"temp_offset_f\": %.1f, ", PREDICTION_SETTINGS[k].cover,
-                 PREDICTION_SETTINGS[k].temp_offset);
+    out += ", \"cover\": \"";
+    out += PREDICTION_SETTINGS[k].cover;
+    out += "\", ";
+    json_raw(out, "temp_offset_f", F1, PREDICTION_SETTINGS[k].temp_offset);
+    out += ", ";
     json_date(out, "due", o.scenario_due[k]);
-    std::fputc('}', out);
+    out += '}';
 }
 
-void write_json_outlook(std::FILE* out, const Outlook& o) {
+void write_json_outlook(std::string& out, const Outlook& o) {
     const bool runs = o.status != OutlookStatus::CANNOT_RUN;
-    std::fprintf(out, "{\"status\": \"%s\", \"text\": ", status_name(o.status));
+    out += "{\"status\": \"";
+    out += status_name(o.status);
+    out += "\", \"text\": ";
     json_string(out, outlook_sentence(o));
-    std::fputs(", \"reason\": ", out);
+    out += ", \"reason\": ";
     if (runs)
-        std::fputs("null", out);
+        out += "null";
     else
         json_string(out, o.reason);
-    std::fputs(", ", out);
+    out += ", ";
     json_date(out, "due", o.due);
-    std::fputs(", ", out);
+    out += ", ";
     if (o.due)
-        std::fprintf(out, "\"days_until_due\": %d", o.days_until);
+        json_int(out, "days_until_due", o.days_until);
     else
-        std::fputs("\"days_until_due\": null", out);
-    std::fputs(", ", out);
+        out += "\"days_until_due\": null";
+    out += ", ";
     json_date(out, "overdue_since", o.since);
-    std::fputs(", ", out);
-    json_number(out, "today_fraction", "%.9g", o.has_today_water ? o.today_fraction : NAN);
-    std::fputs(",\n    ", out);
-    json_number(out, "refill_fraction", "%.9g", o.due ? o.refill_fraction : NAN);
-    std::fputs(", ", out);
-    json_number(out, "refill_cm", "%.4f", o.due ? o.refill_cm : NAN);
-    std::fputs(", ", out);
-    json_number(out, "refill_in", "%.4f", o.due ? cm_to_in(o.refill_cm) : NAN);
-    std::fputs(", ", out);
-    json_number(out, "refill_mm", "%.2f", o.due ? cm_to_mm(o.refill_cm) : NAN);
-    std::fputs(",\n    \"management_depth\": {", out);
+    out += ", ";
+    json_number(out, "today_fraction", G9, o.has_today_water ? o.today_fraction : NAN);
+    out += ",\n    ";
+    json_number(out, "refill_fraction", G9, o.due ? o.refill_fraction : NAN);
+    out += ", ";
+    json_number(out, "refill_cm", F4, o.due ? o.refill_cm : NAN);
+    out += ", ";
+    json_number(out, "refill_in", F4, o.due ? cm_to_in(o.refill_cm) : NAN);
+    out += ", ";
+    json_number(out, "refill_mm", F2, o.due ? cm_to_mm(o.refill_cm) : NAN);
+    out += ",\n    \"management_depth\": {";
     const ManagementDepth& m = o.management;
-    json_number(out, "depth_cm", "%.9g", runs ? m.depth_cm : NAN);
-    std::fputs(", ", out);
-    json_number(out, "depth_in", "%.4f", runs ? cm_to_in(m.depth_cm) : NAN);
-    std::fprintf(out, ", \"model_layers\": %d, ", m.layers);
-    json_number(out, "layers_bottom_cm", "%.9g", runs ? m.layers_cm : NAN);
-    std::fputs(", ", out);
-    json_number(out, "available_cm", "%.4f", runs ? m.available_cm : NAN);
-    std::fputs(", ", out);
-    json_number(out, "available_in", "%.4f", runs ? cm_to_in(m.available_cm) : NAN);
-    std::fputs(", ", out);
-    json_number(out, "available_mm", "%.2f", runs ? cm_to_mm(m.available_cm) : NAN);
-    std::fputs("},\n    \"scenarios\": ", out);
+    json_number(out, "depth_cm", G9, runs ? m.depth_cm : NAN);
+    out += ", ";
+    json_number(out, "depth_in", F4, runs ? cm_to_in(m.depth_cm) : NAN);
+    out += ", ";
+    json_int(out, "model_layers", m.layers);
+    out += ", ";
+    json_number(out, "layers_bottom_cm", G9, runs ? m.layers_cm : NAN);
+    out += ", ";
+    json_number(out, "available_cm", F4, runs ? m.available_cm : NAN);
+    out += ", ";
+    json_number(out, "available_in", F4, runs ? cm_to_in(m.available_cm) : NAN);
+    out += ", ";
+    json_number(out, "available_mm", F2, runs ? cm_to_mm(m.available_cm) : NAN);
+    out += "},\n    \"scenarios\": ";
     if (o.scenarios) {
-        std::fputc('[', out);
+        out += '[';
         for (int k = 0; k < SETTING_COUNT; ++k) {
-            if (k) std::fputs(", ", out);
+            if (k) out += ", ";
             json_setting_due(out, o, k);
         }
-        std::fputs("], \"earliest\": ", out);
+        out += "], \"earliest\": ";
         json_setting_due(out, o, o.earliest);
-        std::fputs(", \"latest\": ", out);
+        out += ", \"latest\": ";
         json_setting_due(out, o, o.latest);
-        std::fprintf(out, ", \"all_agree\": %s", o.all_agree ? "true" : "false");
+        out += o.all_agree ? ", \"all_agree\": true" : ", \"all_agree\": false";
     } else {
-        std::fputs("null, \"earliest\": null, \"latest\": null, \"all_agree\": null", out);
+        out += "null, \"earliest\": null, \"latest\": null, \"all_agree\": null";
     }
-    std::fprintf(out,
-                 ",\n    \"season_so_far\": {\"observed_days\": %d, \"rain_in\": %.2f, "
-                 "\"irrigation_in\": %.2f, \"days_below_trigger\": %d}}",
-                 o.observed_days, o.rain_in, o.irrigation_in, o.days_below);
+    out += ",\n    \"season_so_far\": {";
+    json_int(out, "observed_days", o.observed_days);
+    out += ", ";
+    json_raw(out, "rain_in", F2, o.rain_in);
+    out += ", ";
+    json_raw(out, "irrigation_in", F2, o.irrigation_in);
+    out += ", ";
+    json_int(out, "days_below_trigger", o.days_below);
+    out += "}}";
 }
 
-void write_json(std::FILE* out, const SeasonRun& run, int index) {
-    std::fputs(index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ", out);
+void write_json(std::string& out, const SeasonRun& run, int index) {
+    out += index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ";
     json_string(out, run.path);
-    std::fputs(", \"site\": ", out);
+    out += ", \"site\": ";
     json_string(out, run.site);
-    std::fputs(", \"soil\": ", out);
+    out += ", \"soil\": ";
     json_string(out, run.soil);
-    std::fprintf(out,
-                 ", \"planting\": \"%s\", \"planting_yyddd\": %d, \"today\": \"%s\", "
-                 "\"today_yyddd\": %d, \"predicted_cover\": \"%c\", \"temp_offset_f\": %.1f,\n"
-                 "   \"rows\": [",
-                 iso_date(run.planting).c_str(), run.planting, iso_date(run.today).c_str(),
-                 run.today, run.cover, run.temp_offset);
+    out += ", \"planting\": \"";
+    append_date(out, run.planting);
+    out += "\", ";
+    json_int(out, "planting_yyddd", run.planting);
+    out += ", \"today\": \"";
+    append_date(out, run.today);
+    out += "\", ";
+    json_int(out, "today_yyddd", run.today);
+    out += ", \"predicted_cover\": \"";
+    out += run.cover;
+    out += "\", ";
+    json_raw(out, "temp_offset_f", F1, run.temp_offset);
+    out += ",\n   \"rows\": [";
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
-        std::fputs(i > 0 ? ",\n    " : "\n    ", out);
+        out += i > 0 ? ",\n    " : "\n    ";
         write_json_row(out, run, run.rows[i]);
     }
-    std::fputs("],\n   \"outlook\": ", out);
+    out += "],\n   \"outlook\": ";
     write_json_outlook(out, run.outlook);
-    std::fputs(",\n   \"summary\": {", out);
-    json_number(out, "trigger", "%.9g", run.trigger);
-    std::fputs(", ", out);
-    json_number(out, "trigger_pct", "%.4g", trigger_percent(run));
+    out += ",\n   \"summary\": {";
+    json_number(out, "trigger", G9, run.trigger);
+    out += ", ";
+    json_number(out, "trigger_pct", G4, trigger_percent(run));
     if (run.due_row >= 0) {
         const DayRow& due = run.rows[static_cast<std::size_t>(run.due_row)];
-        std::fprintf(out, ", \"due\": \"%s\", \"due_yyddd\": %d", iso_date(due.date).c_str(),
-                     due.date);
+        out += ", \"due\": \"";
+        append_date(out, due.date);
+        out += "\", ";
+        json_int(out, "due_yyddd", due.date);
     } else {
-        std::fputs(", \"due\": null, \"due_yyddd\": null", out);
+        out += ", \"due\": null, \"due_yyddd\": null";
     }
-    std::fputs(", \"text\": ", out);
+    out += ", \"text\": ";
     json_string(out, outlook_sentence(run.outlook));
-    std::fputs("}}", out);
+    out += "}}";
 }
 
 // --- one line per season ---
@@ -312,62 +436,89 @@ std::string date_or(int32_t yyddd, const char* none) {
     return yyddd ? iso_date(yyddd) : std::string(none);
 }
 
-void write_summary_table(std::FILE* out, const SeasonRun& run) {
+void write_summary_table(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
-    std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
-                 run.path.c_str(), run.site.c_str(), run.soil.c_str(), iso_date(run.planting).c_str(),
-                 pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
-                 date_or(o.due, "-").c_str(), o.due ? std::to_string(o.days_until).c_str() : "-",
-                 o.due ? format_text("%.2f", cm_to_in(o.refill_cm)).c_str() : "-",
-                 o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
-                 o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
+    std::string refill = "-";
+    if (o.due) {
+        refill.clear();
+        append_fixed(refill, cm_to_in(o.refill_cm), 2);
+    }
+    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
+                       run.path.c_str(), run.site.c_str(), run.soil.c_str(),
+                       iso_date(run.planting).c_str(),
+                       pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
+                       date_or(o.due, "-").c_str(),
+                       o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
+                       o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
+                       o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
 }
 
-void write_summary_csv(std::FILE* out, const SeasonRun& run) {
+void write_summary_csv(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
     csv_text(out, run.path);
-    std::fputc(',', out);
+    out += ',';
     csv_text(out, run.site);
-    std::fputc(',', out);
+    out += ',';
     csv_text(out, run.soil);
-    std::fprintf(out, ",%s,", iso_date(run.planting).c_str());
-    if (pct >= 0) std::fprintf(out, "%d", pct);
-    std::fprintf(out, ",%s,%s,", status_name(o.status), date_or(o.due, "").c_str());
-    if (o.due) std::fprintf(out, "%d,%.3f,%.1f", o.days_until, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
-    else std::fputs(",,", out);
-    if (o.scenarios) {
-        std::fprintf(out, ",%s,", date_or(o.scenario_due[o.earliest], "").c_str());
-        csv_text(out, setting_name(PREDICTION_SETTINGS[o.earliest]));
-        std::fprintf(out, ",%s,", date_or(o.scenario_due[o.latest], "").c_str());
-        csv_text(out, setting_name(PREDICTION_SETTINGS[o.latest]));
-        std::fputc(',', out);
+    out += ',';
+    append_date(out, run.planting);
+    out += ',';
+    if (pct >= 0) append_int(out, pct);
+    out += ',';
+    out += status_name(o.status);
+    out += ',';
+    out += date_or(o.due, "");
+    out += ',';
+    if (o.due) {
+        append_int(out, o.days_until);
+        out += ',';
+        append_fixed(out, cm_to_in(o.refill_cm), 3);
+        out += ',';
+        append_fixed(out, cm_to_mm(o.refill_cm), 1);
     } else {
-        std::fputs(",,,,,", out);
+        out += ',';
+        out += ',';
+    }
+    if (o.scenarios) {
+        out += ',';
+        out += date_or(o.scenario_due[o.earliest], "");
+        out += ',';
+        csv_text(out, setting_name(PREDICTION_SETTINGS[o.earliest]));
+        out += ',';
+        out += date_or(o.scenario_due[o.latest], "");
+        out += ',';
+        csv_text(out, setting_name(PREDICTION_SETTINGS[o.latest]));
+        out += ',';
+    } else {
+        out += ",,,,,";
     }
     csv_text(out, o.reason);
-    std::fputc('\n', out);
+    out += '\n';
 }
 
-void write_summary_json(std::FILE* out, const SeasonRun& run, int index) {
+void write_summary_json(std::string& out, const SeasonRun& run, int index) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
-    std::fputs(index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ", out);
+    out += index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ";
     json_string(out, run.path);
-    std::fputs(", \"site\": ", out);
+    out += ", \"site\": ";
     json_string(out, run.site);
-    std::fputs(", \"soil\": ", out);
+    out += ", \"soil\": ";
     json_string(out, run.soil);
-    std::fprintf(out, ", \"planting\": \"%s\", \"today\": \"%s\", ", iso_date(run.planting).c_str(),
-                 iso_date(run.today).c_str());
+    out += ", \"planting\": \"";
+    append_date(out, run.planting);
+    out += "\", \"today\": \"";
+    append_date(out, run.today);
+    out += "\", ";
     if (pct >= 0)
-        std::fprintf(out, "\"soil_water_pct\": %d", pct);
+        json_int(out, "soil_water_pct", pct);
     else
-        std::fputs("\"soil_water_pct\": null", out);
-    std::fputs(",\n   \"outlook\": ", out);
+        out += "\"soil_water_pct\": null";
+    out += ",\n   \"outlook\": ";
     write_json_outlook(out, o);
-    std::fputc('}', out);
+    out += '}';
 }
 
 } // namespace
@@ -384,31 +535,36 @@ void begin_output(std::FILE* out, OutputFormat format, bool summary) {
 }
 
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {
+    std::string text;
+    text.reserve(run.rows.size() * 160);
     switch (format) {
     case OutputFormat::TABLE:
-        write_table(out, run, index);
+        write_table(text, run, index);
         break;
     case OutputFormat::CSV:
-        write_csv(out, run);
+        write_csv(text, run);
         break;
     case OutputFormat::JSON:
-        write_json(out, run, index);
+        write_json(text, run, index);
         break;
     }
+    put(out, text);
 }
 
 void write_summary(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {
+    std::string text;
     switch (format) {
     case OutputFormat::TABLE:
-        write_summary_table(out, run);
+        write_summary_table(text, run);
         break;
     case OutputFormat::CSV:
-        write_summary_csv(out, run);
+        write_summary_csv(text, run);
         break;
     case OutputFormat::JSON:
-        write_summary_json(out, run, index);
+        write_summary_json(text, run, index);
         break;
     }
+    put(out, text);
 }
 
 void end_output(std::FILE* out, OutputFormat format) {

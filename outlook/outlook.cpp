@@ -9,6 +9,7 @@
 #include "screens/soil_water.h"
 #include "season/calendar.h"
 #include "season/common.h"
+#include "season/numtext.h"
 
 const PredictionSetting PREDICTION_SETTINGS[SETTING_COUNT] = {
     {COVER_SUNNY, 10.0f},         {COVER_SUNNY, 0.0f},         {COVER_SUNNY, -10.0f},
@@ -239,8 +240,13 @@ double deficit_cm(const Outlook& outlook, float fraction) {
 std::string iso_date(int32_t yyddd) {
     int16_t year = 0, month_index = 0, day = 0;
     yyddd_to_date(yyddd, &year, &month_index, &day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", full_year(year), month_index + 1, day);
+    // "%d-%02d-%02d", without printf's cost: one date per listed day.
+    std::string text;
+    append_int(text, full_year(year));
+    text += '-';
+    append_int(text, month_index + 1, 2, true);
+    text += '-';
+    append_int(text, day, 2, true);
     return text;
 }
 

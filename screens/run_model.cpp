@@ -15,6 +15,7 @@
 #include "season/calendar.h"
 #include "season/common.h"
 #include "season/messages.h"
+#include "season/numtext.h"
 #include "season/textfile.h"
 
 namespace {
@@ -29,28 +30,34 @@ void report_trace_failure(const char* reason) {
     std::fputc('\n', stderr);
 }
 
-// The earlier trace is overwritten in place and then cut to the new length,
-// not emptied first: on ext4 a file emptied and written again is forced to
-// disk when it is closed, which costs more than the rest of the run.
-std::FILE* open_trace() {
+// The trace, built in memory and written in one go: a line per day costs
+// more through stdio than the model's whole run. The earlier trace is
+// overwritten in place and then cut to the new length, not emptied first: on
+// ext4 a file emptied and written again is forced to disk when it is closed,
+// which costs more than the rest of the run.
+void write_trace(const std::string& text) {
     std::string reason;
     const int fd = open_regular_for_writing(TRACE_FILE, O_CREAT, &reason);
-    std::FILE* trace = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!trace) {
-        if (fd >= 0) {
-            reason = std::strerror(errno);
-            ::close(fd);
-        }
+    if (fd < 0) {
         report_trace_failure(reason.c_str());
+        return;
     }
-    return trace;
-}
-
-bool close_trace(std::FILE* trace) {
-    bool ok = std::fflush(trace) == 0 && !std::ferror(trace);
-    const long length = std::ftell(trace);
-    ok = ok && length >= 0 && ftruncate(fileno(trace), length) == 0;
-    return std::fclose(trace) == 0 && ok;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n == 0 ? EIO : errno;
+        } else {
+            at += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    if (error == 0 && ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) report_trace_failure(std::strerror(error));
 }
 
 // Fills the four input arrays for days 1..366 (slot 0 stays 0.0) and writes
@@ -58,22 +65,26 @@ bool close_trace(std::FILE* trace) {
 void fill_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                  float* tmin, float* tmax, float* winp, float* srad) {
     const DailyBlock* daily = season->daily;
-    std::FILE* trace = open_trace();
-    if (trace) std::fprintf(trace, " LATITUDE: %6.3f\r\n", daily->LATITUDE);
+    std::string trace = " LATITUDE: "; // " LATITUDE: %6.3f"
+    trace.reserve(24 * DAY_SLOTS);
+    append_fixed(trace, daily->LATITUDE, 3, 6);
+    trace += "\r\n";
     for (int d = 1; d < DAY_SLOTS; ++d) {
         const DayInputs in = compute_day_inputs(daily, d, predicted_cover, predicted_temp_offset);
         tmin[d] = in.TMIN;
         tmax[d] = in.TMAX;
         winp[d] = in.WINP;
         srad[d] = in.SRAD;
-        // CALC tags a day with data and READ a predicted one, the reverse of
-        // what the words suggest; the trace has always been written so and
-        // is kept as it is.
-        if (trace)
-            std::fprintf(trace, in.observed ? "CALC(%3d): %6.3f\r\n" : "READ(%3d): %6.3f\r\n", d,
-                         in.WINP);
+        // "CALC(%3d): %6.3f" for a day with data and READ for a predicted one,
+        // the reverse of what the words suggest; the trace has always been
+        // written so and is kept as it is.
+        trace += in.observed ? "CALC(" : "READ(";
+        append_int(trace, d, 3);
+        trace += "): ";
+        append_fixed(trace, in.WINP, 3, 6);
+        trace += "\r\n";
     }
-    if (trace && !close_trace(trace)) report_trace_failure(std::strerror(errno));
+    write_trace(trace);
 }
 
 } // namespace
