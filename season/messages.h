@@ -88,6 +88,7 @@ constexpr char MODEL_CANNOT_RUN[] = "The model cannot run on this season: %s.";
 
 // Weather import (a CSV file into the season's observed days)
 constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";
+constexpr char IMPORT_UTF16[] = "%s is UTF-16 text: save it as CSV in UTF-8";
 constexpr char IMPORT_TOO_LARGE[] = "%s is larger than %zu bytes";
 constexpr char IMPORT_EMPTY[] = "The file holds no header row";
 constexpr char IMPORT_NO_DATE_COLUMN[] = "No date column (a header \"date\", or a mapping date=HEADER)";

@@ -43,12 +43,23 @@ struct UnitName {
     Unit unit;
 };
 constexpr UnitName kUnitNames[] = {
-    {"f", Unit::F},          {"degf", Unit::F},     {"fahrenheit", Unit::F}, {"c", Unit::C},
-    {"degc", Unit::C},       {"celsius", Unit::C},  {"in", Unit::INCH},      {"inch", Unit::INCH},
-    {"inches", Unit::INCH},  {"mm", Unit::MM},      {"mj", Unit::MJ},        {"mj_m2", Unit::MJ},
-    {"mj_m2_day", Unit::MJ}, {"mj_m2_d", Unit::MJ},
+    {"f", Unit::F},
+    {"degf", Unit::F},
+    {"fahrenheit", Unit::F},
+    {"c", Unit::C},
+    {"degc", Unit::C},
+    {"celsius", Unit::C},
+    {"in", Unit::INCH},
+    {"inch", Unit::INCH},
+    {"inches", Unit::INCH},
+    {"mm", Unit::MM},
+    {"mj", Unit::MJ},
+    {"mj_m2", Unit::MJ},
+    {"mj_m2_day", Unit::MJ},
+    {"mj_m2_d", Unit::MJ},
     // "MJ/m²/day" and "MJ m-2 day-1", the superscripts being no ASCII letters or digits
-    {"mj_m_day", Unit::MJ},  {"mj_m_2_day_1", Unit::MJ},
+    {"mj_m_day", Unit::MJ},
+    {"mj_m_2_day_1", Unit::MJ},
 };
 
 bool unit_fits(Role role, Unit unit) {
@@ -486,7 +497,9 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
         result.error = msg::IMPORT_EMPTY;
         return result;
     }
-    const std::vector<std::string>& headers = records[first].fields;
+    // A separator after the last header leaves empty headers, rows may or may not repeat it.
+    std::vector<std::string> headers = records[first].fields;
+    while (headers.size() > 1 && trimmed(headers.back()).empty()) headers.pop_back();
     Columns columns;
     if (!find_columns(headers, options, &columns, &result)) return result;
 
@@ -584,6 +597,13 @@ WeatherImport read_weather_csv(const char* path, const SeasonRecord& season,
             break;
         }
         if (n == 0) break;
+        // A spreadsheet's "Unicode" text is UTF-16, which says so in its first two bytes.
+        if (text.empty() && n >= 2 &&
+            ((block[0] == '\xFF' && block[1] == '\xFE') ||
+             (block[0] == '\xFE' && block[1] == '\xFF'))) {
+            result.error = format_text(msg::IMPORT_UTF16, path);
+            break;
+        }
         if (std::memchr(block, '\0', static_cast<std::size_t>(n))) {
             result.error = format_text(msg::READ_PROBLEM, path, msg::NOT_TEXT);
             break;

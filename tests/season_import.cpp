@@ -122,6 +122,11 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
          ImportUnits::US,
          "",
          {50, 70, 0.0f, 0.0f, 'I', 21.46f}},
+        {"a separator after the last header, repeated on some rows only",
+         "date,tmin,tmax,\n2025-05-10,50,70\n2026-05-10,50,70,\n",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.0f, 0.0f, 'U', MISSING}},
         {"a cover code is kept",
          "date,tmax,tmin,cover\n2026-05-10,70,50,s\n",
          ImportUnits::US,
@@ -368,6 +373,8 @@ TEST_F(WeatherImportTest, ReadsTheStationFixtures) {
 TEST_F(WeatherImportTest, RefusesWhatIsNotARegularTextFile) {
     const std::string binary = dir.file("station.csv");
     write_file(binary, std::string("date,tmin\n2026-05-10,5\0\n", 24));
+    const std::string utf16 = dir.file("unicode.csv");
+    write_file(utf16, std::string("\xFF\xFE" "d\0a\0t\0e\0", 10));
     const std::string fifo = dir.file("pipe.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -375,6 +382,7 @@ TEST_F(WeatherImportTest, RefusesWhatIsNotARegularTextFile) {
     };
     const Case cases[] = {
         {binary, format_text(msg::READ_PROBLEM, binary.c_str(), msg::NOT_TEXT)},
+        {utf16, format_text(msg::IMPORT_UTF16, utf16.c_str())},
         {dir.path().string(),
          format_text(msg::CANNOT_OPEN_FILE, dir.path().string().c_str(), msg::IS_FOLDER)},
         {fifo, format_text(msg::CANNOT_OPEN_FILE, fifo.c_str(), msg::IS_FIFO)},
