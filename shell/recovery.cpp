@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -52,8 +53,12 @@ std::string recovery_path(const SeasonRecord* season) {
         return startup_path((std::string(kUntitled) + kRecoveredSuffix).c_str());
     std::string path = season->file_name;
     const std::size_t slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+    if (dot != std::string::npos && dot > start) path.erase(dot);
+    // The name is cut, if need be, to leave room for the suffix.
+    const std::size_t room = NAME_MAX - (sizeof kRecoveredSuffix - 1);
+    if (path.size() - start > room) path.erase(start + room);
     return path + kRecoveredSuffix;
 }
 

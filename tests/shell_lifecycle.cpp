@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "shell/recovery.h"
 #include "tests/shell_support.h"
 
 namespace shell_test {
@@ -698,6 +699,32 @@ TEST_F(ShellTest, SessionEndWithoutAskingKeepsUnsavedChanges) {
     clear_recorded_message_boxes();
     open_window();
     EXPECT_TRUE(errors().empty());
+}
+
+TEST(RecoveryPath, BesideTheSeasonWithinTheLongestName) {
+    const std::string longest(251, 'L');
+    const struct {
+        const char* file_name;
+        std::string recovery;
+    } cases[] = {
+        {"/srv/fields/FIELD.MGT", "/srv/fields/FIELD-recovered.MGT"},
+        {"/srv/fields/no.extension/FIELD", "/srv/fields/no.extension/FIELD-recovered.MGT"},
+        {"FIELD.mgt", "FIELD-recovered.MGT"},
+        {".MGT", ".MGT-recovered.MGT"},
+        {nullptr, "Untitled-recovered.MGT"}, // in the data folder, here unset
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file_name ? c.file_name : "(none)");
+        SeasonRecord season{};
+        season.file_name = const_cast<char*>(c.file_name);
+        EXPECT_EQ(recovery_path(&season), c.recovery);
+    }
+    const std::string full = "/srv/" + longest + ".MGT";
+    SeasonRecord season{};
+    season.file_name = const_cast<char*>(full.c_str());
+    const std::string name = fs::path(recovery_path(&season)).filename().string();
+    EXPECT_EQ(name.size(), 255u);
+    EXPECT_EQ(name, longest.substr(0, 241) + "-recovered.MGT");
 }
 
 // The end of a session without a session manager, by signal: the changes are
