@@ -260,16 +260,19 @@ void run_and_show(HWND dialog) {
     read_prediction_buttons(dialog);
     // A season the model is not defined for gets the reason, and no soil water.
     const SeasonCheck check = check_season(season_of(dialog));
-    if (!check.ok) {
+    float* result = nullptr;
+    if (check.ok) {
+        set_notice_owner(dialog);
+        // Null, having said why, when the model's files cannot be written.
+        result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
+                           show_running_notice, remove_running_notice);
+    }
+    if (!result) {
         for (int i = 0; i < row_count; ++i) day_rows[i].soil_water = MISSING;
         redraw_list(dialog);
-        show_errorf(msg::MODEL_CANNOT_RUN, check.reason.c_str());
+        if (!check.ok) show_errorf(msg::MODEL_CANNOT_RUN, check.reason.c_str());
         return;
     }
-    set_notice_owner(dialog);
-    float* result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
-                              show_running_notice, remove_running_notice);
-    if (!result) return; // said why; the rows keep their last soil water
     for (int i = 0; i < row_count; ++i) {
         const int doy = day_of_year(day_rows[i].date);
         day_rows[i].soil_water = doy <= LAST_SIMULATED_DAY ? result[doy] : MISSING;

@@ -5,6 +5,9 @@
 // it was given; everything between the dialog and the entry is the real code.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -508,6 +511,21 @@ TEST_F(WaterBalance, RunOnASeasonThatCannotRunSaysWhyAndShowsNoSoilWater) {
                 ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
             c.mend();
         }
+        // The model's trace file as a FIFO: refused before the run, which
+        // would otherwise wait for a reader for ever.
+        click_button(dialog, IDC_RUN_MODEL);
+        ASSERT_NE(draw_row(dialog, 0).soil_water(), nullptr);
+        ::unlink("OUT");
+        ASSERT_EQ(::mkfifo("OUT", 0600), 0);
+        errors.clear();
+        click_button(dialog, IDC_RUN_MODEL);
+        ::unlink("OUT");
+        EXPECT_EQ(model_call.calls, 2);
+        EXPECT_EQ(errors,
+                  std::vector<std::string>{format_text(
+                      msg::RUN_OUTPUT_REFUSED, (std::string("OUT: ") + msg::IS_FIFO).c_str())});
+        for (int i = 0; i < list_message(dialog, LB_GETCOUNT); ++i)
+            ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
     });
 }
 
