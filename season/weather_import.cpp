@@ -358,7 +358,7 @@ bool parse_number(std::string text, bool decimal_comma, double* value) {
 
 // The value as the season file keeps it: written with two decimals, read back.
 float as_saved(double value) {
-    const std::string text = format_text("%.2f", value);
+    const std::string text = format_text("%.2f", value + 0.0); // -0 as 0
     float kept = 0.0f;
     std::from_chars(text.c_str(), text.c_str() + text.size(), kept);
     return kept;
@@ -369,8 +369,9 @@ constexpr double kMaxWaterInches = 99.99; // the season file's field
 constexpr double kMaxSolarMJ = 99.99;
 constexpr double kMillimetresPerCm = 10.0;
 
-// Day, month and year of "YYYY-MM-DD", "YYYY/MM/DD" or "M/D/YYYY" (one or
-// two digits for month and day), checked against the program's calendar.
+// Day, month and year of "YYYY-MM-DD", "YYYY/MM/DD", "M/D/YYYY" or
+// "D.M.YYYY" (one or two digits for month and day), checked against the
+// program's calendar.
 bool parse_date(const std::string& text, int* year, int* month, int* day) {
     int parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
     char separators[2] = {0, 0};
@@ -379,20 +380,24 @@ bool parse_date(const std::string& text, int* year, int* month, int* day) {
         if (std::isdigit(static_cast<unsigned char>(c))) {
             if (++digits[part] > 4) return false;
             parts[part] = parts[part] * 10 + (c - '0');
-        } else if ((c == '-' || c == '/') && part < 2 && digits[part] > 0) {
+        } else if ((c == '-' || c == '/' || c == '.') && part < 2 && digits[part] > 0) {
             separators[part++] = c;
         } else {
             return false;
         }
     }
     if (part != 2 || digits[2] == 0 || separators[0] != separators[1]) return false;
-    if (digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2) {
+    if (digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2 && separators[0] != '.') {
         *year = parts[0];
         *month = parts[1];
         *day = parts[2];
     } else if (separators[0] == '/' && digits[0] <= 2 && digits[1] <= 2 && digits[2] == 4) {
         *month = parts[0];
         *day = parts[1];
+        *year = parts[2];
+    } else if (separators[0] == '.' && digits[0] <= 2 && digits[1] <= 2 && digits[2] == 4) {
+        *day = parts[0];
+        *month = parts[1];
         *year = parts[2];
     } else {
         return false;
@@ -432,7 +437,10 @@ struct RowReader {
         if (missing_marker(text)) return true;
         double v = 0.0;
         const char* name = kRoleNames[role][0].c_str();
-        if (!parse_number(text, decimal_comma, &v)) {
+        // "T", a trace of rain as weather services write it, is less than the
+        // hundredth of an inch the season keeps.
+        const bool trace = (role == RAIN || role == IRR) && lower(text) == "t";
+        if (!trace && !parse_number(text, decimal_comma, &v)) {
             *error = format_text(msg::IMPORT_BAD_NUMBER, record.line, name, text.c_str());
             return false;
         }

@@ -127,6 +127,11 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
          ImportUnits::US,
          "",
          {50, 70, 0.0f, 0.0f, 'U', MISSING}},
+        {"D.M.YYYY dates, a trace of rain",
+         "date;tmin;tmax;rain\n10.5.2026;50;70;T\n",
+         ImportUnits::US,
+         "",
+         {50, 70, 0.0f, 0.0f, 'U', MISSING}},
         {"a cover code is kept",
          "date,tmax,tmin,cover\n2026-05-10,70,50,s\n",
          ImportUnits::US,
@@ -184,7 +189,11 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLine) {
          format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "abc")},
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-02-30,50,70\n",
          format_text(msg::IMPORT_BAD_DATE, 3, "2026-02-30")},
-        {"date,tmin,tmax\n10.05.2026,50,70\n", format_text(msg::IMPORT_BAD_DATE, 2, "10.05.2026")},
+        {"date,tmin,tmax\n2026.05.10,50,70\n", format_text(msg::IMPORT_BAD_DATE, 2, "2026.05.10")},
+        {"date,tmin,tmax\n5/10/26,50,70\n", format_text(msg::IMPORT_BAD_DATE, 2, "5/10/26")},
+        {"date,tmin,tmax\n2026-05-10 00:00,50,70\n",
+         format_text(msg::IMPORT_BAD_DATE, 2, "2026-05-10 00:00")},
+        {"date,tmin\n2026-05-10,T\n", format_text(msg::IMPORT_BAD_NUMBER, 2, "tmin", "T")},
         {"date,tmin,tmax\n2026-05-10,50\n", format_text(msg::IMPORT_FIELD_COUNT, 2, 2, 3)},
         {"date,tmin,tmax\n\n2026-05-10,50,70\n\"2026-05-11,50,70\n",
          format_text(msg::IMPORT_UNCLOSED_QUOTE, 4)},
@@ -323,14 +332,18 @@ TEST_F(WeatherImportTest, ImportedDaysSaveAndReadBackUnchanged) {
     const WeatherImport import = parse("date;tmin_c;tmax_c;rain_mm;irr_mm;solar\n"
                                        "2026-05-10;10,3;22,8;3,3;0;\n"
                                        "2026-05-11;11,1;24,4;0;12,7;19,876\n"
-                                       "2026-05-12;-3,3;2,2;101,6;;\n");
+                                       "2026-05-12;-3,3;2,2;101,6;;\n"
+                                       "2026-05-13;-17,9;0;-0;-0,0;\n");
     ASSERT_EQ(import.error, "");
     apply_weather_import(import, false, &record);
     const std::string path = dir.file("imported.MGT");
     ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    const std::string saved = season_test::read_file(path);
+    EXPECT_EQ(saved.find("-0 "), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("-0.00"), std::string::npos) << saved;
     OwnedSeason again;
     ASSERT_EQ(read_management_file(&again.record, path.c_str()), 1);
-    for (int day = kMay10; day < kMay10 + 3; ++day) {
+    for (int day = kMay10; day < kMay10 + 4; ++day) {
         SCOPED_TRACE(day);
         expect_day(*again.record.daily, day,
                    {daily.TMIN[day], daily.TMAX[day], daily.RAIN[day], daily.IRR[day],
@@ -374,7 +387,9 @@ TEST_F(WeatherImportTest, RefusesWhatIsNotARegularTextFile) {
     const std::string binary = dir.file("station.csv");
     write_file(binary, std::string("date,tmin\n2026-05-10,5\0\n", 24));
     const std::string utf16 = dir.file("unicode.csv");
-    write_file(utf16, std::string("\xFF\xFE" "d\0a\0t\0e\0", 10));
+    write_file(utf16, std::string("\xFF\xFE"
+                                  "d\0a\0t\0e\0",
+                                  10));
     const std::string fifo = dir.file("pipe.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
