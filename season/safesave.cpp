@@ -1,5 +1,6 @@
 #include "season/safesave.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -76,15 +77,51 @@ bool final_target(const char* path, std::string* target, int* error) {
     return false;
 }
 
+constexpr char kTemporaryPrefix[] = ".dw";
+constexpr std::size_t kTemporaryLetters = 6;
+constexpr char kTemporaryLetterSet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+// A named temporary older than this belongs to a save that was killed: no
+// save takes that long.
+constexpr time_t kAbandonedAfter = 15 * 60; // seconds
+
 // A short hidden name: the temporary's name never makes the path too long.
 std::string temporary_name() {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned counter = 0;
     unsigned bits = static_cast<unsigned>(::getpid()) * 2654435761u ^
                     static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
-    std::string name = ".dw";
-    for (int i = 0; i < 6; ++i, bits /= 36) name += letters[bits % 36];
+    std::string name = kTemporaryPrefix;
+    constexpr unsigned choices = sizeof kTemporaryLetterSet - 1;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i, bits /= choices)
+        name += kTemporaryLetterSet[bits % choices];
     return name;
+}
+
+bool is_temporary_name(const char* name) {
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    return std::strlen(name) == prefix + kTemporaryLetters &&
+           std::strncmp(name, kTemporaryPrefix, prefix) == 0 &&
+           std::strspn(name + prefix, kTemporaryLetterSet) == kTemporaryLetters;
+}
+
+// Where files cannot be made unnamed, a killed save leaves its temporary:
+// the ones of this user old enough to be abandoned go with the next save.
+void remove_abandoned_temporaries(int dir) {
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0) ::close(listing);
+        return;
+    }
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        struct stat info;
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            now - info.st_mtime > kAbandonedAfter)
+            ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 bool write_all_at(int fd, const std::string& text) {
@@ -128,6 +165,7 @@ int create_temporary(int dir, std::string* name) {
         // Other errors are the folder's own (no room, no inodes, no leave).
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
     }
+    remove_abandoned_temporaries(dir);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         // O_EXCL makes the name ours; a clash only costs another try.
         *name = temporary_name();

@@ -36,7 +36,9 @@ enum class SaveResult {
 // Makes text the whole content of the file at path. A symbolic link (even one
 // naming no file yet) is followed to the file it names. The new file is
 // written and synced beside the old one, without a name where the file system
-// allows (O_TMPFILE), else under a short hidden one, and renamed over it; the
+// allows (O_TMPFILE), else under a short hidden one (".dw" and six letters;
+// such files of this user left by saves killed over 15 minutes ago are
+// removed), and renamed over it; the
 // folder is synced after. The old file's owner, group and permissions are kept
 // where the process may set them. A file with more than one link, one in a
 // folder the process may not write, or another user's file (for a process

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -215,6 +216,21 @@ TEST_F(SafeSave, AKilledSaveLeavesNoTemporaryFile) {
         EXPECT_EQ(read_file(path), kOld);
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
     }
+}
+
+// Without unnamed files, the temporaries killed saves of this user left
+// long ago go with the next save; a recent one may be another save's.
+TEST_F(SafeSave, AbandonedNamedTemporariesAreRemoved) {
+    no_unnamed_files = true;
+    write_file(path, kOld);
+    for (const char* name : {".dwabc123", ".dwfresh1", ".dwnot_it", ".dwabc1234"})
+        write_file(dir.file(name), "left\r\n");
+    const timespec hour_ago[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const char* name : {".dwabc123", ".dwnot_it", ".dwabc1234"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), hour_ago, 0), 0);
+    ASSERT_EQ(save(path), SaveResult::SAVED);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{".dwabc1234", ".dwfresh1", ".dwnot_it", "field.MGT"}));
 }
 
 // Names up to the file system's 255 bytes save: the temporary's name is short.
