@@ -126,8 +126,10 @@ void csv_number(std::string& out, Number format, double value) {
 }
 
 void write_csv(std::string& out, const SeasonRun& run) {
-    std::string file;
+    // The fields every row of the season repeats.
+    std::string file, trigger = ",";
     csv_text(file, run.path);
+    append_general(trigger, trigger_percent(run), 4);
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
         const DayRow& row = run.rows[i];
         out += file;
@@ -155,8 +157,7 @@ void write_csv(std::string& out, const SeasonRun& run) {
         } else {
             out += ",,,";
         }
-        out += ',';
-        append_general(out, trigger_percent(run), 4);
+        out += trigger;
         out += static_cast<int>(i) == run.due_row ? ",1" : ",0";
         if (row.has_water)
             csv_number(out, F3, cm_to_in(row.deficit_cm));

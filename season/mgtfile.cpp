@@ -1,7 +1,11 @@
 #include "season/mgtfile.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -141,6 +145,41 @@ bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) 
     return true;
 }
 
+// A day line's seven fields (kReadDay) when every number is a whole token
+// that strtol or strtof takes entirely: sscanf then reads the same characters
+// to the same values, at many times the cost. False leaves the line to
+// sscanf, which decides what any other line gives.
+struct DayLine {
+    int number;
+    float tmin, tmax, rain, irr;
+    char cover;
+    float solrd;
+};
+
+bool ends_token(const char* at) {
+    return *at == '\0' || std::isspace(static_cast<unsigned char>(*at));
+}
+
+bool read_day_line(const char* line, DayLine* day) {
+    char* end;
+    errno = 0;
+    const long number = std::strtol(line, &end, 10);
+    if (end == line || !ends_token(end) || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return false;
+    day->number = static_cast<int>(number);
+    const char* at = end;
+    for (float* value : {&day->tmin, &day->tmax, &day->rain, &day->irr}) {
+        *value = std::strtof(at, &end);
+        if (end == at || !ends_token(end)) return false;
+        at = end;
+    }
+    while (std::isspace(static_cast<unsigned char>(*at))) ++at;
+    if (*at == '\0') return false;
+    day->cover = *at++;
+    day->solrd = std::strtof(at, &end);
+    return end != at && ends_token(end);
+}
+
 bool read_weather(TextFile* file, char line[LINE_BUFFER], DailyBlock* daily) {
     reset_daily_block(daily);
     if (read_significant_line(file, line) != LINE_SECTION) return false;
@@ -154,14 +193,26 @@ bool read_weather(TextFile* file, char line[LINE_BUFFER], DailyBlock* daily) {
         const int kind = read_significant_line(file, line);
         if (kind == LINE_SECTION) return true;
         if (kind == LINE_END) return false;
-        int d;
-        if (std::sscanf(line, kReadDayNumber, &d) != 1) return false;
+        DayLine day;
+        const bool whole = read_day_line(line, &day);
+        int d = whole ? day.number : 0;
+        if (!whole && std::sscanf(line, kReadDayNumber, &d) != 1) return false;
         if (d < 1 || d >= DAY_SLOTS) return false;
-        // Straight into the day's slots: a short line leaves what it gave.
-        int again;
-        if (std::sscanf(line, kReadDay, &again, &daily->TMIN[d], &daily->TMAX[d], &daily->RAIN[d],
-                        &daily->IRR[d], &daily->COVER[d], &daily->SOLRD[d]) != 7)
-            return false;
+        if (whole) {
+            daily->TMIN[d] = day.tmin;
+            daily->TMAX[d] = day.tmax;
+            daily->RAIN[d] = day.rain;
+            daily->IRR[d] = day.irr;
+            daily->COVER[d] = day.cover;
+            daily->SOLRD[d] = day.solrd;
+        } else {
+            // Straight into the day's slots: a short line leaves what it gave.
+            int again;
+            if (std::sscanf(line, kReadDay, &again, &daily->TMIN[d], &daily->TMAX[d],
+                            &daily->RAIN[d], &daily->IRR[d], &daily->COVER[d],
+                            &daily->SOLRD[d]) != 7)
+                return false;
+        }
         if (!all_finite(
                 {daily->TMIN[d], daily->TMAX[d], daily->RAIN[d], daily->IRR[d], daily->SOLRD[d]}))
             return false;

@@ -1,7 +1,9 @@
 // Numbers as text without printf: each call appends exactly the characters
-// printf writes for its conversion in the "C" locale (std::to_chars rounds the
-// exact binary value as printf does), at a fraction of printf's cost. For the
-// runner's tables, CSV and JSON and the model run's trace.
+// printf writes for its conversion in the "C" locale, at a fraction of its
+// cost. Most values are written from the value scaled to an integer, where
+// that integer is certain; the rest through std::to_chars, which rounds the
+// exact binary value as printf does. For the runner's tables, CSV and JSON
+// and the model run's trace.
 #pragma once
 
 #include <string>

@@ -109,6 +109,49 @@ struct ManagementFile : testing::Test {
     }
 };
 
+// A day line gives what sscanf reads from it with the day format, whether
+// the reader takes it on its quick way (plain numbers) or not: the same
+// values to the bit, or the same refusal.
+TEST_F(ManagementFile, DayLinesGiveWhatTheDayFormatReads) {
+    const char* const lines[] = {
+        " 131 48 66 0.00 0.00 P -99.00",
+        "\t131\t48\t66\t0\t0\tP\t-99",
+        " 131 48.5e0 66 .25 1. P 26.4",
+        " 131 0x30 66 0 0 P -99",
+        " +131 -4.75 66 0 0 P-99",
+        " 131 48 66 0 0 PX -99",
+        " 131 48 66 1e 0 P -99",
+        " 131 48 66 0 0 P -99 and more",
+        " 131 1e40 66 0 0 P -99",
+        " 131 1e-50 66 0 0 P -99",
+        " 131 48 66 0 0 P",
+        " 131 48 66 0 0",
+        " 99999999999 48 66 0 0 P -99",
+        " 131 nan 66 0 0 P -99",
+        " 131 48,5 66 0 0 P -99",
+        " 131. 48 66 0 0 P -99",
+        " 0131 048 66 0 0 P -9.9e1",
+    };
+    for (const char* day : lines) {
+        SCOPED_TRACE(day);
+        int d = 0;
+        float v[5] = {};
+        char cover = 0;
+        const bool readable =
+            std::sscanf(day, "%d%f%f%f%f     %c%f", &d, &v[0], &v[1], &v[2], &v[3], &cover, &v[4]) ==
+                7 &&
+            d == 131 && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) &&
+            std::isfinite(v[3]) && std::isfinite(v[4]);
+        const int ok = read_text(replaced(kSeason, " 131    48    66  0.00  0.00     P -99.00", day));
+        ASSERT_EQ(ok, readable ? 1 : 0);
+        if (!readable) continue;
+        const DailyBlock& b = *record.daily;
+        const float got[] = {b.TMIN[131], b.TMAX[131], b.RAIN[131], b.IRR[131], b.SOLRD[131]};
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(std::memcmp(&got[k], &v[k], sizeof(float)), 0) << k;
+        EXPECT_EQ(b.COVER[131], cover);
+    }
+}
+
 TEST_F(ManagementFile, ReadsEveryValueIntoTheRecord) {
     std::memset(record.daily, 0x41, sizeof *record.daily); // whatever the block held before
     mark_window_fields(&record);

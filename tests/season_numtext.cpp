@@ -32,6 +32,14 @@ std::vector<double> table_of_values() {
         std::memcpy(&v, &bits, sizeof v);
         values.push_back(v);
     }
+    // Around every power of ten, where the first digit's place changes.
+    for (int k = -8; k <= 20; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double f : {1.0, 1 - 1e-10, 1 + 1e-10, 1 - 5e-10, 0.9999999995, 0.99999995, 0.9995})
+            values.push_back(p * f);
+        values.push_back(std::nextafter(p, 0.0));
+        values.push_back(-std::nextafter(p, INFINITY));
+    }
     // Halfway and near-halfway cases of 0 to 4 decimals, as floats (the
     // runner's values) and as doubles (its conversions).
     for (int k = -12000; k <= 12000; ++k) {
