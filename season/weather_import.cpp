@@ -255,7 +255,7 @@ struct Record {
 };
 
 // The separator the header row uses most: ',', ';' or a tab (',' when none).
-char separator_of(const std::string& text) {
+char separator_of(std::string_view text) {
     int counts[3] = {0, 0, 0};
     const char candidates[3] = {',', ';', '\t'};
     bool quoted = false;
@@ -271,63 +271,87 @@ char separator_of(const std::string& text) {
     return candidates[best];
 }
 
-// Splits the text into records of fields. A field in double quotes may hold
-// the separator, line ends and "" for a quote; blanks around it are dropped.
-// CR LF, LF and a lone CR end a record.
-bool split_records(const std::string& text, char separator, std::vector<Record>* records,
-                   std::string* error) {
-    int line = 1;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        Record record{line, {}};
+// The records of the text one at a time, so that a large file is never held
+// twice. A field in double quotes may hold the separator, line ends and ""
+// for a quote; blanks around it are dropped. CR LF, LF and a lone CR end a
+// record.
+class RecordReader {
+  public:
+    RecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+    // The next record; false at the end of the text, or with *error set when
+    // the record cannot be read.
+    bool next(Record* record, std::string* error) {
+        const std::size_t n = text_.size();
+        if (i_ >= n) return false;
+        record->line = line_;
+        record->fields.clear();
         for (;;) {
             std::string field;
-            std::size_t j = i;
-            while (j < n && (text[j] == ' ' || text[j] == '\t') && text[j] != separator) ++j;
-            if (j < n && text[j] == '"') {
-                i = j + 1;
-                for (;;) {
-                    if (i >= n) {
-                        *error = format_text(msg::IMPORT_UNCLOSED_QUOTE, record.line);
-                        return false;
-                    }
-                    if (text[i] == '"') {
-                        if (i + 1 < n && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= n || text[i + 1] != '\n')))
-                        ++line;
-                    field += text[i++];
-                }
-                while (i < n && (text[i] == ' ' || text[i] == '\t') && text[i] != separator) ++i;
-                if (i < n && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
-                    *error = format_text(msg::IMPORT_TEXT_AFTER_QUOTE, line);
-                    return false;
-                }
-            } else {
-                while (i < n && text[i] != separator && text[i] != '\n' && text[i] != '\r')
-                    field += text[i++];
-            }
-            record.fields.push_back(std::move(field));
-            if (i < n && text[i] == separator) {
-                ++i;
+            if (!read_field(&field, record->line, error)) return false;
+            record->fields.push_back(std::move(field));
+            if (i_ < n && text_[i_] == separator_) {
+                ++i_;
                 continue;
             }
             break;
         }
-        if (i < n && text[i] == '\r') ++i;
-        if (i < n && text[i] == '\n') ++i;
-        ++line;
-        records->push_back(std::move(record));
+        if (i_ < n && text_[i_] == '\r') ++i_;
+        if (i_ < n && text_[i_] == '\n') ++i_;
+        ++line_;
+        return true;
     }
-    return true;
-}
+
+  private:
+    bool blank_at(std::size_t at) const {
+        return at < text_.size() && (text_[at] == ' ' || text_[at] == '\t') &&
+               text_[at] != separator_;
+    }
+    bool field_ends_at(std::size_t at) const {
+        return at >= text_.size() || text_[at] == separator_ || text_[at] == '\n' ||
+               text_[at] == '\r';
+    }
+
+    bool read_field(std::string* field, int record_line, std::string* error) {
+        const std::size_t n = text_.size();
+        std::size_t j = i_;
+        while (blank_at(j)) ++j;
+        if (j >= n || text_[j] != '"') {
+            while (!field_ends_at(i_)) *field += text_[i_++];
+            return true;
+        }
+        i_ = j + 1;
+        for (;;) {
+            if (i_ >= n) {
+                *error = format_text(msg::IMPORT_UNCLOSED_QUOTE, record_line);
+                return false;
+            }
+            if (text_[i_] == '"') {
+                if (i_ + 1 < n && text_[i_ + 1] == '"') {
+                    *field += '"';
+                    i_ += 2;
+                    continue;
+                }
+                ++i_;
+                break;
+            }
+            if (text_[i_] == '\n' || (text_[i_] == '\r' && (i_ + 1 >= n || text_[i_ + 1] != '\n')))
+                ++line_;
+            *field += text_[i_++];
+        }
+        while (blank_at(i_)) ++i_;
+        if (!field_ends_at(i_)) {
+            *error = format_text(msg::IMPORT_TEXT_AFTER_QUOTE, line_);
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    char separator_;
+    std::size_t i_ = 0; // next character
+    int line_ = 1;      // line of text_[i_]
+};
 
 bool blank(const Record& record) {
     for (const std::string& field : record.fields)
@@ -495,18 +519,18 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
     WeatherImport result;
     std::string_view text = contents;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    const std::string body(text);
-    const char separator = separator_of(body);
-    std::vector<Record> records;
-    if (!split_records(body, separator, &records, &result.error)) return result;
-    std::size_t first = 0;
-    while (first < records.size() && blank(records[first])) ++first;
-    if (first == records.size()) {
+    const char separator = separator_of(text);
+    RecordReader records(text, separator);
+    Record header;
+    bool found = false;
+    while (!found && records.next(&header, &result.error)) found = !blank(header);
+    if (!result.error.empty()) return result;
+    if (!found) {
         result.error = msg::IMPORT_EMPTY;
         return result;
     }
     // A separator after the last header leaves empty headers, rows may or may not repeat it.
-    std::vector<std::string> headers = records[first].fields;
+    std::vector<std::string> headers = header.fields;
     while (headers.size() > 1 && trimmed(headers.back()).empty()) headers.pop_back();
     Columns columns;
     if (!find_columns(headers, options, &columns, &result)) return result;
@@ -515,8 +539,8 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
     const int season_year = full_year(season.PYEAR);
     const DailyBlock* daily = season.daily;
     std::map<int, ImportedDay> days;
-    for (std::size_t r = first + 1; r < records.size(); ++r) {
-        Record& record = records[r];
+    Record record;
+    while (records.next(&record, &result.error)) {
         if (blank(record)) continue;
         // A separator after the last field leaves empty fields beyond the header.
         while (record.fields.size() > headers.size() && trimmed(record.fields.back()).empty())
@@ -579,6 +603,7 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
         if (!added && (result.duplicated.empty() || result.duplicated.back() != imported.day))
             result.duplicated.push_back(imported.day);
     }
+    if (!result.error.empty()) return result; // a record that could not be split
     for (const auto& [day, imported] : days) result.days.push_back(imported);
     std::sort(result.duplicated.begin(), result.duplicated.end());
     result.duplicated.erase(std::unique(result.duplicated.begin(), result.duplicated.end()),
