@@ -15,7 +15,10 @@ ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DDEWLET_SANITIZE=ON -DDEWLET_WERROR=ON
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# intercept_tls_get_addr=0: this toolchain's LeakSanitizer can crash at exit
+# while scanning the thread-local storage of a library loaded with dlopen
+# (the chart library and Qt behind it), failing a clean run at random.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
