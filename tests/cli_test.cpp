@@ -995,7 +995,6 @@ TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
     EXPECT_FALSE(fs::exists("season.png"));
 }
 
-// Each failure says why; a FIFO or a device in the chart's place stays as it was.
 TEST_F(CliTest, SummaryStillDrawsTheCharts) {
     const RunResult r = run({"--data", DATA.string(), "--summary", "--chart", "field.png",
                              (DATA / "SUMMER.MGT").string(), (FIXTURES / "NODEPTH.MGT").string(),
@@ -1006,6 +1005,7 @@ TEST_F(CliTest, SummaryStillDrawsTheCharts) {
     EXPECT_TRUE(fs::exists("field-3.png"));
 }
 
+// Each failure says why; a FIFO or a device in the chart's place stays as it was.
 TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
     ASSERT_EQ(::mkfifo("chart.png", 0600), 0);
     fs::create_symlink("/dev/null", "null.svg");
