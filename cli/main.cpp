@@ -40,6 +40,8 @@ std::FILE* take_output() {
         return stdout;
     }
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    // A season's rows are tens of kilobytes: into a pipe or file in one write.
+    if (!::isatty(fd)) std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
     return out;
 }
 

@@ -20,6 +20,7 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
     out->due_row = -1;
     SeasonDay days[DAY_SLOTS];
     const int count = season_days(season, out->cover, days);
+    out->rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         DayRow row{};
         static_cast<SeasonDay&>(row) = days[i];

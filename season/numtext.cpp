@@ -38,17 +38,16 @@ bool scaled_integer(double v, int k, uint64_t* digits) {
 // Writes digits as a number with `decimals` digits after the point, the sign
 // first when negative; returns the end.
 char* put_scaled(char* at, bool negative, uint64_t digits, int decimals) {
-    if (negative) *at++ = '-';
     char reversed[32];
-    int n = 0;
-    for (int d = 0; d < decimals; ++d, digits /= 10)
-        reversed[n++] = static_cast<char>('0' + digits % 10);
-    if (decimals > 0) reversed[n++] = '.';
+    char* r = reversed;
+    for (int d = 0; d < decimals; ++d, digits /= 10) *r++ = static_cast<char>('0' + digits % 10);
+    if (decimals > 0) *r++ = '.';
     do {
-        reversed[n++] = static_cast<char>('0' + digits % 10);
+        *r++ = static_cast<char>('0' + digits % 10);
         digits /= 10;
     } while (digits != 0);
-    while (n > 0) *at++ = reversed[--n];
+    if (negative) *at++ = '-';
+    while (r != reversed) *at++ = *--r;
     return at;
 }
 
