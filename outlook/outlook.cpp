@@ -55,6 +55,12 @@ bool below_trigger(const float* fractions, int doy, float trigger) {
            soil_water_band(shown, trigger) != WaterBand::ABOVE;
 }
 
+// The day whose soil water stands for `doy`: day 366, which the model does
+// not simulate, has day 365's.
+int simulated_day(int doy) {
+    return doy < LAST_SIMULATED_DAY ? doy : LAST_SIMULATED_DAY;
+}
+
 // The first day from `from` (day of year) to the end of the run below the
 // trigger, or 0.
 int first_below(const float* fractions, int from, float trigger) {
@@ -169,7 +175,11 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
             out.reason = refused_model_output();
             return out;
         }
-        const int due = over ? 0 : first_below(f, from, season->TRGGR);
+        // Below the trigger today is due today, day 366 included.
+        const int due = over ? 0
+                        : planted && below_trigger(f, simulated_day(today_doy), season->TRGGR)
+                            ? today_doy
+                            : first_below(f, from, season->TRGGR);
         const int32_t due_date = due ? make_yyddd(season->PYEAR, due) : 0;
         if (last) {
             result = f;
@@ -205,9 +215,10 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     int refill_doy = 0;
     if (over) {
         out.status = OutlookStatus::SEASON_OVER;
-    } else if (planted && below_trigger(result, today_doy, season->TRGGR)) {
+    } else if (planted && below_trigger(result, simulated_day(today_doy), season->TRGGR)) {
+        // On day 366 the soil is as dry as on day 365: overdue, not "not due".
         out.status = OutlookStatus::OVERDUE;
-        int first = today_doy;
+        int first = simulated_day(today_doy);
         while (first > day_of_year(season->PDATE) &&
                below_trigger(result, first - 1, season->TRGGR))
             --first;
@@ -222,7 +233,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     if (refill_doy) {
         out.due = make_yyddd(season->PYEAR, refill_doy);
         out.days_until = static_cast<int>(day_number(out.due) - today_number);
-        out.refill_fraction = result[refill_doy];
+        out.refill_fraction = result[simulated_day(refill_doy)];
         out.refill_cm = deficit_cm(out, out.refill_fraction);
     }
 

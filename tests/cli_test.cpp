@@ -464,8 +464,8 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     ASSERT_FALSE(table[0].due.empty());
     EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + ", in ")) << r.out;
 
-    // From the last day of a leap year on, nothing is due: the model does not
-    // simulate day 366, whose row has no soil water at all.
+    // The model does not simulate day 366, whose row has no soil water at all;
+    // a soil below the trigger on day 365 is still overdue then, refilled today.
     r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "json",
              (DATA / "LEAP.MGT").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -478,7 +478,8 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     EXPECT_TRUE(std::isnan(last.fraction));
     EXPECT_EQ(last.percent, -1);
     EXPECT_EQ(last.state, "");
-    EXPECT_EQ(leap[0].due, "");
+    EXPECT_EQ(leap[0].due, "2024-12-31");
+    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\"")) << r.out.substr(r.out.size() - 2000);
 }
 
 TEST_F(CliTest, PredictionSettingsChangeOnlyThePredictedDays) {

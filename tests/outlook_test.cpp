@@ -152,7 +152,8 @@ TEST(Outlook, EveryStatus) {
         {"dry from planting", 26, 130, 0.0f, 26150, OutlookStatus::OVERDUE},
         {"trigger never reached", 26, 360, 1.0f, 26360, OutlookStatus::NOT_DUE},
         {"after the season's year", 24, 100, 1.0f, 25010, OutlookStatus::SEASON_OVER},
-        {"day 366 is never due", 24, 100, 0.0f, 24366, OutlookStatus::NOT_DUE},
+        {"day 366 of a wet season is never due", 24, 360, 1.0f, 24366, OutlookStatus::NOT_DUE},
+        {"day 366 after a dry day 365 is overdue", 24, 100, 0.0f, 24366, OutlookStatus::OVERDUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
