@@ -1,7 +1,7 @@
 // Makes the pictures of the program in docs/: the main window with the
 // example summer season open, its Management Settings, its Water Balance after
-// a model run, Edit Daily Weather on an observed day, and the Irrigation
-// Outlook. Runs offscreen, so
+// a model run, Edit Daily Weather on an observed day, the Irrigation
+// Outlook, and Import Weather on a metric station file. Runs offscreen, so
 // the pictures do not depend on the desktop it is started from.
 //
 // Usage: screenshots [folder]   (default: the source tree's docs/)
@@ -27,7 +27,7 @@ namespace {
 
 std::string folder = DEWLET_DOCS_DIR;
 int written = 0;
-constexpr int PICTURES = 5;
+constexpr int PICTURES = 6;
 
 void grab(HWND window, const char* name) {
     process_events();
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     // The data files are read from the source tree, whatever folder this runs in.
     set_startup_dir(DEWLET_DATA_DIR);
-    set_file_dialog_responder([](const FileDialogCall&, std::string* path) {
-        *path = DEWLET_DATA_DIR "/SUMMER.MGT";
+    set_file_dialog_responder([](const FileDialogCall& call, std::string* path) {
+        *path = call.title == "Import Weather" ? DEWLET_IMPORT_CSV : DEWLET_DATA_DIR "/SUMMER.MGT";
         return true;
     });
     choose_menu_item(window, CMD_OPEN);
@@ -90,11 +90,15 @@ int main(int argc, char** argv) {
         } else if (template_name == "OutlookDlg") {
             grab(dialog, "outlook.png");
             click_button(dialog, ID_OK);
+        } else if (template_name == "ImportDlg") {
+            grab(dialog, "import.png");
+            click_button(dialog, ID_CANCEL);
         }
     });
     choose_menu_item(window, CMD_SETTINGS);
     choose_menu_item(window, CMD_WATER_BALANCE);
     choose_menu_item(window, CMD_OUTLOOK);
+    choose_menu_item(window, CMD_IMPORT_WEATHER);
     set_dialog_hook(nullptr);
 
     close_window(window);

@@ -118,13 +118,14 @@ constexpr char IMPORT_NO_DAYS[] = "No day to import";
 // The counts come last, so that no text has to say "1 rows".
 constexpr char IMPORT_REPLACES[] = "Days already entered that they replace: %d";
 constexpr char IMPORT_KEEPS[] = "Days already entered, kept as they are: %d";
-constexpr char IMPORT_BEFORE_PLANTING[] = "Days before planting (%s), kept in the season but not "
-                                         "used by the Water Balance or the model: %d";
+constexpr char IMPORT_BEFORE_PLANTING[] = "Days before planting (%s), kept but not used: %d";
 constexpr char IMPORT_SKIPPED_OUT_OF_YEAR[] = "Rows skipped, dated outside %d: %d";
 constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Rows skipped, without any value: %d";
 constexpr char IMPORT_SKIPPED_PREDICTED[] = "Rows skipped, of predicted days: %d";
-constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row (the last row wins): %s";
-constexpr char IMPORT_COLUMNS[] = "Columns: %s";
+constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row, the last row wins: %d";
+constexpr char IMPORT_DUPLICATED_DATES[] = "  %s"; // the first of them
+// The column's name, its header and ", UNIT" (or nothing).
+constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
 
 // The model run's trace file "OUT" or the model's report "wbmodel.out" is not

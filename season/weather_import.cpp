@@ -80,15 +80,15 @@ bool unit_fits(Role role, Unit unit) {
 const char* unit_text(Unit unit) {
     switch (unit) {
     case Unit::F:
-        return " deg F";
+        return ", deg F";
     case Unit::C:
-        return " deg C";
+        return ", deg C";
     case Unit::INCH:
-        return " inches";
+        return ", inches";
     case Unit::MM:
-        return " mm";
+        return ", mm";
     case Unit::MJ:
-        return " MJ/m2/day";
+        return ", MJ/m2/day";
     default:
         return "";
     }
@@ -240,7 +240,7 @@ bool find_columns(const std::vector<std::string>& headers, const ImportOptions& 
             if (r == SOLAR) column.unit = Unit::MJ;
         }
         result->columns.push_back(
-            format_text("%s \"%s\"%s", kRoleNames[r][0].c_str(),
+            format_text(msg::IMPORT_COLUMN, kRoleNames[r][0].c_str(),
                         trimmed(headers[static_cast<std::size_t>(column.index)]).c_str(),
                         unit_text(column.unit)));
     }
@@ -688,19 +688,16 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     if (import.predicted)
         lines.push_back(format_text(msg::IMPORT_SKIPPED_PREDICTED, import.predicted));
     if (!import.duplicated.empty()) {
-        constexpr std::size_t kListed = 5;
+        constexpr std::size_t kListed = 4; // as many as a line of the dialog holds
         std::string dates;
         for (std::size_t i = 0; i < import.duplicated.size() && i < kListed; ++i)
             dates += (i ? ", " : "") + date_text(year, import.duplicated[i]);
-        if (import.duplicated.size() > kListed)
-            append_text(&dates, " and %d more",
-                        static_cast<int>(import.duplicated.size() - kListed));
-        lines.push_back(format_text(msg::IMPORT_DUPLICATED, dates.c_str()));
+        if (import.duplicated.size() > kListed) dates += ", ...";
+        lines.push_back(format_text(msg::IMPORT_DUPLICATED,
+                                    static_cast<int>(import.duplicated.size())));
+        lines.push_back(format_text(msg::IMPORT_DUPLICATED_DATES, dates.c_str()));
     }
-    std::string columns;
-    for (const std::string& column : import.columns)
-        columns += (columns.empty() ? "" : ", ") + column;
-    lines.push_back(format_text(msg::IMPORT_COLUMNS, columns.c_str()));
+    lines.insert(lines.end(), import.columns.begin(), import.columns.end());
     if (!import.ignored.empty()) {
         std::string ignored;
         for (const std::string& header : import.ignored)

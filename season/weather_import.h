@@ -45,7 +45,7 @@ struct ImportedDay {
 
 struct WeatherImport {
     std::string error;                // empty when the file can be imported; else why not
-    std::vector<std::string> columns; // each column used: its name, header and unit
+    std::vector<std::string> columns; // a preview line for each column used: name, header, unit
     std::vector<std::string> ignored; // headers of the columns not used
     std::vector<ImportedDay> days;    // ascending day of year, one per day
     std::vector<int> duplicated;      // days of year given on more than one row

@@ -1134,10 +1134,11 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
     ASSERT_EQ(import.status, 0) << import.err;
     EXPECT_EQ(import.out, format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
                               format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
-                              format_text(msg::IMPORT_COLUMNS,
-                                          "date \"Day\", tmin \"Low\" deg C, tmax \"High\" deg C, "
-                                          "rain \"Precip\" mm") +
-                              "\n" + format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n" +
+                              format_text(msg::IMPORT_COLUMN, "date", "Day", "") + "\n" +
+                              format_text(msg::IMPORT_COLUMN, "tmin", "Low", ", deg C") + "\n" +
+                              format_text(msg::IMPORT_COLUMN, "tmax", "High", ", deg C") + "\n" +
+                              format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", mm") + "\n" +
+                              format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n" +
                               format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
     EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
 }

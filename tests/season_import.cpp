@@ -287,13 +287,29 @@ TEST_F(WeatherImportTest, SkipsDaysOutsideTheYearAndLetsTheLastDuplicateWin) {
         format_text(msg::IMPORT_DAYS, 3, "2026-01-05", "2026-05-11"),
         format_text(msg::IMPORT_BEFORE_PLANTING, "2026-04-20", 1),
         format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, 2026, 3),
-        format_text(msg::IMPORT_DUPLICATED, "2026-05-10, 2026-05-11"),
-        format_text(msg::IMPORT_COLUMNS, "date \"date\", tmin \"tmin\" deg F, tmax \"tmax\" deg F"),
+        format_text(msg::IMPORT_DUPLICATED, 2),
+        format_text(msg::IMPORT_DUPLICATED_DATES, "2026-05-10, 2026-05-11"),
+        format_text(msg::IMPORT_COLUMN, "date", "date", ""),
+        format_text(msg::IMPORT_COLUMN, "tmin", "tmin", ", deg F"),
+        format_text(msg::IMPORT_COLUMN, "tmax", "tmax", ", deg F"),
     };
     EXPECT_EQ(preview, want);
     apply_weather_import(import, false, &record);
     EXPECT_EQ(daily.TMIN[kMay10], 53);
     EXPECT_EQ(daily.TMAX[kMay10 + 1], 74);
+}
+
+TEST_F(WeatherImportTest, ThePreviewListsTheFirstFourDuplicatedDates) {
+    std::string csv = "date,tmin\n";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int day = 10; day < 15; ++day) csv += format_text("2026-05-%d,50\n", day);
+    const WeatherImport import = parse(csv);
+    ASSERT_EQ(import.error, "");
+    const std::vector<std::string> preview = import_preview(import, record, false);
+    ASSERT_GE(preview.size(), 3u);
+    EXPECT_EQ(preview[1], format_text(msg::IMPORT_DUPLICATED, 5));
+    EXPECT_EQ(preview[2], format_text(msg::IMPORT_DUPLICATED_DATES,
+                                      "2026-05-10, 2026-05-11, 2026-05-12, 2026-05-13, ..."));
 }
 
 TEST_F(WeatherImportTest, KeepExistingLeavesEnteredDaysAlone) {
