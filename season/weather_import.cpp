@@ -439,9 +439,9 @@ bool entered(const DailyBlock* daily, int day) {
     return daily->TMIN[day] > MISSING || daily->TMAX[day] > MISSING;
 }
 
+// The values of one row by their columns, in the units the season keeps.
 struct RowReader {
     const Columns& columns;
-    const SeasonRecord& season;
     bool decimal_comma;
     std::string* error;
 
@@ -535,7 +535,7 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
     Columns columns;
     if (!find_columns(headers, options, &columns, &result)) return result;
 
-    const RowReader reader{columns, season, separator == ';', &result.error};
+    const RowReader reader{columns, separator == ';', &result.error};
     const int season_year = full_year(season.PYEAR);
     const DailyBlock* daily = season.daily;
     std::map<int, ImportedDay> days;
@@ -693,8 +693,8 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
         for (std::size_t i = 0; i < import.duplicated.size() && i < kListed; ++i)
             dates += (i ? ", " : "") + date_text(year, import.duplicated[i]);
         if (import.duplicated.size() > kListed) dates += ", ...";
-        lines.push_back(format_text(msg::IMPORT_DUPLICATED,
-                                    static_cast<int>(import.duplicated.size())));
+        lines.push_back(
+            format_text(msg::IMPORT_DUPLICATED, static_cast<int>(import.duplicated.size())));
         lines.push_back(format_text(msg::IMPORT_DUPLICATED_DATES, dates.c_str()));
     }
     lines.insert(lines.end(), import.columns.begin(), import.columns.end());
