@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -32,9 +33,9 @@ void report_trace_failure(const char* reason) {
 
 // The trace, built in memory and written in one go: a line per day costs
 // more through stdio than the model's whole run. The earlier trace is
-// overwritten in place and then cut to the new length, not emptied first: on
-// ext4 a file emptied and written again is forced to disk when it is closed,
-// which costs more than the rest of the run.
+// overwritten in place and then, when it was longer, cut to the new length,
+// not emptied first: on ext4 a file emptied and written again is forced to
+// disk when it is closed, which costs more than the rest of the run.
 void write_trace(const std::string& text) {
     std::string reason;
     const int fd = open_regular_for_writing(TRACE_FILE, O_CREAT, &reason);
@@ -42,6 +43,9 @@ void write_trace(const std::string& text) {
         report_trace_failure(reason.c_str());
         return;
     }
+    // A cut costs as much as the rest of the write: only a longer trace needs it.
+    struct stat info;
+    const bool longer = ::fstat(fd, &info) != 0 || info.st_size > static_cast<off_t>(text.size());
     const char* at = text.data();
     std::size_t left = text.size();
     int error = 0;
@@ -55,7 +59,7 @@ void write_trace(const std::string& text) {
             left -= static_cast<std::size_t>(n);
         }
     }
-    if (error == 0 && ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
+    if (error == 0 && longer && ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) report_trace_failure(std::strerror(error));
 }
