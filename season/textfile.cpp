@@ -119,7 +119,7 @@ int TextFile::refill() {
 int TextFile::fail(const char* reason) {
     failed_ = true;
     next_ = end_ = 0;
-    show_errorf(msg::READ_PROBLEM, path_.c_str(), reason);
+    if (!quiet_) show_errorf(msg::READ_PROBLEM, path_.c_str(), reason);
     return FAILED;
 }
 

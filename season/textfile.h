@@ -41,6 +41,9 @@ class TextFile {
     const std::string& path() const { return path_; }
     // A read failed or met a NUL byte (and said so).
     bool failed() const { return failed_; }
+    // Failures are not shown: for a reader that then reads the file afresh
+    // and lets that read say why.
+    void keep_failures_quiet() { quiet_ = true; }
     // Back to the first byte; false (shown as a read problem) when that fails.
     bool rewind();
 
@@ -77,6 +80,7 @@ class TextFile {
     char* block_ = nullptr;
     std::size_t next_ = 0, end_ = 0;
     bool failed_ = false;
+    bool quiet_ = false;
 };
 
 constexpr int LINE_BUFFER = 500;

@@ -153,6 +153,7 @@ class KeptWeather {
         if (held_ && path == path_) return true;
         *this = KeptWeather{};
         TextFile file;
+        file.keep_failures_quiet();
         std::string reason;
         if (!file.open(path.c_str(), &reason)) return false;
         char line[LINE_BUFFER];

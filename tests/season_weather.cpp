@@ -208,6 +208,29 @@ TEST_F(KeptWeather, LoadsEverySiteAsReadingAfreshDoes) {
     }
 }
 
+TEST_F(KeptWeather, AFileHoldingANulByteSaysSoOnceAsReadingAfreshDoes) {
+    const std::string site = "   2400    1    200  57.0  25.0  36.0  22.0    Here\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"NUL before the site", std::string("! a\0b\n", 6) + site},
+        {"NUL a block past the site", site + std::string(70000, '!') + '\0' + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        season_test::TempDir folder;
+        StartupDir dir{folder.path().string()};
+        season_test::write_file(folder.file("WEATHER.WTH"), c.text);
+        keep_weather_file(false);
+        const Load afresh = load("Here", false);
+        const Load kept = load("Here", true);
+        EXPECT_EQ(kept.result, afresh.result);
+        EXPECT_EQ(kept.messages, afresh.messages);
+        EXPECT_LE(kept.messages.size(), 1u);
+    }
+}
+
 TEST_F(KeptWeather, IsReadOnceUntilForgottenAndRetriedWhileMissing) {
     season_test::TempDir folder;
     StartupDir dir{folder.path().string()};
