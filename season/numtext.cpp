@@ -68,7 +68,7 @@ char* fast_general(char* at, double value, int precision) {
     const double a = std::fabs(value);
     int X = 0;
     while (X < LAST_POW10 && a >= POW10[X + 1]) ++X;
-    while (X > -5 && a < 1.0 / POW10[-X]) --X; // near a power of ten the check below corrects X
+    while (X <= 0 && X > -5 && a < 1.0 / POW10[-X]) --X; // near a power of ten the check below corrects X
     uint64_t digits = 0;
     for (int tries = 0;; ++tries) {
         if (tries == 3 || X < -4 || X >= precision) return nullptr;
