@@ -170,7 +170,7 @@ constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
     "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
 constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";
-constexpr char RUNNER_IMPORT_SAVED[] = "Saved %s: %d days imported";
+constexpr char RUNNER_IMPORT_SAVED[] = "Saved %s, days imported: %d";
 constexpr char RUNNER_IMPORT_UNCHANGED[] = "%s is unchanged: no day to import";
 constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";
 constexpr char RUNNER_CHART_FAILED[] = "Cannot write chart %s: %s"; // the path and the reason

@@ -1141,6 +1141,7 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
                               format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n" +
                               format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
     EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
+    EXPECT_FALSE(contains(import.out, "1 days")) << import.out;
 }
 
 TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
