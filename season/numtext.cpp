@@ -67,8 +67,10 @@ char* fast_general(char* at, double value, int precision) {
     if (!std::isfinite(value) || value == 0.0 || precision < 1 || precision > 15) return nullptr;
     const double a = std::fabs(value);
     int X = 0;
+    // A first guess, which the loop below corrects near a power of ten.
     while (X < LAST_POW10 && a >= POW10[X + 1]) ++X;
-    while (X <= 0 && X > -5 && a < 1.0 / POW10[-X]) --X; // near a power of ten the check below corrects X
+    if (a < 1.0)
+        while (X > -5 && a < 1.0 / POW10[-X]) --X;
     uint64_t digits = 0;
     for (int tries = 0;; ++tries) {
         if (tries == 3 || X < -4 || X >= precision) return nullptr;

@@ -1044,6 +1044,9 @@ TEST_F(CliTest, ChartLibraryIsNeededOnlyForCharts) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, run({"--data", DATA.string(), "--format", "csv", season}).out);
 
+#ifdef DEWLET_RUN_LINKS_CHART
+    GTEST_SKIP() << "this build links the chart library: the copy finds it";
+#endif
     r = run({"--data", DATA.string(), "--chart", "summer.png", season}, copy.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "Cannot write chart summer.png: the chart library cannot be "
