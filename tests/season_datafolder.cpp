@@ -1,6 +1,8 @@
 // The data folder: which folder the programs work in, and how the user's data
 // folder is made and filled from the bundled data without replacing anything.
-#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "season/datafolder.h"
 #include "season/messages.h"
