@@ -240,8 +240,12 @@ void draw_day_line(QPainter& p, const Layout& l, double x, const QPen& pen, doub
     p.setPen(pen);
     p.drawLine(QPointF(x, l.plot.top()), QPointF(x, l.plot.bottom()));
     p.setPen(pen.color());
-    text(p, x + l.line * 0.3, l.plot.top() + l.line * label_line, label,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    // The label goes right of the line, or left of it where it would pass the
+    // plot's right edge (a day late in the year).
+    const double gap = l.line * 0.3;
+    const bool room_right = x + gap + p.fontMetrics().horizontalAdvance(label) <= l.plot.right();
+    text(p, room_right ? x + gap : x - gap, l.plot.top() + l.line * label_line, label,
+         (room_right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
 }
 
 void draw_markers(QPainter& p, const Layout& l, const ChartSeason& run) {

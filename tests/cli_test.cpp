@@ -985,6 +985,18 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
     EXPECT_TRUE(contains(svg, range)) << range;
 }
 
+// Near 31 December the due line's label turns to the left of the line
+// instead of running off the picture.
+TEST_F(CliTest, ChartLabelsNearTheYearsEndStayInThePicture) {
+    const RunResult r = run({"--data", DATA.string(), "--today", "2026-12-20", "--chart",
+                             "late.png", (DATA / "SPRING.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage image;
+    ASSERT_TRUE(image.load("late.png", "PNG"));
+    const QImage edge = image.copy(image.width() - 4, 0, 4, image.height());
+    EXPECT_EQ(count_pixels(edge, [](const QColor& c) { return c.red() > c.green() + 100; }), 0);
+}
+
 TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
     const RunResult r =
         run({"--data", DATA.string(), "--chart", "season.png", (DATA / "SUMMER.MGT").string(),
