@@ -1,9 +1,11 @@
 #include "model/awfrac.h"
 
+#include "model/daily.h"
 #include "model/profile.h"
 
 namespace wbm {
 
+WBM_DAILY
 float AWFRAC(const ModelState& s) {
     float S_SW = 0.0f, S_LL = 0.0f, S_DUL = 0.0f;
     const int32_t taken = AWLAYERS(s.IRDEP, s.NL, s.DLAYR);

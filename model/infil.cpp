@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/daily.h"
 #include "model/fmath.h"
 #include "model/messages.h"
 
@@ -48,6 +49,7 @@ float TPFUNC(float K, float SATV, float SWV, float F, float P, float DT) {
     return 0.0f;
 }
 
+WBM_DAILY
 void INFIL(ModelState& s, float W) {
     const float KSMTRX = s.KSMTRX[1];
     const float KSMACRO = s.KSMACRO[1];

@@ -1,5 +1,6 @@
 #include "model/petcalc.h"
 
+#include "model/daily.h"
 #include "model/fmath.h"
 
 namespace wbm {
@@ -19,6 +20,7 @@ float saturated_vp(float T) {
 
 } // namespace
 
+WBM_DAILY
 float PETCALC(float SRAD, float TMAX, float TMIN, float PA) {
     float TD = TMAX_WEIGHT * TMAX + TMIN_WEIGHT * TMIN;
     float RN = 0.61f * SRAD - 1.5f;      // net radiation, MJ/m2/day

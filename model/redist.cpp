@@ -1,5 +1,7 @@
 #include "model/redist.h"
 
+#include "model/daily.h"
+
 namespace wbm {
 
 namespace {
@@ -25,6 +27,7 @@ void back_up(ModelState& s, int L, float EXC) {
 
 } // namespace
 
+WBM_DAILY
 void REDIST(ModelState& s) {
     s.FLUX[0] = s.INF > 0.0f ? s.INF : 0.0f;
     for (int L = 1; L <= s.NL; ++L) {

@@ -1,5 +1,6 @@
 #include "model/rootgro.h"
 
+#include "model/daily.h"
 #include "model/fmath.h"
 
 namespace wbm {
@@ -13,6 +14,7 @@ constexpr float DRY_FACTOR = 0.00001f; // water factor of a rooted layer at its 
 
 } // namespace
 
+WBM_DAILY
 void ROOTGRO(ModelState& s, float SRAD) {
     const bool second = s.ROOTPH > SECOND_PHASE;
     const float RDF = second ? s.RDF2 : s.RDF1;

@@ -1,6 +1,7 @@
 #include "model/season.h"
 
 #include "model/awfrac.h"
+#include "model/daily.h"
 #include "model/fmath.h"
 #include "model/infil.h"
 #include "model/petcalc.h"
@@ -17,6 +18,7 @@ constexpr float LAI_MAX = 3.5f; // leaf area index, -
 
 } // namespace
 
+WBM_DAILY
 void CROPDAY(ModelState& s, float TMAX, float TMIN) {
     s.DTT = (TMAX + TMIN) / 2.0f - s.BSTMP;
     if (s.DTT < 0.0f) s.DTT = 0.0f;

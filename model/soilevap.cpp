@@ -1,5 +1,6 @@
 #include "model/soilevap.h"
 
+#include "model/daily.h"
 #include "model/fmath.h"
 
 namespace wbm {
@@ -12,6 +13,7 @@ constexpr float BELOW_SHARE = 0.5f;       // share of the bottom layer's rate dr
 
 } // namespace
 
+WBM_DAILY
 void SOILEVAP(ModelState& s) {
     const int N = s.NL;
     float EVLOSS[MAXL + 1]; // volumetric loss of each layer

@@ -1,5 +1,6 @@
 #include "model/transp.h"
 
+#include "model/daily.h"
 #include "model/fmath.h"
 
 namespace wbm {
@@ -11,6 +12,7 @@ constexpr float DAILY_SHARE = 0.25f; // most of a layer's available water taken 
 
 } // namespace
 
+WBM_DAILY
 void TRANSP(ModelState& s) {
     if (s.LAI <= 0.0f) {
         s.EP = 0.0f;
