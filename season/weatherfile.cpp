@@ -21,6 +21,7 @@ constexpr std::size_t kListNameLength = 39;
 constexpr std::size_t kSiteLength = sizeof(DailyBlock::SITE) - 1;
 constexpr int kDaysWithNormals = 365;
 constexpr double kMinutesToDegrees = 1.0 / 60;
+constexpr double kPoleDegrees = 90.0;
 constexpr double kRadiansPerDay = 0.0172; // one year as an angle, per day
 constexpr int kWarmestDay = 200;
 
@@ -102,10 +103,11 @@ void read_site_line(const char* line, SiteValues* site) {
     float a2, a4, a5, a6, a7;
     int read =
         std::sscanf(line, "%f%f%f%f%f%f%f", &site->LATITUDE, &a2, &site->ELEV, &a4, &a5, &a6, &a7);
-    // Non-finite numbers and normals beyond 16 bits make the line as unreadable
-    // as a missing number.
+    // Non-finite numbers, a latitude past a pole and normals beyond 16 bits
+    // make the line as unreadable as a missing number.
     site->readable = read == 7 && std::isfinite(site->LATITUDE) && std::isfinite(a2) &&
-                     std::isfinite(site->ELEV);
+                     std::isfinite(site->ELEV) &&
+                     std::fabs(site->LATITUDE * kMinutesToDegrees * a2) <= kPoleDegrees;
     for (int d = 1; site->readable && d <= kDaysWithNormals; ++d) {
         const float w = static_cast<float>(std::cos((d - kWarmestDay) * kRadiansPerDay));
         site->readable = whole_normal(a5 * w + a4, &site->NTMAX[d]) &&

@@ -132,6 +132,32 @@ TEST_F(WeatherFile, UnreadableSiteLines) {
     }
 }
 
+// Latitude is LATM x SIGN / 60 degrees: a site past a pole has no sun to
+// compute, and its line is as unreadable as one with a number missing.
+TEST(WeatherLatitude, ASitePastAPoleIsUnreadable) {
+    const struct {
+        const char* columns; // LATM and SIGN
+        bool readable;
+    } cases[] = {
+        {"   5400    1", true},  {"   5400   -1", true},  {"  -5400    1", true},
+        {"   5401    1", false}, {"   2400    7", false}, {"  99999    1", false},
+        {"  -9999    1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        season_test::TempDir folder;
+        StartupDir dir{folder.path().string()};
+        season_test::write_file(folder.file("WEATHER.WTH"),
+                                std::string(c.columns) +
+                                    "    200  57.0  25.0  36.0  22.0    Here\n");
+        OwnedSeason season;
+        reset_daily_block(season.record.daily);
+        MessageLog log;
+        EXPECT_EQ(read_weather_data(season.record.daily, "Here") != 0, c.readable);
+        EXPECT_EQ(log.texts().empty(), c.readable);
+    }
+}
+
 TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
     ASSERT_NE(read_weather_data(&daily, "Southern Flat"), 0);
     DailyBlock before;
