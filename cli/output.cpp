@@ -376,7 +376,8 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     out += "}}";
 }
 
-void write_json(std::string& out, const SeasonRun& run, int index) {
+// A season's object up to its planting date, in both JSON documents.
+void json_season_start(std::string& out, const SeasonRun& run, int index) {
     out += index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ";
     json_string(out, run.path);
     out += ", \"site\": ";
@@ -385,7 +386,12 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
     json_string(out, run.soil);
     out += ", \"planting\": \"";
     append_date(out, run.planting);
-    out += "\", ";
+    out += '"';
+}
+
+void write_json(std::string& out, const SeasonRun& run, int index) {
+    json_season_start(out, run, index);
+    out += ", ";
     json_int(out, "planting_yyddd", run.planting);
     out += ", \"today\": \"";
     append_date(out, run.today);
@@ -502,15 +508,8 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
 void write_summary_json(std::string& out, const SeasonRun& run, int index) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
-    out += index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ";
-    json_string(out, run.path);
-    out += ", \"site\": ";
-    json_string(out, run.site);
-    out += ", \"soil\": ";
-    json_string(out, run.soil);
-    out += ", \"planting\": \"";
-    append_date(out, run.planting);
-    out += "\", \"today\": \"";
+    json_season_start(out, run, index);
+    out += ", \"today\": \"";
     append_date(out, run.today);
     out += "\", ";
     if (pct >= 0)
