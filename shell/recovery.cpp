@@ -1,6 +1,7 @@
 #include "shell/recovery.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +20,9 @@
 
 namespace {
 
+constexpr char kRecovered[] = "-recovered";
 constexpr char kRecoveredSuffix[] = "-recovered.MGT";
+constexpr int kMostRecoveries = 100; // FIELD-recovered.MGT to FIELD-recovered-100.MGT
 constexpr char kUntitled[] = "Untitled";
 constexpr char kNoteFile[] = "recovered.txt"; // in the user's data folder
 constexpr std::size_t kLongestNote = 64 * 1024;
@@ -46,6 +49,41 @@ bool note_recovery(const std::string& recovered, std::string* reason) {
     return ::close(fd) == 0 && written;
 }
 
+// recovery_path's name, or the next numbered one, where nothing stands yet,
+// not even a link: a recovery never replaces a file nor writes through a
+// link someone left under its name. Empty when every number is taken.
+std::string unused_recovery_path(const std::string& first) {
+    const std::size_t slash = first.rfind('/');
+    const std::size_t name_length = first.size() - (slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t stem = first.size() - (sizeof kRecoveredSuffix - 1);
+    for (int n = 1; n <= kMostRecoveries; ++n) {
+        std::string path = first;
+        if (n > 1) {
+            // The stem gives up what the number adds beyond the longest name.
+            const std::string number = "-" + std::to_string(n);
+            const std::size_t over =
+                name_length + number.size() > NAME_MAX ? name_length + number.size() - NAME_MAX : 0;
+            path = first.substr(0, stem - over) + kRecovered + number + ".MGT";
+        }
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0) return path;
+    }
+    return "";
+}
+
+// Saves the season's text as a new recovery file beside `first`; the path
+// taken in *kept_as.
+bool save_recovery(const std::string& first, const std::string& text, std::string* kept_as,
+                   std::string* reason) {
+    *kept_as = unused_recovery_path(first);
+    if (kept_as->empty()) {
+        *kept_as = first;
+        *reason = std::strerror(EEXIST);
+        return false;
+    }
+    return save_file(kept_as->c_str(), text, reason) == SaveResult::SAVED;
+}
+
 } // namespace
 
 std::string recovery_path(const SeasonRecord* season) {
@@ -65,12 +103,14 @@ std::string recovery_path(const SeasonRecord* season) {
 bool keep_unsaved_season(const SeasonRecord* season) {
     if (!season || !season->season_open || !season->changed) return false;
     const std::string text = management_file_text(season);
-    std::string recovered = recovery_path(season), reason;
-    bool kept = save_file(recovered.c_str(), text, &reason) == SaveResult::SAVED;
+    const std::string first = recovery_path(season);
+    std::string recovered, reason;
+    bool kept = save_recovery(first, text, &recovered, &reason);
     if (!kept && season->file_name) {
         // Its own folder may be read-only or the name too long there.
-        recovered = startup_path((std::filesystem::path(recovered).filename().string()).c_str());
-        kept = save_file(recovered.c_str(), text, &reason) == SaveResult::SAVED;
+        kept = save_recovery(
+            startup_path(std::filesystem::path(first).filename().string().c_str()), text,
+            &recovered, &reason);
     }
     if (kept && note_recovery(recovered, &reason)) return true;
     // Standard error is all that is left to tell.

@@ -701,6 +701,28 @@ TEST_F(ShellTest, SessionEndWithoutAskingKeepsUnsavedChanges) {
     EXPECT_TRUE(errors().empty());
 }
 
+// A recovery never replaces a file that stands under its name, nor writes
+// through a link someone left there: it takes the next free number.
+TEST_F(ShellTest, RecoveryTakesANameWhereNothingStands) {
+    settings_answers = {ID_OK};
+    file_answers = {"FIELD.MGT"};
+    choose_menu_item(window, CMD_NEW);
+    choose_menu_item(window, CMD_SAVE_AS);
+    const std::string victim = path("victim.txt");
+    write_file(victim, "precious\n");
+    fs::create_symlink(victim, path("FIELD-recovered.MGT"));
+    write_file(path("FIELD-recovered-2.MGT"), "an earlier recovery\n");
+
+    season()->TRGGR = 0.25f;
+    season()->changed = 1;
+    end_session_without_asking(window);
+    EXPECT_EQ(read_file(victim), "precious\n");
+    EXPECT_EQ(read_file(path("FIELD-recovered-2.MGT")), "an earlier recovery\n");
+    ReadBack recovered(dir / "FIELD-recovered-3.MGT");
+    ASSERT_EQ(recovered.ok, 1);
+    EXPECT_EQ(recovered.record.TRGGR, 0.25f);
+}
+
 TEST(RecoveryPath, BesideTheSeasonWithinTheLongestName) {
     const std::string longest(251, 'L');
     const struct {
