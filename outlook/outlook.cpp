@@ -159,6 +159,12 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     const int today_doy = day_of_year(today);
     // The search for the due day begins at planting or today.
     const int from = planted ? today_doy : day_of_year(season->PDATE);
+    // Below the trigger today; on day 366 as on day 365, unless planted on
+    // day 366 and without any soil water yet.
+    const int now = simulated_day(today_doy);
+    const auto below_today = [&](const float* f) {
+        return planted && now >= day_of_year(season->PDATE) && below_trigger(f, now, season->TRGGR);
+    };
 
     // The other settings first, the chosen one last.
     const bool run_all = scenarios && !over;
@@ -175,11 +181,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
             out.reason = refused_model_output();
             return out;
         }
-        // Below the trigger today is due today, day 366 included.
-        const int due = over ? 0
-                        : planted && below_trigger(f, simulated_day(today_doy), season->TRGGR)
-                            ? today_doy
-                            : first_below(f, from, season->TRGGR);
+        const int due = over ? 0 : below_today(f) ? today_doy : first_below(f, from, season->TRGGR);
         const int32_t due_date = due ? make_yyddd(season->PYEAR, due) : 0;
         if (last) {
             result = f;
@@ -215,10 +217,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     int refill_doy = 0;
     if (over) {
         out.status = OutlookStatus::SEASON_OVER;
-    } else if (planted && below_trigger(result, simulated_day(today_doy), season->TRGGR)) {
-        // On day 366 the soil is as dry as on day 365: overdue, not "not due".
+    } else if (below_today(result)) {
         out.status = OutlookStatus::OVERDUE;
-        int first = simulated_day(today_doy);
+        int first = now;
         while (first > day_of_year(season->PDATE) &&
                below_trigger(result, first - 1, season->TRGGR))
             --first;

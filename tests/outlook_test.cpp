@@ -154,6 +154,7 @@ TEST(Outlook, EveryStatus) {
         {"after the season's year", 24, 100, 1.0f, 25010, OutlookStatus::SEASON_OVER},
         {"day 366 of a wet season is never due", 24, 360, 1.0f, 24366, OutlookStatus::NOT_DUE},
         {"day 366 after a dry day 365 is overdue", 24, 100, 0.0f, 24366, OutlookStatus::OVERDUE},
+        {"planted on day 366, without soil water", 24, 366, 0.0f, 24366, OutlookStatus::NOT_DUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
