@@ -25,6 +25,9 @@ int import_weather(const RunOptions& options, std::FILE* out) {
                 std::fprintf(out, "%s\n", line.c_str());
             if (import.days.empty()) {
                 show_errorf(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DAYS);
+            } else if (std::fflush(out) != 0 || std::ferror(out)) {
+                // A preview nobody could read: nothing is saved (the caller
+                // says why standard output failed).
             } else if (const int days =
                            apply_weather_import(import, options.keep_existing, &season)) {
                 if (write_management_file(&season, path)) {

@@ -110,8 +110,10 @@ int main(int argc, char** argv) {
     set_startup_dir(options.data_dir.empty() ? choose_data_folder().c_str()
                                              : options.data_dir.c_str());
     if (!options.import_weather.empty()) {
+        // Once the season is saved, the status says so even if the line
+        // telling it cannot be printed.
         const int status = import_weather(options, out);
-        return output_written(out) ? status : 1;
+        return output_written(out) || status == 0 ? status : 1;
     }
 
     TraceFolder trace;

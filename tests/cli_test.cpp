@@ -1213,6 +1213,23 @@ TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
     EXPECT_EQ(read_whole(season), before);
 }
 
+// A preview that cannot be printed (a full disk under standard output) is a
+// failed import: the season is not saved.
+TEST_F(CliTest, AnImportWhosePreviewCannotBePrintedSavesNothing) {
+    const fs::path season = folder_ / "S.MGT";
+    fs::copy_file(DATA / "SUMMER.MGT", season);
+    const std::string before = read_whole(season);
+    write_text(folder_ / "station.csv", "date,tmin,tmax\n2026-07-09,50,70\n");
+    const std::string command = quoted(DEWLET_RUN) + " --data " + quoted(DATA.string()) +
+                                " --import-weather station.csv " + quoted(season.string()) +
+                                " >/dev/full 2>err.txt";
+    const int status = std::system(("timeout -k 5 60 sh -c " + quoted(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(contains(read_whole("err.txt"), std::strerror(ENOSPC))) << read_whole("err.txt");
+    EXPECT_EQ(read_whole(season), before);
+}
+
 TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const std::string season = (DATA / "SUMMER.MGT").string();
     struct Case {
