@@ -10,6 +10,8 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/internal.h"
 
@@ -64,6 +66,14 @@ void watch_ending_signals(QApplication* app) {
     for (int signal_number : {SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
 }
 
+// While the toolkit starts: its messages as they are, and a start that fails
+// (no display to connect to) ends the program with status 1 instead of an
+// abort and a core dump.
+void startup_message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+    if (type == QtFatalMsg) std::_Exit(1);
+}
+
 } // namespace
 
 // The dialogs were laid out for a system font of 8 x 16 pixels: a sans serif
@@ -83,7 +93,9 @@ InstanceObject* the_instance() {
 HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources) {
     if (!QApplication::instance()) {
         keep_arguments(argc, argv);
+        const QtMessageHandler previous = qInstallMessageHandler(startup_message);
         auto* app = new QApplication(app_argc, app_argv.data());
+        qInstallMessageHandler(previous);
         // Empty captions stay empty: no program name added to them.
         QGuiApplication::setApplicationDisplayName(QString());
         QApplication::setQuitOnLastWindowClosed(false);

@@ -19,8 +19,9 @@ struct Result {
 
 // The program run with no display of any kind; its standard output.
 Result run(const std::string& program, const char* argument) {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program + "' " + argument;
+    const std::string command = "timeout -k 5 30 env -u DISPLAY -u WAYLAND_DISPLAY -u "
+                                "QT_QPA_PLATFORM '" +
+                                program + "' " + argument;
     Result result;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -50,6 +51,14 @@ TEST(Programs, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.expected);
     }
+}
+
+// Without a display the window cannot open: the program says so and ends
+// with status 1, not with an abort.
+TEST(Programs, TheWindowWithoutADisplayEndsWithItsReason) {
+    const Result r = run(DEWLET_PROGRAM, "2>/dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
 }
 
 } // namespace
