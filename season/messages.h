@@ -38,6 +38,9 @@ constexpr char CANNOT_OPEN_SOIL_FILE[] = "Cannot open soil file: %s: %s";
 constexpr char NULL_SOIL_ID[] = "NULL Identifier sent to read_soil_data!";
 // A soil section with more layers than the model takes: identifier and limit.
 constexpr char TOO_MANY_SOIL_LAYERS[] = "Soil %s has more than %d layers";
+// A soil value that is not a finite number: identifier and where ("layer 3",
+// "the albedo line").
+constexpr char SOIL_NOT_A_NUMBER[] = "Soil %s: %s holds a value that is not a number";
 
 // Weather file
 constexpr char CANNOT_OPEN_WEATHER_FILE[] = "Cannot open weather file: %s: %s";

@@ -1,6 +1,7 @@
 #include "season/soilfile.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -147,6 +148,20 @@ int read_soil_data(SoilProfile* soil) {
     if (layers > MAX_SOIL_LAYERS) {
         show_errorf(msg::TOO_MANY_SOIL_LAYERS, key + 1, MAX_SOIL_LAYERS);
         return 0;
+    }
+    // A value that is not a finite number makes a soil no model can run, and a
+    // season that would not read back once saved.
+    if (!std::isfinite(salb)) {
+        show_errorf(msg::SOIL_NOT_A_NUMBER, key + 1, "the albedo line");
+        return 0;
+    }
+    for (int i = 0; i < layers; ++i) {
+        for (int column : kLayerColumns) {
+            if (!std::isfinite(field_at(lines[i], column))) {
+                show_errorf(msg::SOIL_NOT_A_NUMBER, key + 1, format_text("layer %d", i + 1).c_str());
+                return 0;
+            }
+        }
     }
 
     allocate_soil_layers(soil, layers);

@@ -161,6 +161,49 @@ TEST_F(SoilLibrary, RefusedSoilsLeaveTheProfileUnchanged) {
     EXPECT_EQ(soil.SLB[1], 10.0f); // still the soil loaded first
 }
 
+// A value that is not a finite number gives a soil no model can run and a
+// season that would not read back once saved: such a soil is refused, saying
+// where the value is.
+TEST(SoilValues, ANonFiniteValueRefusesTheSoil) {
+    const struct {
+        const char* albedo;
+        const char* layer2;
+        std::string where;
+    } cases[] = {
+        {"  0.13", "    30 0.125 0.285 0.445  1.00  21.6  1.38", ""},
+        {"   nan", "    30 0.125 0.285 0.445  1.00  21.6  1.38", "the albedo line"},
+        {"  0.13", "    30 0.125   nan 0.445  1.00  21.6  1.38", "layer 2"},
+        {"  0.13", "    30 0.125 0.285 0.445  1.00   inf  1.38", "layer 2"},
+        {"  0.13", "    30 0.125 0.285 0.445  1.00  21.6 -1e39", "layer 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer2);
+        season_test::TempDir folder;
+        StartupDir dir{folder.path().string()};
+        season_test::write_file(folder.file("SOIL.SOL"),
+                                std::string("*SOILS: test\n"
+                                            "*ODD0000001 DWL  L     100           Odd loam\n"
+                                            " origin line\n"
+                                            "    BN") +
+                                    c.albedo +
+                                    "  60.0  0.50\n"
+                                    "    15 0.120 0.280 0.450  1.00  26.4  1.35\n" +
+                                    c.layer2 + "\n");
+        OwnedSeason season;
+        SoilProfile& soil = season.record.soil;
+        std::strcpy(soil.IDEN, "ODD0000001");
+        MessageLog log;
+        if (c.where.empty()) {
+            EXPECT_NE(read_soil_data(&soil), 0);
+            EXPECT_TRUE(log.texts().empty());
+            continue;
+        }
+        EXPECT_EQ(read_soil_data(&soil), 0);
+        EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(
+                                   msg::SOIL_NOT_A_NUMBER, "ODD0000001", c.where.c_str())});
+    }
+}
+
 TEST_F(SoilLibrary, MissingFileAndMissingProfile) {
     StartupDir nowhere{"/nonexistent/folder"};
     const std::string path = "/nonexistent/folder/SOIL.SOL";
