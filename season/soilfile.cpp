@@ -158,7 +158,8 @@ int read_soil_data(SoilProfile* soil) {
     for (int i = 0; i < layers; ++i) {
         for (int column : kLayerColumns) {
             if (!std::isfinite(field_at(lines[i], column))) {
-                show_errorf(msg::SOIL_NOT_A_NUMBER, key + 1, format_text("layer %d", i + 1).c_str());
+                const std::string where = format_text("layer %d", i + 1);
+                show_errorf(msg::SOIL_NOT_A_NUMBER, key + 1, where.c_str());
                 return 0;
             }
         }

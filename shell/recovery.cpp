@@ -108,9 +108,8 @@ bool keep_unsaved_season(const SeasonRecord* season) {
     bool kept = save_recovery(first, text, &recovered, &reason);
     if (!kept && season->file_name) {
         // Its own folder may be read-only or the name too long there.
-        kept = save_recovery(
-            startup_path(std::filesystem::path(first).filename().string().c_str()), text,
-            &recovered, &reason);
+        kept = save_recovery(startup_path(std::filesystem::path(first).filename().string().c_str()),
+                             text, &recovered, &reason);
     }
     if (kept && note_recovery(recovered, &reason)) return true;
     // Standard error is all that is left to tell.
