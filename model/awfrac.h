@@ -6,9 +6,14 @@
 
 namespace wbm {
 
-// Reads IRDEP and the layers (DLAYR, SW, LL, DUL, NL). The layer that reaches
-// or passes IRDEP counts whole; the value is not clamped (below 0.0 drier than
-// LL, above 1.0 wetter than DUL), and it is 0.0 when DUL equals LL over the
+// Takes the layers the fraction is taken over and the water they can hold
+// (AWLAYR, AWLL, AWDUL) from IRDEP and the layers (DLAYR, LL, DUL, NL). None
+// of these changes from day to day: SOILINIT does this once for the season.
+void AWHELD(ModelState& s);
+
+// Reads SW over the layers AWHELD took. The layer that reaches or passes
+// IRDEP counts whole; the value is not clamped (below 0.0 drier than LL,
+// above 1.0 wetter than DUL), and it is 0.0 when DUL equals LL over the
 // layers taken (or none is taken).
 float AWFRAC(const ModelState& s);
 

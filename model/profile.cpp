@@ -104,6 +104,17 @@ int32_t AWLAYERS(float IRDEP, int32_t NL, const float* DLAYR) {
     return L;
 }
 
+ManagedWater held_water(float IRDEP, int32_t NL, const float* DLAYR, const float* DUL,
+                        const float* LL) {
+    ManagedWater water{AWLAYERS(IRDEP, NL, DLAYR), 0.0f, 0.0f, 0.0f};
+    for (int32_t L = 1; L <= water.layers; ++L) {
+        water.depth = water.depth + DLAYR[L];
+        water.dul_cm = water.dul_cm + DUL[L] * DLAYR[L];
+        water.ll_cm = water.ll_cm + LL[L] * DLAYR[L];
+    }
+    return water;
+}
+
 ManagedWater managed_water(const RunProfile& p) {
     float DEPTH[MAXL + 1], DLAYR[MAXL + 1] = {}, DUL[MAXL + 1] = {}, LL[MAXL + 1] = {};
     for (int J = 0; J <= MAXL; ++J) DEPTH[J] = STANDARD_DEPTH[J];
@@ -115,13 +126,7 @@ ManagedWater managed_water(const RunProfile& p) {
     NL = REMAP(p.NLAYR, p.SLB, DUL, DEPTH);
     REMAP(p.NLAYR, p.SLB, LL, DEPTH);
 
-    ManagedWater water{AWLAYERS(p.IRDEP, NL, DLAYR), 0.0f, 0.0f, 0.0f};
-    for (int32_t L = 1; L <= water.layers; ++L) {
-        water.depth = water.depth + DLAYR[L];
-        water.dul_cm = water.dul_cm + DUL[L] * DLAYR[L];
-        water.ll_cm = water.ll_cm + LL[L] * DLAYR[L];
-    }
-    return water;
+    return held_water(p.IRDEP, NL, DLAYR, DUL, LL);
 }
 
 } // namespace wbm

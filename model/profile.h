@@ -75,6 +75,11 @@ struct ManagedWater {
     float ll_cm;    // sum of LL x DLAYR over them, cm
 };
 
+// The layers AWLAYERS takes of a model grid (DLAYR, DUL and LL in slots
+// 1..NL) and the water they hold, summed from the top down as AWFRAC sums SW.
+ManagedWater held_water(float IRDEP, int32_t NL, const float* DLAYR, const float* DUL,
+                        const float* LL);
+
 // The grid and the remapped DUL and LL of an accepted profile (check_profile
 // gives NONE, or at least LAYER_COUNT and BOTTOM are not broken), taken over
 // IRDEP. The available water is dul_cm - ll_cm; a day's fraction F leaves

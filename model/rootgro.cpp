@@ -25,11 +25,10 @@ void ROOTGRO(ModelState& s, float SRAD) {
     float RLNEW = s.RLC * GRT;
 
     float RLDF[MAXL + 1];
-    float Z = 0.0f, SUMF = 0.0f;
+    float SUMF = 0.0f;
     for (int L = 1; L <= s.NL; ++L) {
-        Z = Z + s.DLAYR[L];
         RLDF[L] = 0.0f;
-        if (Z - s.DLAYR[L] / 2.0f < s.RTDEP) {
+        if (s.ZMID[L] < s.RTDEP) {
             s.LROOT = L;
             float avail = s.SW[L] - s.LL[L];
             float F = avail >= WET_MARGIN  ? 1.0f

@@ -6,8 +6,8 @@
 
 namespace wbm {
 
-// Reads DTT, LAI, ROOTPH, the root parameters and the layers (DLAYR, SW, LL,
-// RWUCON, NL); SRAD in MJ/m2/day. Advances RTDEP and LROOT, adds to RLD.
+// Reads DTT, LAI, ROOTPH, the root parameters and the layers (DLAYR, ZMID, SW,
+// LL, RWUCON, NL); SRAD in MJ/m2/day. Advances RTDEP and LROOT, adds to RLD.
 void ROOTGRO(ModelState& s, float SRAD);
 
 } // namespace wbm

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "model/awfrac.h"
 #include "model/fmath.h"
 #include "model/report.h"
 
@@ -54,6 +55,7 @@ void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC) {
     for (int32_t L = 1; L <= NL; ++L) {
         s.SWEMIN[L] = 0.44f * (s.DUL[L] * s.DUL[L]);
         Z = Z + s.DLAYR[L];
+        s.ZMID[L] = Z - s.DLAYR[L] / 2.0f;
         float ZM = ((Z - s.DLAYR[L]) + Z) / 2.0f;
         s.EVCOEF[L] = (fexp(2.804f - 10.76f * s.DUL[L]) + 0.495f) * 0.63f / (ZM * ZM);
     }
@@ -64,6 +66,7 @@ void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC) {
     s.LROOT = 1;
     for (int32_t L = 1; L <= NL; ++L) s.RLD[L] = 0.0f;
     s.PA = 101.0f - 0.0107f * ELEV;
+    AWHELD(s);
 }
 
 } // namespace wbm

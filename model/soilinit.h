@@ -25,8 +25,9 @@ struct SoilFile {
     const float* InitSW; // water content at the start of the run, cm3/cm3
 };
 
-// Builds the soil part of the state (grid, properties, SW, SWEMIN, EVCOEF, PA,
-// SWCON, and resets POND, ROOTPH, CUMDTT, LROOT, RLD, FLUX, EVFLX), sets
+// Builds the soil part of the state (grid, properties, SW, SWEMIN, EVCOEF,
+// ZMID, PA, SWCON, the management depth's layers by AWHELD from the IRDEP
+// set before, and resets POND, ROOTPH, CUMDTT, LROOT, RLD, FLUX, EVFLX), sets
 // SWFRAC slots 0..365 to 0.0 and appends the layer report. ELEV in m.
 void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC);
 

@@ -44,6 +44,12 @@ struct ModelState {
     float KSMTRX[MAXL + 1];  // matrix conductivity, cm/day
     float SWEMIN[MAXL + 1];  // air-dry water content, cm3/cm3
     float EVCOEF[MAXL + 1];  // soil evaporation coefficient, per day
+    float ZMID[MAXL + 1];    // depth of each layer's middle, cm
+    // The layers the day's fraction is taken over and the water they hold
+    // (AWHELD), fixed as IRDEP, the grid, LL and DUL are.
+    int32_t AWLAYR; // model layers taken
+    float AWLL;     // sum of LL x DLAYR over them, cm
+    float AWDUL;    // sum of DUL x DLAYR over them, cm
 
     // --- carried from day to day ---
     float SW[MAXL + 1];  // water content, cm3/cm3

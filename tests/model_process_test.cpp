@@ -474,10 +474,12 @@ TEST(Awfrac, TakesWholeLayersDownToTheManagementDepth) {
     };
     for (const auto& c : cases) {
         s.IRDEP = c.IRDEP;
+        AWHELD(s);
         EXPECT_NEAR(AWFRAC(s), c.fraction, 1e-6) << c.IRDEP;
     }
     // Not clamped: drier than LL is negative, wetter than DUL above 1.
     s.IRDEP = 2.0f;
+    AWHELD(s);
     s.SW[1] = 0.05f;
     EXPECT_NEAR(AWFRAC(s), -0.25, 1e-6);
     s.SW[1] = 0.40f;
@@ -488,8 +490,10 @@ TEST(Awfrac, NoAvailableWaterToHoldGivesZero) {
     ModelState s = example_profile(0.25f);
     for (int L = 1; L <= 3; ++L) s.LL[L] = s.DUL[L];
     s.IRDEP = 20.0f;
+    AWHELD(s);
     EXPECT_EQ(AWFRAC(s), 0.0f);
     s = example_profile(0.25f);
     s.IRDEP = 0.0f; // no layer taken
+    AWHELD(s);
     EXPECT_EQ(AWFRAC(s), 0.0f);
 }

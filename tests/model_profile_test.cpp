@@ -111,17 +111,17 @@ TEST(ProfileRules, ManagedWaterIsWhatTheModelsFractionDividesBy) {
     ThreeLayers p;
     p.IRDEP = 20.0f;
     ModelState s{};
+    s.IRDEP = p.IRDEP;
     float SWFRAC[367];
     float SLB[4];
     for (int L = 0; L <= 3; ++L) SLB[L] = p.SLB[L];
     SOILINIT(s, SoilFile{3, SLB, p.SDUL, p.SLLL, p.SSAT, p.RWUCN, p.SSKS, p.SWCX, p.InitSW}, 0.0f,
              SWFRAC);
-    s.IRDEP = p.IRDEP;
     const ManagedWater water = managed_water(p.profile());
     float sw = 0.0f;
     for (int L = 1; L <= water.layers; ++L) sw = sw + s.SW[L] * s.DLAYR[L];
     EXPECT_EQ(AWFRAC(s), (sw - water.ll_cm) / (water.dul_cm - water.ll_cm));
-    EXPECT_EQ(AWLAYERS(s.IRDEP, s.NL, s.DLAYR), water.layers);
+    EXPECT_EQ(s.AWLAYR, water.layers);
 }
 
 } // namespace
