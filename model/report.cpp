@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -35,6 +36,11 @@ void add(Report& report, const char* text, int n) {
 
 void end_line(Report& report) {
     add(report, "\r\n", 2);
+}
+
+void add_line(Report& report, const char* text) {
+    add(report, text, static_cast<int>(std::strlen(text)));
+    end_line(report);
 }
 
 // Appends text right-aligned in width characters. A longer text is written
@@ -83,7 +89,7 @@ int format_fixed2(float v, char* out) {
 void report_begin(Report& report) {
     report.length = 0;
     report.text[0] = '\0';
-    report_linef(report, "%s", msg::LAYER_HEADING);
+    add_line(report, msg::LAYER_HEADING);
 }
 
 void report_linef(Report& report, const char* format, ...) {
@@ -99,11 +105,12 @@ void report_linef(Report& report, const char* format, ...) {
 }
 
 void report_grid(Report& report, int32_t NLAYR, const float* SLB, const ModelState& s) {
-    report_linef(report, "%s", msg::GRID_HEADING);
+    add_line(report, msg::GRID_HEADING);
     const int last = s.NL > NLAYR ? s.NL : NLAYR;
     for (int l = 0; l <= last; ++l) {
         char index[16];
-        add_padded(report, index, std::snprintf(index, sizeof index, "%d", l), INDEX_FIELD, false);
+        const int digits = static_cast<int>(std::to_chars(index, index + sizeof index, l).ptr - index);
+        add_padded(report, index, digits, INDEX_FIELD, false);
         // Past the caller's last layer the old profile has ended: its bottom
         // stands in, so every line reads l, old, new. The model's grid always
         // reaches the larger index (NLAYR <= MAXL, as the entry refuses more).
