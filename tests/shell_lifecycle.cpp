@@ -733,8 +733,12 @@ TEST(RecoveryPath, BesideTheSeasonWithinTheLongestName) {
         {"/srv/fields/no.extension/FIELD", "/srv/fields/no.extension/FIELD-recovered.MGT"},
         {"FIELD.mgt", "FIELD-recovered.MGT"},
         {".MGT", ".MGT-recovered.MGT"},
-        {nullptr, "Untitled-recovered.MGT"}, // in the data folder, here unset
+        {nullptr, "/srv/data/Untitled-recovered.MGT"}, // in the data folder
     };
+    // The data folder is the start-up folder, which other tests of this
+    // program set too: fix it here, so the case holds in any order.
+    const std::string kept_startup = startup_path("");
+    set_startup_dir("/srv/data");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file_name ? c.file_name : "(none)");
         SeasonRecord season{};
@@ -747,6 +751,7 @@ TEST(RecoveryPath, BesideTheSeasonWithinTheLongestName) {
     const std::string name = fs::path(recovery_path(&season)).filename().string();
     EXPECT_EQ(name.size(), 255u);
     EXPECT_EQ(name, longest.substr(0, 241) + "-recovered.MGT");
+    set_startup_dir(kept_startup.c_str());
 }
 
 // The end of a session without a session manager, by signal: the changes are
