@@ -105,6 +105,17 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A field as a message quotes it: at most QUOTED_MOST bytes, cut before a
+// UTF-8 sequence that would not fit and marked "...", so a huge bad field
+// neither floods the terminal nor pushes the reason out of the dialog.
+constexpr std::size_t QUOTED_MOST = 40;
+std::string quoted(const std::string& field) {
+    if (field.size() <= QUOTED_MOST) return field;
+    std::size_t cut = QUOTED_MOST;
+    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
+    return field.substr(0, cut) + "...";
+}
+
 // Lower case with the degree sign dropped, and every run of other characters
 // that are not ASCII letters or digits one "_", none at either end:
 // "Tmin (°C)" is "tmin_c", "Rain [mm]" is "rain_mm".
@@ -465,7 +476,7 @@ struct RowReader {
         // hundredth of an inch the season keeps.
         const bool trace = (role == RAIN || role == IRR) && lower(text) == "t";
         if (!trace && !parse_number(text, decimal_comma, &v)) {
-            *error = format_text(msg::IMPORT_BAD_NUMBER, record.line, name, text.c_str());
+            *error = format_text(msg::IMPORT_BAD_NUMBER, record.line, name, quoted(text).c_str());
             return false;
         }
         const char* range = nullptr;
@@ -504,7 +515,7 @@ struct RowReader {
         if (missing_marker(text)) return true;
         const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         if (text.size() != 1 || !std::strchr("SPLCVIU", code)) {
-            *error = format_text(msg::IMPORT_BAD_COVER, record.line, text.c_str());
+            *error = format_text(msg::IMPORT_BAD_COVER, record.line, quoted(text).c_str());
             return false;
         }
         *out = code;
@@ -559,14 +570,14 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
             }
             if (k != "observed") {
                 result.error =
-                    format_text(msg::IMPORT_BAD_KIND, record.line, trimmed(*kind).c_str());
+                    format_text(msg::IMPORT_BAD_KIND, record.line, quoted(trimmed(*kind)).c_str());
                 return result;
             }
         }
         const std::string date = trimmed(*reader.field(record, DATE));
         int year = 0, month = 0, day = 0;
         if (!parse_date(date, &year, &month, &day)) {
-            result.error = format_text(msg::IMPORT_BAD_DATE, record.line, date.c_str());
+            result.error = format_text(msg::IMPORT_BAD_DATE, record.line, quoted(date).c_str());
             return result;
         }
         if (year != season_year) {

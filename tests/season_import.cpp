@@ -212,6 +212,12 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLine) {
          format_text(msg::IMPORT_TWO_COLUMNS, "tmin", "tmin_c", "tmin_f")},
         {"\n\n", msg::IMPORT_EMPTY},
         {"", msg::IMPORT_EMPTY},
+        // A huge bad field is quoted by its first 40 bytes, never inside a
+        // UTF-8 sequence.
+        {"date,tmin\n2026-05-10," + std::string(100000, '7') + "x\n",
+         format_text(msg::IMPORT_BAD_NUMBER, 2, "tmin", (std::string(40, '7') + "...").c_str())},
+        {"date,tmin\n" + std::string(39, '1') + "\xC3\xA9 more,50\n",
+         format_text(msg::IMPORT_BAD_DATE, 2, (std::string(39, '1') + "...").c_str())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csv);
