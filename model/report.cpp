@@ -109,7 +109,8 @@ void report_grid(Report& report, int32_t NLAYR, const float* SLB, const ModelSta
     const int last = s.NL > NLAYR ? s.NL : NLAYR;
     for (int l = 0; l <= last; ++l) {
         char index[16];
-        const int digits = static_cast<int>(std::to_chars(index, index + sizeof index, l).ptr - index);
+        const int digits =
+            static_cast<int>(std::to_chars(index, index + sizeof index, l).ptr - index);
         add_padded(report, index, digits, INDEX_FIELD, false);
         // Past the caller's last layer the old profile has ended: its bottom
         // stands in, so every line reads l, old, new. The model's grid always

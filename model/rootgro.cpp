@@ -24,17 +24,18 @@ void ROOTGRO(ModelState& s, float SRAD) {
     float GRT = s.RUE * SRAD * RPF * 0.5f * (1.0f - fexp(-0.6f * s.LAI));
     float RLNEW = s.RLC * GRT;
 
+    // Each layer's share first, in a loop of its own that takes whole vectors
+    // of layers; then the sum, in layer order.
     float RLDF[MAXL + 1];
+    for (int L = 1; L <= s.NL; ++L) {
+        float avail = s.SW[L] - s.LL[L];
+        float F = avail >= WET_MARGIN ? 1.0f : s.SW[L] <= s.LL[L] ? DRY_FACTOR : avail * WET_SLOPE;
+        RLDF[L] = s.ZMID[L] < s.RTDEP ? s.RWUCON[L] * s.DLAYR[L] * F : 0.0f;
+    }
     float SUMF = 0.0f;
     for (int L = 1; L <= s.NL; ++L) {
-        RLDF[L] = 0.0f;
         if (s.ZMID[L] < s.RTDEP) {
             s.LROOT = L;
-            float avail = s.SW[L] - s.LL[L];
-            float F = avail >= WET_MARGIN  ? 1.0f
-                      : s.SW[L] <= s.LL[L] ? DRY_FACTOR
-                                           : avail * WET_SLOPE;
-            RLDF[L] = s.RWUCON[L] * s.DLAYR[L] * F;
             SUMF = SUMF + RLDF[L];
         }
     }
