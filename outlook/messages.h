@@ -38,6 +38,7 @@ constexpr char DIALOG_DEPTH[] = "Management depth %.1f in (%.0f cm), taken down 
 constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line up
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
+constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is due";
 
 // The chart's labels at the refill day and beside the nine settings' range.
 constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";

@@ -48,7 +48,13 @@ void show_amounts(HWND dialog, const Outlook& o) {
 }
 
 void list_settings(HWND dialog, const Outlook& o) {
-    if (!o.scenarios) return;
+    // The settings are not run for a season that is over: say so rather than
+    // leave the table empty.
+    if (!o.scenarios) {
+        SendDlgItemMessage(dialog, IDC_OUTLOOK_SETTINGS, LB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(outlook_msg::DIALOG_NO_SETTINGS));
+        return;
+    }
     for (int k = 0; k < SETTING_COUNT; ++k) {
         const std::string due =
             o.scenario_due[k] ? iso_date(o.scenario_due[k]) : outlook_msg::NONE_BY_YEAR_END;

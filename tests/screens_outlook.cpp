@@ -68,6 +68,26 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
     EXPECT_TRUE(shown_boxes().empty());
 }
 
+TEST_F(OutlookDialog, SeasonThatIsOverSaysSoInTheSettingsTable) {
+    StartupFolder folder;
+    Season season; // planted 10 May 2026
+    set_crop(season.record);
+    attach(season);
+    fix_today(127, 0, 5); // 5 January 2027
+    const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS).rfind("season over", 0), 0u)
+            << control_text(d, IDC_OUTLOOK_STATUS);
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL), "");
+        ASSERT_EQ(SendDlgItemMessage(d, IDC_OUTLOOK_SETTINGS, LB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(item_text(d, IDC_OUTLOOK_SETTINGS, 0),
+                  "none: the season is over, so no day is due");
+        int width = 0, height = 0;
+        EXPECT_TRUE(picture_size(d, IDC_OUTLOOK_CHART, &width, &height));
+        click_button(d, ID_OK);
+    });
+    EXPECT_EQ(result, 1);
+}
+
 TEST_F(OutlookDialog, SeasonThatCannotRunSaysWhyAndShowsNothingElse) {
     StartupFolder folder;
     Season season;
