@@ -144,13 +144,13 @@ constexpr char RUNNER_USAGE[] =
     "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
     "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
-    "Runs the water-balance model on each season file and prints the soil water of\n"
-    "every day from planting to 31 December.\n"
-    "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
     "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
-    "Imports the observed days of a weather CSV file into the season file and saves it.\n"
-    "       dewlet-run --help | --version\n";
+    "       dewlet-run --help | --version\n"
+    "The first form runs the water-balance model on each season file and prints the\n"
+    "soil water of every day from planting to 31 December. The second imports the\n"
+    "observed days of a weather CSV file into the season file and saves it.\n"
+    "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
 constexpr char PROGRAM_VERSION[] = "dewlet %s\n";
