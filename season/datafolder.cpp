@@ -31,7 +31,10 @@ bool is_needed(const fs::path& name) {
 // the name never shows a half-written file. Where the file system has no hard
 // links the copy is renamed, after one more look that the name is free.
 bool copy_missing(const fs::path& from, const fs::path& to, std::error_code* error) {
-    const fs::path part = to.parent_path() / ("." + to.filename().string() + ".part");
+    std::string hidden = ".";
+    hidden += to.filename().string();
+    hidden += ".part";
+    const fs::path part = to.parent_path() / hidden;
     if (!fs::copy_file(from, part, fs::copy_options::overwrite_existing, *error)) return false;
     std::error_code linked;
     fs::create_hard_link(part, to, linked);

@@ -206,7 +206,10 @@ Failure replace(const std::string& folder, const std::string& file_name, const s
     }
     if (old) {
         // Owner and group first: a change of owner clears the set-id bits.
-        if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, -1, old->st_gid);
+        // A user may not give a file away but may keep its group.
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0 && ::fchown(fd, -1, old->st_gid) != 0) {
+            // Neither is allowed: the file is the saver's, as a plain save makes it.
+        }
         (void)::fchmod(fd, old->st_mode & 07777);
     }
     bool ok = write_all_at(fd, text) && calls->fsync(fd) == 0 &&

@@ -60,7 +60,8 @@ std::string unused_recovery_path(const std::string& first) {
         std::string path = first;
         if (n > 1) {
             // The stem gives up what the number adds beyond the longest name.
-            const std::string number = "-" + std::to_string(n);
+            std::string number = "-";
+            number += std::to_string(n);
             const std::size_t over =
                 name_length + number.size() > NAME_MAX ? name_length + number.size() - NAME_MAX : 0;
             path = first.substr(0, stem - over) + kRecovered + number + ".MGT";

@@ -376,7 +376,9 @@ TEST_F(SafeSave, FileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     for (bool second_link : {false, true}) {
         SCOPED_TRACE(second_link ? "in place" : "replacing");
         write_file(path, kOld);
-        if (second_link) ::link(path.c_str(), dir.file("other.MGT").c_str());
+        if (second_link) {
+            ASSERT_EQ(::link(path.c_str(), dir.file("other.MGT").c_str()), 0);
+        }
         auto save_over_limit = [&] {
             set_file_calls(nullptr);
             ignore_file_size_signal();
