@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "io/common.h"
 #include "platform/testing.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"

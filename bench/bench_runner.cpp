@@ -15,10 +15,10 @@
 
 #include "cli/output.h"
 #include "cli/season_run.h"
-#include "screens/model_inputs.h"
-#include "screens/run_model.h"
+#include "io/common.h"
+#include "run/model_inputs.h"
+#include "run/run_model.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "chart/chart.h"
+#include "io/common.h"
+#include "io/datafolder.h"
+#include "io/safesave.h"
 #include "outlook/chart_data.h"
-#include "season/common.h"
-#include "season/datafolder.h"
 #include "season/messages.h"
-#include "season/safesave.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "season/common.h"
+#include "io/common.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"

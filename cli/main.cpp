@@ -17,12 +17,12 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/season_run.h"
+#include "io/common.h"
+#include "io/datafolder.h"
+#include "io/safesave.h"
+#include "io/version.h"
 #include "season/calendar.h"
-#include "season/common.h"
-#include "season/datafolder.h"
 #include "season/messages.h"
-#include "season/safesave.h"
-#include "season/version.h"
 #include "season/weatherfile.h"
 
 namespace {

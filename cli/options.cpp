@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/common.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 
 namespace {

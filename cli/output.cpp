@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "season/common.h"
-#include "season/numtext.h"
+#include "io/common.h"
+#include "io/numtext.h"
 #include "season/messages.h"
 
 namespace {

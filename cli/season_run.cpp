@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screens/run_model.h"
+#include "io/common.h"
+#include "run/run_model.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "outlook/outlook.h"
-#include "screens/day_rows.h"
-#include "screens/model_inputs.h"
-#include "screens/soil_water.h"
+#include "run/day_rows.h"
+#include "run/model_inputs.h"
+#include "run/soil_water.h"
 
 // A listed day (tmin and tmax of a predicted day are the normals: shown_temp
 // adds the offset) with the model's result.

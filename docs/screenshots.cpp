@@ -13,12 +13,12 @@
 #include <string>
 #include <system_error>
 
+#include "io/common.h"
 #include "platform/testing.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/record.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"

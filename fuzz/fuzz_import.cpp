@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "season/common.h"
+#include "io/common.h"
 #include "season/weather_import.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "season/common.h"
+#include "io/common.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 

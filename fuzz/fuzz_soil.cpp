@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "season/common.h"
+#include "io/common.h"
 #include "season/soilfile.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "season/common.h"
+#include "io/common.h"
 
 namespace fuzz {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "season/common.h"
+#include "io/common.h"
 #include "season/weatherfile.h"
 
 namespace {

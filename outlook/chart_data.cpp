@@ -1,10 +1,10 @@
 #include "outlook/chart_data.h"
 
+#include "io/common.h"
 #include "outlook/messages.h"
-#include "screens/run_model.h"
-#include "screens/soil_water.h"
+#include "run/run_model.h"
+#include "run/soil_water.h"
 #include "season/calendar.h"
-#include "season/common.h"
 
 namespace {
 

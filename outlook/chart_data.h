@@ -8,7 +8,7 @@
 
 #include "chart/chart.h"
 #include "outlook/outlook.h"
-#include "screens/day_rows.h"
+#include "run/day_rows.h"
 
 struct OutlookChart {
     std::vector<ChartDay> days;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "io/common.h"
+#include "io/numtext.h"
 #include "outlook/messages.h"
-#include "screens/model_inputs.h"
-#include "screens/run_model.h"
-#include "screens/soil_water.h"
+#include "run/model_inputs.h"
+#include "run/run_model.h"
+#include "run/soil_water.h"
 #include "season/calendar.h"
-#include "season/common.h"
-#include "season/numtext.h"
 
 const PredictionSetting PREDICTION_SETTINGS[SETTING_COUNT] = {
     {COVER_SUNNY, 10.0f},         {COVER_SUNNY, 0.0f},         {COVER_SUNNY, -10.0f},

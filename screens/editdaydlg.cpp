@@ -1,11 +1,11 @@
 // The Edit Daily Weather dialog: one day's weather in edit_day, filled by the
 // Water Balance dialog before it opens this one and read back after OK.
+#include "io/common.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "screens/fields.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/record.h"
 

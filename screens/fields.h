@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "io/common.h"
 #include "platform/win.h"
-#include "season/common.h"
 
 // The number at the start of the text, read like scanf "%f" (leading blanks
 // skipped, anything after the number ignored). False when the text does not

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "io/common.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "screens/fields.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/weather_import.h"
 

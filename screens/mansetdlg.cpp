@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "io/common.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "screens/fields.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"

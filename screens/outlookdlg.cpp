@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "io/common.h"
 #include "outlook/chart_data.h"
 #include "outlook/messages.h"
 #include "outlook/outlook.h"
 #include "platform/win.h"
 #include "resources/ids.h"
-#include "screens/day_rows.h"
+#include "run/day_rows.h"
 #include "screens/dialogs.h"
 #include "screens/fields.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/record.h"
 
 namespace {

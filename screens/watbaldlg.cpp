@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/common.h"
 #include "outlook/outlook.h"
 #include "platform/win.h"
 #include "resources/ids.h"
-#include "screens/day_rows.h"
+#include "run/day_rows.h"
+#include "run/model_inputs.h"
+#include "run/run_model.h"
+#include "run/soil_water.h"
 #include "screens/dialogs.h"
-#include "screens/model_inputs.h"
 #include "screens/notice.h"
 #include "screens/prediction.h"
-#include "screens/run_model.h"
-#include "screens/soil_water.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/record.h"
 

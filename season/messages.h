@@ -1,21 +1,11 @@
 // The system's own message texts, in one place, referred to by name from the
-// code and the tests. Texts holding %s or %d are printf formats.
+// code and the tests. Texts holding %s or %d are printf formats. The texts of
+// files and folders in general are in io/messages.h, which this includes.
 #pragma once
 
-namespace msg {
+#include "io/messages.h"
 
-// Product name: the main window's title and the out-of-memory caption.
-constexpr char PRODUCT[] = "Orvantis";
-constexpr char OUT_OF_MEMORY[] = "Out Of Memory!";
-// A read that failed: the file and the reason.
-constexpr char READ_PROBLEM[] = "Problems reading file. %s: %s";
-// Reasons a file is refused, ending a message after the file's name.
-constexpr char NOT_TEXT[] = "it holds a NUL byte, so it is not a text file";
-constexpr char IS_FOLDER[] = "it is a folder, not a regular file";
-constexpr char IS_FIFO[] = "it is a FIFO (named pipe), not a regular file";
-constexpr char IS_DEVICE[] = "it is a device, not a regular file";
-constexpr char IS_SOCKET[] = "it is a socket, not a regular file";
-constexpr char IS_NOT_REGULAR[] = "it is not a regular file";
+namespace msg {
 
 // Season files. Each failure names the file and then says why.
 constexpr char CANNOT_OPEN_FILE[] = "Cannot open file %s: %s";
@@ -61,12 +51,6 @@ constexpr char RECOVERED_SEASONS[] = "When the last session ended, unsaved chang
                                      "Open the file to go on with its season.";
 constexpr char RECOVERY_FAILED[] = "dewlet: unsaved changes could not be kept in %s: %s";
 constexpr char NO_USER_FOLDER[] = "HOME is not set, so the user's data folder is not known";
-// Start-up: neither the working directory nor the program's folder could be read.
-constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
-// The user's data folder (the folder and the reason).
-constexpr char NO_DATA_FOLDER[] =
-    "Cannot find your data folder: neither XDG_DATA_HOME nor HOME is set";
-constexpr char CANNOT_MAKE_DATA_FOLDER[] = "Cannot make your data folder %s: %s";
 
 // Management Settings dialog (each ends in a line feed: they are collected in one box)
 constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
@@ -94,7 +78,8 @@ constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";
 constexpr char IMPORT_UTF16[] = "%s is UTF-16 text: save it as CSV in UTF-8";
 constexpr char IMPORT_TOO_LARGE[] = "%s is larger than %zu bytes";
 constexpr char IMPORT_EMPTY[] = "The file holds no header row";
-constexpr char IMPORT_NO_DATE_COLUMN[] = "No date column (a header \"date\", or a mapping date=HEADER)";
+constexpr char IMPORT_NO_DATE_COLUMN[] =
+    "No date column (a header \"date\", or a mapping date=HEADER)";
 constexpr char IMPORT_NO_VALUE_COLUMN[] =
     "No weather column (tmin, tmax, rain, irr, solar or cover, or a mapping)";
 constexpr char IMPORT_TWO_COLUMNS[] = "Two columns hold %s: \"%s\" and \"%s\"";
@@ -106,7 +91,8 @@ constexpr char IMPORT_MAPPED_HEADER_MISSING[] = "Column mapping: no column is he
 constexpr char IMPORT_UNCLOSED_QUOTE[] = "Line %d: a quoted field is not closed";
 constexpr char IMPORT_TEXT_AFTER_QUOTE[] = "Line %d: text after a closing quote";
 constexpr char IMPORT_FIELD_COUNT[] = "Line %d: %d fields, the header has %d";
-constexpr char IMPORT_BAD_DATE[] = "Line %d: \"%s\" is not a date (YYYY-MM-DD, M/D/YYYY or D.M.YYYY)";
+constexpr char IMPORT_BAD_DATE[] =
+    "Line %d: \"%s\" is not a date (YYYY-MM-DD, M/D/YYYY or D.M.YYYY)";
 constexpr char IMPORT_BAD_NUMBER[] = "Line %d: %s \"%s\" is not a number";
 constexpr char IMPORT_OUT_OF_RANGE[] = "Line %d: %s %s is outside %s";
 constexpr char IMPORT_BAD_COVER[] = "Line %d: cover \"%s\" is not one of S, P, L, C, V, I, U";

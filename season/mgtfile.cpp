@@ -10,12 +10,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "io/common.h"
+#include "io/safesave.h"
+#include "io/textfile.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
-#include "season/safesave.h"
 #include "season/soilfile.h"
-#include "season/textfile.h"
 #include "season/weatherfile.h"
 
 namespace {

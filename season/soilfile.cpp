@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "season/common.h"
+#include "io/common.h"
+#include "io/textfile.h"
 #include "season/messages.h"
-#include "season/textfile.h"
 
 namespace {
 

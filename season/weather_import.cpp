@@ -11,10 +11,10 @@
 #include <map>
 #include <string_view>
 
+#include "io/common.h"
+#include "io/textfile.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
-#include "season/textfile.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "season/common.h"
+#include "io/common.h"
+#include "io/textfile.h"
 #include "season/messages.h"
-#include "season/textfile.h"
 
 namespace {
 

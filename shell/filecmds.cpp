@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "io/common.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/common.h"
+#include "io/safesave.h"
+#include "io/version.h"
 #include "platform/win.h"
 #include "resources/resources.h"
-#include "season/common.h"
 #include "season/messages.h"
-#include "season/safesave.h"
-#include "season/version.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
 

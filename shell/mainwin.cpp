@@ -4,11 +4,11 @@
 #include <string>
 #include <system_error>
 
+#include "io/common.h"
+#include "io/datafolder.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "season/calendar.h"
-#include "season/common.h"
-#include "season/datafolder.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"

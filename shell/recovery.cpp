@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "season/common.h"
-#include "season/datafolder.h"
+#include "io/common.h"
+#include "io/datafolder.h"
+#include "io/safesave.h"
+#include "io/textfile.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
-#include "season/safesave.h"
-#include "season/textfile.h"
 
 namespace {
 

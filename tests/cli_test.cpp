@@ -28,14 +28,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "io/common.h"
+#include "io/version.h"
 #include "model/messages.h"
 #include "model/wbmodel.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
 #include "season/soilfile.h"
-#include "season/version.h"
 #include "tests/data_home.h"
 
 namespace fs = std::filesystem;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "io/common.h"
 #include "platform/testing.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "shell/errorbox.h"

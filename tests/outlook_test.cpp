@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "io/common.h"
 #include "outlook/messages.h"
 #include "outlook/outlook.h"
-#include "screens/model_inputs.h"
-#include "screens/run_model.h"
+#include "run/model_inputs.h"
+#include "run/run_model.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 

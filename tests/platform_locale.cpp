@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string>
 
+#include "io/common.h"
 #include "platform/win.h"
-#include "season/common.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
 #include "season/soilfile.h"

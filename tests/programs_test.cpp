@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "season/common.h"
+#include "io/common.h"
+#include "io/version.h"
 #include "season/messages.h"
-#include "season/version.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "io/common.h"
 #include "model/wbmodel.h"
-#include "screens/day_rows.h"
-#include "screens/model_inputs.h"
-#include "screens/run_model.h"
-#include "screens/soil_water.h"
-#include "season/common.h"
+#include "run/day_rows.h"
+#include "run/model_inputs.h"
+#include "run/run_model.h"
+#include "run/soil_water.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"

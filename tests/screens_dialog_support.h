@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "io/common.h"
 #include "platform/testing.h"
 #include "platform/win.h"
 #include "resources/resources.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "io/common.h"
 #include "model/wbmodel.h"
 #include "platform/testing.h"
 #include "platform/win.h"
@@ -26,7 +27,6 @@
 #include "screens/notice.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "io/common.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season_support.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "io/safesave.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
-#include "season/safesave.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
 #include "season_support.h"

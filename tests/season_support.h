@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "season/common.h"
+#include "io/common.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 

@@ -2,12 +2,12 @@
 // box, the About box and the running notice, and how they look.
 #include <utility>
 
+#include "run/run_model.h"
 #include "screens/dialogs.h"
 #include "screens/notice.h"
 #include "screens/prediction.h"
-#include "screens/run_model.h"
-#include "tests/png_image.h"
 #include "tests/data_home.h"
+#include "tests/png_image.h"
 #include "tests/shell_support.h"
 
 namespace shell_test {

@@ -1,3 +1,2 @@
-// Reaches into season/: refused.
-#include "model/state.h"
-#include "season/record.h"
+// Reaches up into io/: refused.
+#include "io/common.h"

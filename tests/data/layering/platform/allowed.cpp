@@ -1,4 +1,5 @@
-// Qt in the windowing layer, and a header of another folder: allowed.
+// Qt in the windowing layer: allowed.
 #include <QWidget>
+#include <vector>
 
-#include "season/record.h"
+#include "platform/win.h"

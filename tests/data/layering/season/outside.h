@@ -1,2 +1,2 @@
-// Reaches into screens/: refused.
-#include "screens/run_model.h"
+// Reaches up into run/: refused.
+#include "run/run_model.h"

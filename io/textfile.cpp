@@ -1,4 +1,4 @@
-#include "season/textfile.h"
+#include "io/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "season/common.h"
-#include "season/messages.h"
+#include "io/common.h"
+#include "io/messages.h"
 
 namespace {
 

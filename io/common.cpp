@@ -1,11 +1,11 @@
-#include "season/common.h"
+#include "io/common.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "season/messages.h"
+#include "io/messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/day_rows.h"
+#include "run/day_rows.h"
 
 #include "season/calendar.h"
 

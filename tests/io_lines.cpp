@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "season/common.h"
+#include "io/common.h"
+#include "io/textfile.h"
 #include "season/messages.h"
-#include "season/textfile.h"
 #include "season_support.h"
 
 using season_test::MessageLog;

@@ -1,4 +1,4 @@
-#include "screens/run_model.h"
+#include "run/run_model.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -11,13 +11,13 @@
 
 #include <string>
 
+#include "io/common.h"
+#include "io/numtext.h"
+#include "io/textfile.h"
 #include "model/wbmodel.h"
-#include "screens/model_inputs.h"
+#include "run/model_inputs.h"
 #include "season/calendar.h"
-#include "season/common.h"
 #include "season/messages.h"
-#include "season/numtext.h"
-#include "season/textfile.h"
 
 namespace {
 

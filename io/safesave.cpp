@@ -1,4 +1,4 @@
-#include "season/safesave.h"
+#include "io/safesave.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "season/textfile.h"
+#include "io/textfile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "season/datafolder.h"
+#include "io/datafolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "season/common.h"
-#include "season/messages.h"
+#include "io/common.h"
+#include "io/messages.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "season/numtext.h"
+#include "io/numtext.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "screens/soil_water.h"
+#include "run/soil_water.h"
 
 #include <cmath>
 

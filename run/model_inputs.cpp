@@ -1,4 +1,4 @@
-#include "screens/model_inputs.h"
+#include "run/model_inputs.h"
 
 namespace {
 

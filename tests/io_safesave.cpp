@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "io/safesave.h"
+#include "io/textfile.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
-#include "season/safesave.h"
-#include "season/textfile.h"
 #include "season_support.h"
 
 namespace fs = std::filesystem;

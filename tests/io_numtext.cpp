@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "season/numtext.h"
+#include "io/numtext.h"
 
 namespace {
 

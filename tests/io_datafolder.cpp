@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "season/datafolder.h"
+#include "io/datafolder.h"
 #include "season/messages.h"
 #include "tests/data_home.h"
 #include "tests/season_support.h"

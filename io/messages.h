@@ -1,0 +1,26 @@
+// The message texts of files and folders in general: reading, the data
+// folder, the program's name. Texts holding %s are printf formats.
+#pragma once
+
+namespace msg {
+
+// Product name: the main window's title and the out-of-memory caption.
+constexpr char PRODUCT[] = "Orvantis";
+constexpr char OUT_OF_MEMORY[] = "Out Of Memory!";
+// A read that failed: the file and the reason.
+constexpr char READ_PROBLEM[] = "Problems reading file. %s: %s";
+// Reasons a file is refused, ending a message after the file's name.
+constexpr char NOT_TEXT[] = "it holds a NUL byte, so it is not a text file";
+constexpr char IS_FOLDER[] = "it is a folder, not a regular file";
+constexpr char IS_FIFO[] = "it is a FIFO (named pipe), not a regular file";
+constexpr char IS_DEVICE[] = "it is a device, not a regular file";
+constexpr char IS_SOCKET[] = "it is a socket, not a regular file";
+constexpr char IS_NOT_REGULAR[] = "it is not a regular file";
+// Start-up: neither the working directory nor the program's folder could be read.
+constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
+// The user's data folder (the folder and the reason).
+constexpr char NO_DATA_FOLDER[] =
+    "Cannot find your data folder: neither XDG_DATA_HOME nor HOME is set";
+constexpr char CANNOT_MAKE_DATA_FOLDER[] = "Cannot make your data folder %s: %s";
+
+} // namespace msg

@@ -1,0 +1,2 @@
+// The chart includes nothing of ours: refused.
+#  include "io/numtext.h"

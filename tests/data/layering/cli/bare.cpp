@@ -1,0 +1,2 @@
+// A bare name: refused.
+#include "options.h"

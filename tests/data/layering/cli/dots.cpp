@@ -1,0 +1,2 @@
+// Walks past the rule with "..": refused.
+#include "outlook/../screens/dialogs.h"

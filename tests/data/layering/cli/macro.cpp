@@ -1,0 +1,2 @@
+// An include that is not a file name: refused.
+#include CLI_HEADER

@@ -1,0 +1,2 @@
+// Reaches up into season/: refused.
+#include "season/record.h"

@@ -1,0 +1,2 @@
+// The chart code beyond its header: refused.
+#include "chart/chart.cpp"

@@ -1,0 +1,2 @@
+// The windowing layer includes nothing of ours: refused.
+#include "resources/ids.h"

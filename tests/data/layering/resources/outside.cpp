@@ -1,0 +1,2 @@
+// Reaches up into screens/: refused.
+#include "screens/dialogs.h"

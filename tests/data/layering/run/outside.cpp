@@ -1,0 +1,2 @@
+// Reaches up into outlook/, in angle brackets: refused.
+#include <outlook/outlook.h>

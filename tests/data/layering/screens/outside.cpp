@@ -1,0 +1,2 @@
+// Reaches up into shell/: refused.
+#include "shell/mainwin.h"

@@ -1,0 +1,2 @@
+// Reaches across into cli/: refused.
+#include "cli/options.h"
