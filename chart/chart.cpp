@@ -25,6 +25,19 @@ const QColor GRID(225, 225, 225);
 const QColor AXIS(90, 90, 90);
 const QColor RANGE(200, 0, 0, 60); // the nine settings' due days, along the date axis
 
+// A text of the chart from UTF-8: control characters and noncharacters,
+// which neither an XML document nor a web page may hold and a painter would
+// draw as boxes, become U+FFFD.
+QString chart_text(const char* utf8) {
+    QString text = QString::fromUtf8(utf8 ? utf8 : "");
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || (u >= 0xFDD0 && u < 0xFDF0) || u >= 0xFFFE)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
 const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -287,7 +300,7 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
     p.save();
     p.setFont(bold);
     p.setPen(Qt::black);
-    const QString title = QString::fromUtf8(run.title ? run.title : "");
+    const QString title = chart_text(run.title);
     const QRectF box(l.line * 0.5, l.line * 0.3, l.width - l.line, l.line * 1.2);
     const QFontMetricsF title_metrics(bold, p.device());
     p.drawText(box, Qt::AlignCenter,
@@ -352,8 +365,10 @@ QByteArray svg_bytes(const ChartSeason& run, int width, int height) {
     svg.setViewBox(QRect(0, 0, width, height));
     // At 96 dots per inch the picture's physical size is width x height CSS pixels.
     svg.setResolution(96);
-    svg.setTitle(QString::fromUtf8(run.title ? run.title : ""));
-    svg.setDescription(QString::fromUtf8(run.description ? run.description : ""));
+    // The generator writes both as they are: escaped here, so that a name
+    // holding '<' or '&' keeps the document well-formed.
+    svg.setTitle(chart_text(run.title).toHtmlEscaped());
+    svg.setDescription(chart_text(run.description).toHtmlEscaped());
     QPainter painter;
     if (!painter.begin(&svg)) return {};
     draw_chart(painter, run, width, height);

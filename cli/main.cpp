@@ -1,5 +1,6 @@
 // dewlet-run: runs the model on season files from the command line and
-// prints, or charts, the soil water of every day, or imports a weather CSV
+// prints, or charts, the soil water of every day, or one line per season in
+// order of urgency, or writes the farm's report; or imports a weather CSV
 // file into one season file. Exit status: 0 when every file ran, 1 when one
 // could not be run (or its chart written), 2 for a usage error.
 #include <sys/stat.h>
@@ -10,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "cli/chart_file.h"
 #include "cli/import.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/report.h"
 #include "cli/season_run.h"
 #include "io/common.h"
 #include "io/datafolder.h"
@@ -123,34 +127,52 @@ int main(int argc, char** argv) {
 
     int status = 0;
     int written = 0;
-    const int count = static_cast<int>(options.files.size());
+    // The summary and the report show the seasons in an order of their own,
+    // and the charts of several seasons are named after each other: those
+    // runs are kept until every file has run. The days alone go out at once.
+    const bool keep = options.summary || !options.report.empty() || !options.chart.empty();
+    std::vector<SeasonRun> runs;
     // Every season of the batch takes its site from one read of the weather file.
     keep_weather_file(true);
     begin_output(out, options.format, options.summary);
-    for (int i = 0; i < count; ++i) {
-        const char* path = options.files[static_cast<std::size_t>(i)].c_str();
+    for (const std::string& file : options.files) {
+        const char* path = file.c_str();
         SeasonRun run;
         if (!run_season_file(path, settings, &run)) {
             status = 1;
             continue;
         }
-        const bool runs = run.outlook.status != OutlookStatus::CANNOT_RUN;
-        if (!runs) {
+        if (run.outlook.status == OutlookStatus::CANNOT_RUN) {
             std::fflush(out);
             std::fprintf(stderr, msg::RUNNER_CANNOT_RUN, path, run.outlook.reason.c_str());
             std::fputc('\n', stderr);
             status = 1;
-        }
-        if (options.summary)
-            write_summary(out, options.format, run, written++);
-        else if (runs)
+        } else if (!options.summary && options.report.empty()) {
             write_season(out, options.format, run, written++);
-        if (!runs) continue;
-        // Keep the rows ahead of any message about the chart.
-        std::fflush(out);
-        if (!options.chart.empty() && !write_chart(chart_path(options.chart, i + 1, count).c_str(),
-                                                   run, options.chart_width, options.chart_height))
-            status = 1;
+        }
+        if (keep) runs.push_back(std::move(run));
+    }
+    if (options.summary) {
+        std::vector<std::size_t> order(runs.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (options.sort == SummaryOrder::URGENCY) order = urgency_order(field_ranks(runs));
+        for (std::size_t i : order) write_summary(out, options.format, runs[i], written++);
+    }
+    // Keep the rows ahead of any message about the charts or the report.
+    std::fflush(out);
+    if (!options.chart.empty()) {
+        std::vector<const SeasonRun*> charted;
+        for (const SeasonRun& run : runs)
+            if (run.outlook.status != OutlookStatus::CANNOT_RUN) charted.push_back(&run);
+        const std::vector<std::string> paths = chart_paths(options.chart, charted);
+        for (std::size_t i = 0; i < charted.size(); ++i)
+            if (!write_chart(paths[i].c_str(), *charted[i], options.chart_width,
+                             options.chart_height))
+                status = 1;
+    }
+    if (!options.report.empty()) {
+        get_today(&today.year, &today.month, &today.day, &today.date);
+        if (!write_report(options.report.c_str(), runs, today.date)) status = 1;
     }
     end_output(out, options.format);
     return output_written(out) ? status : 1;

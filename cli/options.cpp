@@ -54,7 +54,8 @@ bool parse_size(const char* text, int* width, int* height) {
 
 const char* const OPTIONS_WITH_VALUE[] = {
     "--data",       "--cover",          "--temp",  "--today",   "--format", "--chart",
-    "--chart-size", "--import-weather", "--units", "--columns", "--trace"};
+    "--chart-size", "--import-weather", "--units", "--columns", "--trace",    "--sort",
+    "--report"};
 
 bool known_option(const std::string& name) {
     for (const char* known : OPTIONS_WITH_VALUE)
@@ -132,6 +133,21 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
             return 0;
         }
         out->trace_dir = value;
+    } else if (name == "--sort") {
+        if (!std::strcmp(value, "urgency"))
+            out->sort = SummaryOrder::URGENCY;
+        else if (!std::strcmp(value, "file"))
+            out->sort = SummaryOrder::FILE;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--sort", "urgency, file", value);
+            return 0;
+        }
+    } else if (name == "--report") {
+        if (!*value) {
+            *error = format_text(msg::RUNNER_MISSING_VALUE, "--report");
+            return 0;
+        }
+        out->report = value;
     } else if (name == "--chart-size") {
         if (!parse_size(value, &out->chart_width, &out->chart_height)) {
             *error = format_text(msg::RUNNER_BAD_CHART_SIZE, CHART_MIN_SIDE, CHART_MAX_SIDE, value);
@@ -225,10 +241,4 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         return 0;
     }
     return 1;
-}
-
-std::string chart_path(const std::string& chart, int index, int count) {
-    if (count <= 1) return chart;
-    const std::size_t dot = chart.size() - 4; // parse_options ensured ".png" or ".svg"
-    return chart.substr(0, dot) + "-" + std::to_string(index) + chart.substr(dot);
 }

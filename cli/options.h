@@ -8,6 +8,8 @@
 #include "season/weather_import.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
+// The order of the summary's seasons: by urgency (outlook/farm.h) or as given.
+enum class SummaryOrder { URGENCY, FILE };
 
 // Limits of --chart-size, pixels per side.
 constexpr int CHART_MIN_SIDE = 200;
@@ -29,6 +31,8 @@ struct RunOptions {
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
     ImportOptions import;           // --units, --columns
     bool summary = false;           // --summary: one line per season instead of the days
+    SummaryOrder sort = SummaryOrder::URGENCY; // --sort urgency|file
+    std::string report;             // --report: the farm's web page to write; empty = none
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
     std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder
     std::vector<std::string> files; // the season files, in order
@@ -37,7 +41,3 @@ struct RunOptions {
 // Reads argv[1..argc-1]; options take their value as the next word or after
 // "=", "--" ends the options. 1 on success; 0 with the message in *error.
 int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error);
-
-// The chart file of the index-th season (1-based) of `count`: the name as
-// given for a single season, else "-index" before its extension.
-std::string chart_path(const std::string& chart, int index, int count);

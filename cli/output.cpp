@@ -5,6 +5,8 @@
 
 #include "io/common.h"
 #include "io/numtext.h"
+#include "io/utf8.h"
+#include "outlook/farm.h"
 #include "season/messages.h"
 
 namespace {
@@ -168,25 +170,6 @@ void write_csv(std::string& out, const SeasonRun& run) {
 }
 
 // --- JSON ---
-
-// True when the text is well-formed UTF-8.
-bool is_utf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        // Continuation bytes that the lead byte announces; -1 for a byte no
-        // sequence starts with.
-        const int more = c < 0x80           ? 0
-                         : (c >> 5) == 0x6  ? 1
-                         : (c >> 4) == 0xE  ? 2
-                         : (c >> 3) == 0x1E ? 3
-                                            : -1;
-        if (more < 0 || i + more >= text.size()) return false;
-        for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(more) + 1;
-    }
-    return true;
-}
 
 // A JSON string. Season files of older systems hold names in a single-byte
 // code page; text that is not UTF-8 is taken as Latin-1, so the document
@@ -430,7 +413,12 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
 
 constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,status,due,"
                                       "days_until_due,refill_in,refill_mm,earliest_due,"
-                                      "earliest_setting,latest_due,latest_setting,reason\n";
+                                      "earliest_setting,latest_due,latest_setting,reason,"
+                                      "overdue_since,last_observed,days_without_data,stale,"
+                                      "field\n";
+// The summary table's columns, heading and rows alike.
+constexpr char SUMMARY_TABLE_ROW[] =
+    "%-24s %-16s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %-10s %-10s %s\n";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
@@ -443,6 +431,11 @@ std::string date_or(int32_t yyddd, const char* none) {
     return yyddd ? iso_date(yyddd) : std::string(none);
 }
 
+// A count, or "-" when it is negative (none).
+std::string count_or_dash(int count) {
+    return count >= 0 ? std::to_string(count) : std::string("-");
+}
+
 void write_summary_table(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
@@ -451,24 +444,27 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         refill.clear();
         append_fixed(refill, cm_to_in(o.refill_cm), 2);
     }
-    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
-                       run.path.c_str(), run.site.c_str(), run.soil.c_str(),
-                       iso_date(run.planting).c_str(),
-                       pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
-                       date_or(o.due, "-").c_str(),
-                       o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
-                       o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
-                       o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
+    out += format_text(
+        SUMMARY_TABLE_ROW, as_utf8(run.path).c_str(),
+        run.field.empty() ? "-" : as_utf8(run.field).c_str(), as_utf8(run.site).c_str(),
+        as_utf8(run.soil).c_str(), iso_date(run.planting).c_str(), count_or_dash(pct).c_str(),
+        status_name(o.status), date_or(o.due, "-").c_str(),
+        o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
+        date_or(o.since, "-").c_str(), date_or(run.weather.last_observed, "-").c_str(),
+        count_or_dash(run.weather.days_without_data).c_str(),
+        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
+        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
+        weather_flag(run.weather).c_str());
 }
 
 void write_summary_csv(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
-    csv_text(out, run.path);
+    csv_text(out, as_utf8(run.path));
     out += ',';
-    csv_text(out, run.site);
+    csv_text(out, as_utf8(run.site));
     out += ',';
-    csv_text(out, run.soil);
+    csv_text(out, as_utf8(run.soil));
     out += ',';
     append_date(out, run.planting);
     out += ',';
@@ -502,6 +498,14 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
         out += ",,,,,";
     }
     csv_text(out, o.reason);
+    out += ',';
+    out += date_or(o.since, "");
+    out += ',';
+    out += date_or(run.weather.last_observed, "");
+    out += ',';
+    if (run.weather.days_without_data >= 0) append_int(out, run.weather.days_without_data);
+    out += run.weather.stale ? ",1," : ",0,";
+    csv_text(out, as_utf8(run.field));
     out += '\n';
 }
 
@@ -516,6 +520,19 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
         json_int(out, "soil_water_pct", pct);
     else
         out += "\"soil_water_pct\": null";
+    out += ", \"field\": ";
+    if (run.field.empty())
+        out += "null";
+    else
+        json_string(out, run.field);
+    out += ", ";
+    json_date(out, "last_observed", run.weather.last_observed);
+    out += ", ";
+    if (run.weather.days_without_data >= 0)
+        json_int(out, "days_without_data", run.weather.days_without_data);
+    else
+        out += "\"days_without_data\": null";
+    out += run.weather.stale ? ", \"stale\": true" : ", \"stale\": false";
     out += ",\n   \"outlook\": ";
     write_json_outlook(out, o);
     out += '}';
@@ -529,9 +546,9 @@ void begin_output(std::FILE* out, OutputFormat format, bool summary) {
         std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
                      summary ? "summary" : "seasons");
     if (format == OutputFormat::TABLE && summary)
-        std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n", "file",
-                     "site", "soil", "planted", "water", "status", "due", "days", "refill",
-                     "earliest", "latest");
+        std::fprintf(out, SUMMARY_TABLE_ROW, "file", "field", "site", "soil", "planted", "water",
+                     "status", "due", "days", "refill", "since", "observed", "nodata", "earliest",
+                     "latest", "flags");
 }
 
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {

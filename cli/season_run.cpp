@@ -89,6 +89,7 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
             } else {
                 out->outlook = season_outlook(&season, today.date, settings.chosen,
                                               settings.scenarios, &result);
+                out->weather = weather_age(&season, today.date);
             }
         }
         out->due_row = -1;
@@ -98,6 +99,15 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
     set_default_soil(&season.soil); // releases the layer arrays
     release(season.daily);
     return ok;
+}
+
+std::vector<FieldRank> field_ranks(const std::vector<SeasonRun>& runs) {
+    std::vector<FieldRank> ranks;
+    ranks.reserve(runs.size());
+    for (const SeasonRun& run : runs)
+        ranks.push_back(
+            {run.outlook.status, run.outlook.since, run.outlook.due, run.field, run.path});
+    return ranks;
 }
 
 const char* band_name(WaterBand band) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "outlook/farm.h"
 #include "outlook/outlook.h"
 #include "run/day_rows.h"
 #include "run/model_inputs.h"
@@ -26,6 +27,7 @@ struct DayRow : SeasonDay {
 
 struct SeasonRun {
     std::string path;         // the season file as given
+    std::string field;        // the season's field name; season files hold none yet, so empty
     std::string site;         // weather site
     std::string soil;         // soil identifier
     int32_t planting;         // planting date, YYDDD
@@ -34,6 +36,7 @@ struct SeasonRun {
     char cover;               // predicted cover code
     float temp_offset;        // predicted temperature offset, deg F
     Outlook outlook;          // status, refill, the nine settings, the season so far
+    WeatherAge weather;       // the last day with data and the stale flag
     std::vector<DayRow> rows; // planting to 31 December; none when the season cannot run
     int due_row;              // the row of the outlook's refill day; -1 none
 };
@@ -50,6 +53,9 @@ struct RunSettings {
 // messages and "Invalid format - %s" (show_error), or when the trace folder
 // cannot be entered.
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out);
+
+// What the urgency order (outlook/farm.h) looks at in each run.
+std::vector<FieldRank> field_ranks(const std::vector<SeasonRun>& runs);
 
 // "above", "near" or "below".
 const char* band_name(WaterBand band);

@@ -46,4 +46,8 @@ constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";
 constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
 constexpr char CHART_AGREE[] = "nine settings: all due %s";
 
+// The flag of a field whose weather is missing or old (outlook/farm.h).
+constexpr char NO_WEATHER[] = "no weather entered";
+constexpr char OLD_WEATHER[] = "no weather for %d days";
+
 } // namespace outlook_msg

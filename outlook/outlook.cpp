@@ -40,14 +40,6 @@ wbm::RunProfile run_profile(const SeasonRecord* season) {
                            .PLDAY = day_of_year(season->PDATE)};
 }
 
-// A date as a count of days that orders and subtracts across years.
-long day_number(int32_t yyddd) {
-    const int year = full_year(year_of(yyddd));
-    long days = 0;
-    for (int y = 1900; y < year; ++y) days += days_in_year(y);
-    return days + day_of_year(yyddd);
-}
-
 // The soil water of day `doy` is below the trigger, as the screen bands it.
 bool below_trigger(const float* fractions, int doy, float trigger) {
     float shown = 0.0f;

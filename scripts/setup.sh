@@ -13,6 +13,7 @@ packages=(
     zlib1g-dev fonts-dejavu-core locales
     xvfb xauth
     dpkg-dev file lintian desktop-file-utils appstream man-db
+    chromium poppler-utils shared-mime-info
 )
 
 missing=()

@@ -37,6 +37,8 @@ inline int day_of_year(int32_t yyddd) {
 inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
     return two_digit_year * 1000 + day_of_year;
 }
+// A YYDDD date as a count of days that orders and subtracts across years.
+long day_number(int32_t yyddd);
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
