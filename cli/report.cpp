@@ -32,7 +32,10 @@ h2 { font-size: 1.2em; margin: 1.2em 0 .4em; }
 p { margin: .3em 0; }
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; vertical-align: top; padding: .35em .5em;
-  border-bottom: 1px solid #ccc; overflow-wrap: anywhere; }
+  border-bottom: 1px solid #ccc; overflow-wrap: break-word; }
+td.name { overflow-wrap: anywhere; min-width: 8em; }
+td.flags, td.refill { min-width: 6em; }
+td.sentence { min-width: 14em; }
 thead th { border-bottom: 2px solid #555; }
 td.num, th.num { text-align: right; }
 .status { font-weight: bold; }
@@ -62,6 +65,7 @@ dd { margin: 0; overflow-wrap: anywhere; }
 @media print {
   @page { margin: 12mm; }
   body { font-size: 9.5pt; max-width: none; padding: 0; }
+  svg.spark { width: 6em; }
   tr, .chart, table.settings, dl { break-inside: avoid; }
   thead { display: table-header-group; }
   section.field { break-before: page; margin-top: 0; }
@@ -183,7 +187,7 @@ void table_row(std::string& out, const SeasonRun& run, int number) {
     out += status_name(o.status);
     out += "\">\n<td class=\"num\">";
     append_int(out, number);
-    out += "</td><td data-label=\"Field\"><a href=\"#field-";
+    out += "</td><td data-label=\"Field\" class=\"name\"><a href=\"#field-";
     append_int(out, number);
     out += "\">";
     out += label;
@@ -193,15 +197,15 @@ void table_row(std::string& out, const SeasonRun& run, int number) {
         html_text(out, run.path);
         out += "</span>";
     }
-    out += "</td><td data-label=\"Status\"><span class=\"status\">";
+    out += "</td><td data-label=\"Status\" class=\"sentence\"><span class=\"status\">";
     out += status_name(o.status);
     out += "</span><br>";
     html_text(out, outlook_sentence(o));
     out += "</td><td data-label=\"Due\" class=\"nowrap\">";
     out += o.due ? iso_date(o.due) : "-";
-    out += "</td><td data-label=\"Refill\">";
+    out += "</td><td data-label=\"Refill\" class=\"refill\">";
     out += refill_text(o);
-    out += "</td><td data-label=\"Flags\">";
+    out += "</td><td data-label=\"Flags\" class=\"flags\">";
     if (flag.empty()) {
         out += '-';
     } else {

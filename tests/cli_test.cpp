@@ -621,7 +621,8 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
         (FIXTURES / "BADLAYER.MGT").string(), (DATA / "LEAP.MGT").string(),
         (FIXTURES / "NODEPTH.MGT").string()};
     const char* statuses[] = {"due", "overdue", "season over", "cannot run"};
-    std::vector<std::string> args = {"--data", DATA.string(), "--today", "2026-07-08", "--summary"};
+    std::vector<std::string> args = {"--data", DATA.string(), "--today", "2026-07-08", "--summary",
+                                     "--sort", "file"};
     args.insert(args.end(), files.begin(), files.end());
 
     std::vector<std::string> csv_args = args;
@@ -634,15 +635,27 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
-                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason");
+                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
+                    "overdue_since,last_observed,days_without_data,stale,field");
     std::vector<std::vector<std::string>> lines;
     while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(lines[i].size(), 15u);
+        ASSERT_EQ(lines[i].size(), 20u);
         EXPECT_EQ(lines[i][5], statuses[i]);
+        EXPECT_EQ(lines[i][19], ""); // no season file holds a field name yet
     }
+    // SUMMER has weather to today; SPRING none in its 80 days; LEAP's ended
+    // 21 January, 345 days before its season did; NODEPTH none.
+    const std::vector<std::vector<std::string>> weather = {{"", "2026-07-08", "0", "0"},
+                                                           {"2026-06-07", "", "80", "1"},
+                                                           {"", "2024-01-21", "345", "1"},
+                                                           {"", "", "80", "1"}};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 15, lines[i].begin() + 19),
+                  weather[i])
+            << i;
     EXPECT_EQ(lines[0][0], files[0]);
     EXPECT_EQ(lines[0][2], "IB00000005");
     EXPECT_EQ(lines[0][3], "2026-05-10");
@@ -673,9 +686,14 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     EXPECT_EQ(doc.object()["schema_version"].toInt(), 2);
     const QJsonArray summary = doc.object()["summary"].toArray();
     ASSERT_EQ(summary.size(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(summary[i].toObject()["outlook"].toObject()["status"].toString().toStdString(),
-                  statuses[i]);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject season = summary[i].toObject();
+        EXPECT_EQ(season["outlook"].toObject()["status"].toString().toStdString(), statuses[i]);
+        EXPECT_TRUE(season["field"].isNull());
+        EXPECT_EQ(season["last_observed"].toString().toStdString(), weather[i][1]);
+        EXPECT_EQ(season["days_without_data"].toInt(), std::stoi(weather[i][2]));
+        EXPECT_EQ(season["stale"].toBool(), weather[i][3] == "1");
+    }
 
     r = run(args);
     EXPECT_EQ(r.status, 1);
@@ -685,6 +703,22 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     ASSERT_EQ(rows.size(), 5u) << r.out; // the heading and four seasons
     EXPECT_EQ(rows[0].rfind("file ", 0), 0u);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(contains(rows[i + 1], statuses[i])) << rows[i + 1];
+    EXPECT_TRUE(contains(rows[1], " 2026-07-08      0 ")) << rows[1]; // last observed, days
+    EXPECT_TRUE(contains(rows[2], " 2026-06-07 ")) << rows[2];        // overdue since
+    EXPECT_TRUE(rows[2].ends_with(" no weather entered")) << rows[2];
+    EXPECT_TRUE(rows[3].ends_with(" no weather for 345 days")) << rows[3];
+
+    // By urgency, the default: cannot run, overdue, due, season over.
+    args.erase(args.end() - static_cast<long>(files.size()) - 2,
+               args.end() - static_cast<long>(files.size()));
+    csv_args = args;
+    csv_args.insert(csv_args.begin(), {"--format", "csv"});
+    r = run(csv_args);
+    std::istringstream urgent(r.out);
+    std::getline(urgent, line);
+    std::vector<std::string> order;
+    while (std::getline(urgent, line)) order.push_back(split_csv_line(line)[0]);
+    EXPECT_EQ(order, (std::vector<std::string>{files[4], files[1], files[0], files[3]}));
 }
 
 // What is not a text file, as a season, as the weather file or under the
@@ -794,6 +828,117 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
               QString::fromUtf8("Caf\u00e9 Site"));
 }
 
+// The values of the HTML attribute `name` in the page, in order, unescaped.
+std::vector<std::string> attribute_values(const std::string& page, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string start = " " + name + "=\"";
+    for (std::size_t at = page.find(start); at != std::string::npos; at = page.find(start, at)) {
+        at += start.size();
+        const std::string raw = page.substr(at, page.find('"', at) - at);
+        std::string value;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            bool entity = false;
+            for (const auto& [name, c] : {std::pair{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
+                                          {"&#39;", '\''}, {"&amp;", '&'}})
+                if (raw.compare(i, std::strlen(name), name) == 0) {
+                    value += c;
+                    i += std::strlen(name) - 1;
+                    entity = true;
+                    break;
+                }
+            if (!entity) value += raw[i];
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+// The farm report: one row and one section per season read, in the order of
+// the summary's JSON; every name from a file escaped (in the page and in its
+// charts' titles), a Latin-1 site as UTF-8; nothing fetched and no script.
+TEST_F(CliTest, ReportShowsTheFarmInUrgencyOrderWithEveryNameEscaped) {
+    fs::create_directories("data");
+    fs::copy_file(DATA / "SOIL.SOL", "data/SOIL.SOL");
+    {
+        std::ofstream weather("data/WEATHER.WTH", std::ios::binary);
+        weather << read_whole(DATA / "WEATHER.WTH") << read_whole(FIXTURES / "odd" / "WEATHER.WTH");
+    }
+    const std::string hostile = "x<b>&amp;\"'<script>.MGT";
+    fs::copy_file(DATA / "SUMMER.MGT", hostile);
+    const std::vector<std::string> files = {
+        (DATA / "SUMMER.MGT").string(), hostile, (DATA / "SPRING.MGT").string(),
+        (FIXTURES / "NODEPTH.MGT").string(), (DATA / "LEAP.MGT").string(),
+        (FIXTURES / "odd" / "LATIN1.MGT").string(), (FIXTURES / "BADLAYER.MGT").string()};
+    std::vector<std::string> args = {"--data", "data", "--today", "2026-07-08"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<std::string> report_args = args;
+    report_args.insert(report_args.begin(), {"--report", "farm.html"});
+    const RunResult r = run(report_args);
+    EXPECT_EQ(r.status, 1); // BADLAYER cannot be read, NODEPTH cannot run
+    EXPECT_EQ(r.out, "");
+    const std::string page = read_whole("farm.html");
+    ASSERT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u) << page.substr(0, 100);
+    EXPECT_TRUE(page.ends_with("</html>\n"));
+
+    std::vector<std::string> json_args = args;
+    json_args.insert(json_args.begin(), {"--summary", "--format", "json"});
+    const QJsonArray summary = QJsonDocument::fromJson(QByteArray::fromStdString(run(json_args).out))
+                                   .object()["summary"]
+                                   .toArray();
+    ASSERT_EQ(summary.size(), 6);
+    std::vector<std::string> order, statuses;
+    for (const auto& season : summary) {
+        order.push_back(season.toObject()["file"].toString().toStdString());
+        statuses.push_back(season.toObject()["outlook"].toObject()["status"].toString().toStdString());
+    }
+    EXPECT_EQ(attribute_values(page, "data-file"), order);
+    EXPECT_EQ(attribute_values(page, "data-status"), statuses);
+    EXPECT_EQ(order[0], files[3]); // cannot run comes first
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 6; ++i) ids.push_back("field-" + std::to_string(i));
+    EXPECT_EQ(attribute_values(page, "id"), ids);
+    // A chart in every section of a season that ran, titled with its name.
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\0'), 0);
+    std::size_t charts = 0;
+    for (std::size_t at = 0; (at = page.find("<div class=\"chart\"><svg ", at)) != std::string::npos; ++at)
+        ++charts;
+    EXPECT_EQ(charts, 5u);
+    EXPECT_FALSE(contains(page, "<?xml"));
+
+    // No name gets into the markup: the hostile one is there only escaped.
+    EXPECT_FALSE(contains(page, "x<b>"));
+    EXPECT_FALSE(contains(page, "<script"));
+    EXPECT_TRUE(contains(page, "<title>x&lt;b&gt;&amp;amp;&quot;'&lt;script&gt;.MGT: irrigation due"))
+        << "the chart's title";
+    EXPECT_TRUE(contains(page, "<dd>Caf\u00e9 Site</dd>")); // Latin-1 shown as the JSON shows it
+    EXPECT_FALSE(contains(page, "Caf\xe9"));
+    for (const char* fetch : {" src=", "<link", "url(", "@import"}) EXPECT_FALSE(contains(page, fetch)) << fetch;
+
+    // A report that cannot be written says so and leaves nothing.
+    const RunResult failed =
+        run({"--data", DATA.string(), "--report", "no/such/farm.html", files[0]});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(contains(failed.err, "Cannot write report no/such/farm.html: ")) << failed.err;
+}
+
+// A chart is an XML document whatever the file name holds: its title and
+// description escaped, controls shown as U+FFFD.
+TEST_F(CliTest, ChartTitlesEscapeTheName) {
+    const std::string name = "a<b&c\x01.MGT";
+    fs::copy_file(DATA / "SUMMER.MGT", name);
+    const RunResult r = run({"--data", DATA.string(), "--chart", "chart.svg", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile file("chart.svg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString title;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"title")
+            title = xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(title.startsWith(QString::fromUtf8("a<b&c\uFFFD.MGT: irrigation"))) << title.toStdString();
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string summer = (DATA / "SUMMER.MGT").string();
     struct Case {
@@ -804,6 +949,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"--cover", "foggy", summer}, "--cover must be one of"},
         {{"--temp", "warm", summer}, "--temp must be one of"},
         {{"--format", "xml", summer}, "--format must be one of"},
+        {{"--summary", "--sort", "name", summer}, "--sort must be one of"},
+        {{"--report=", summer}, "option --report needs a value"},
         {{"--today", "2026-02-29", summer}, "--today must be a date"},
         {{"--today", "2024-13-01", summer}, "--today must be a date"},
         {{"--today", "26-01-01", summer}, "--today must be a date"},
@@ -997,15 +1144,23 @@ TEST_F(CliTest, ChartLabelsNearTheYearsEndStayInThePicture) {
     EXPECT_EQ(count_pixels(edge, [](const QColor& c) { return c.red() > c.green() + 100; }), 0);
 }
 
-TEST_F(CliTest, SeveralSeasonsGiveNumberedCharts) {
+// Charts of several seasons are named after the field, here the season
+// file's name; a name taken before (without regard to case, or by an earlier
+// "-2") gets the next free number, and what no file name may hold is '_'.
+TEST_F(CliTest, SeveralSeasonsGiveChartsNamedAfterTheField) {
+    fs::create_directories("a");
+    fs::create_directories("b");
+    for (const char* copy : {"a/North.MGT", "b/NORTH.MGT", "b/north-2.MGT", "b/x<y&z.MGT"})
+        fs::copy_file(DATA / "SUMMER.MGT", copy);
     const RunResult r =
-        run({"--data", DATA.string(), "--chart", "season.png", (DATA / "SUMMER.MGT").string(),
-             "NOSUCH.MGT", (DATA / "SPRING.MGT").string()});
+        run({"--data", DATA.string(), "--chart", "season.png", "a/North.MGT", "NOSUCH.MGT",
+             "b/NORTH.MGT", "b/north-2.MGT", "b/x<y&z.MGT", (DATA / "SPRING.MGT").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(fs::exists("season-1.png"));
-    EXPECT_FALSE(fs::exists("season-2.png"));
-    EXPECT_TRUE(fs::exists("season-3.png"));
+    for (const char* made : {"season-North.png", "season-NORTH-2.png", "season-north-2-2.png",
+                             "season-x_y_z.png", "season-SPRING.png"})
+        EXPECT_TRUE(fs::exists(made)) << made;
     EXPECT_FALSE(fs::exists("season.png"));
+    EXPECT_FALSE(fs::exists("season-NOSUCH.png"));
 }
 
 TEST_F(CliTest, SummaryStillDrawsTheCharts) {
@@ -1013,9 +1168,9 @@ TEST_F(CliTest, SummaryStillDrawsTheCharts) {
                              (DATA / "SUMMER.MGT").string(), (FIXTURES / "NODEPTH.MGT").string(),
                              (DATA / "SPRING.MGT").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(fs::exists("field-1.png"));
-    EXPECT_FALSE(fs::exists("field-2.png")); // cannot run: no chart
-    EXPECT_TRUE(fs::exists("field-3.png"));
+    EXPECT_TRUE(fs::exists("field-SUMMER.png"));
+    EXPECT_FALSE(fs::exists("field-NODEPTH.png")); // cannot run: no chart
+    EXPECT_TRUE(fs::exists("field-SPRING.png"));
 }
 
 // Each failure says why; a FIFO or a device in the chart's place stays as it was.
