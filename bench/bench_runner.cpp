@@ -3,6 +3,8 @@
 // Open reads it (with its weather site), run through run_model (OUT and
 // wbmodel.out written in a temporary folder) and turned into day rows.
 // Reported as seasons per second; the parts alone show where the time goes.
+// The farm: the same 1,000 seasons with the nine settings, as --summary and
+// --report run them, and the report's page alone (charts included).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "cli/report.h"
 #include "cli/season_run.h"
 #include "io/common.h"
 #include "run/model_inputs.h"
@@ -92,6 +95,49 @@ void BM_RunnerBatch(benchmark::State& state) {
         static_cast<double>(state.iterations()) * BATCH, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunnerBatch)->ArgName("json")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The nine settings of every season (what --summary and --report run), then
+// the farm's page alone from those runs: the table, the small charts, and a
+// full chart per field drawn as SVG by libdewlet_chart.
+constexpr RunSettings NINE_SETTINGS{{'L', 0.0f}, true, "."};
+std::vector<SeasonRun> farm;
+
+void BM_FarmRuns(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        truncate_report();
+        farm.clear();
+        state.ResumeTiming();
+        for (const std::string& path : batch) {
+            SeasonRun run;
+            if (!run_season_file(path.c_str(), NINE_SETTINGS, &run)) {
+                state.SkipWithError("a season file could not be read");
+                return;
+            }
+            farm.push_back(std::move(run));
+        }
+    }
+}
+BENCHMARK(BM_FarmRuns)->Unit(benchmark::kMillisecond);
+
+void BM_FarmReportPage(benchmark::State& state) {
+    if (farm.size() != batch.size()) {
+        state.SkipWithError("BM_FarmRuns did not run first");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string reason;
+        const std::string page = report_html(farm, today.date, &reason);
+        if (page.empty()) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        bytes = page.size();
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_FarmReportPage)->Unit(benchmark::kMillisecond);
 
 // Reading alone: the season file and, inside it, WEATHER.WTH with 365 days of
 // normals and clear-sky radiation.

@@ -25,6 +25,7 @@
 #include "io/datafolder.h"
 #include "io/safesave.h"
 #include "io/version.h"
+#include "run/trace_folder.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/weatherfile.h"
@@ -56,38 +57,28 @@ bool output_written(std::FILE* out) {
     return false;
 }
 // The folder of the model's trace files: --trace DIR (made when missing), or
-// a private temporary folder that finish() removes, so a run leaves nothing
-// in the user's folder.
+// a private temporary folder removed at the end, so a run leaves nothing in
+// the user's folder.
 class TraceFolder {
 public:
     bool make(const std::string& asked) {
-        if (!asked.empty()) {
-            path_ = asked;
-            if (::mkdir(path_.c_str(), 0777) == 0 || errno == EEXIST) return true;
-            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, path_.c_str(), std::strerror(errno));
+        if (asked.empty()) {
+            if (temporary_.make()) return true;
+            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, temporary_.path(), std::strerror(errno));
             std::fputc('\n', stderr);
             return false;
         }
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dewlet-run.XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, pattern.c_str(), std::strerror(errno));
-            std::fputc('\n', stderr);
-            return false;
-        }
-        path_ = pattern;
-        temporary_ = true;
-        return true;
+        asked_ = asked;
+        if (::mkdir(asked_.c_str(), 0777) == 0 || errno == EEXIST) return true;
+        std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, asked_.c_str(), std::strerror(errno));
+        std::fputc('\n', stderr);
+        return false;
     }
-    ~TraceFolder() {
-        std::error_code ignored;
-        if (temporary_) std::filesystem::remove_all(path_, ignored);
-    }
-    const char* path() const { return path_.c_str(); }
+    const char* path() const { return asked_.empty() ? temporary_.path() : asked_.c_str(); }
 
 private:
-    std::string path_;
-    bool temporary_ = false;
+    std::string asked_;
+    TemporaryFolder temporary_;
 };
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "cli/season_run.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "io/common.h"
 #include "run/run_model.h"
+#include "run/trace_folder.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
@@ -37,27 +35,6 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
         out->rows.push_back(row);
     }
 }
-
-// The model's trace files go to the trace folder: the current directory is
-// changed around the runs only, so the season's path and the data folder
-// keep their meaning.
-class InFolder {
-public:
-    explicit InFolder(const char* folder)
-        : back_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-          entered_(back_ >= 0 && ::chdir(folder) == 0) {}
-    ~InFolder() {
-        if (entered_ && ::fchdir(back_) != 0) std::perror("dewlet-run: working folder");
-        if (back_ >= 0) ::close(back_);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-    bool entered() const { return entered_; }
-
-private:
-    int back_;
-    bool entered_;
-};
 
 } // namespace
 

@@ -37,8 +37,10 @@ void release(void* block) {
     std::free(block);
 }
 
-void set_message_hook(MessageHook hook) {
+MessageHook set_message_hook(MessageHook hook) {
+    const MessageHook previous = message_hook;
     message_hook = hook;
+    return previous;
 }
 
 void show_error(const char* text) {

@@ -16,7 +16,8 @@ void release(void* block);
 // program installs one; without it the text goes to standard error.
 // caption is "" for error boxes; stop_icon is false only for "Out Of Memory!".
 using MessageHook = void (*)(const char* text, const char* caption, bool stop_icon);
-void set_message_hook(MessageHook hook);
+// Returns the hook it replaces, so a caller may put it back.
+MessageHook set_message_hook(MessageHook hook);
 
 // Shows an error message and returns when the user has closed it.
 void show_error(const char* text);

@@ -105,6 +105,10 @@ BOOL file_dialog(OPENFILENAME* ofn, bool open) {
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A name that does not exist yet may be typed in Open too.
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (open && (ofn->Flags & OFN_PICKFOLDERS)) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    }
     const QString filter = filter_text(*ofn);
     if (!filter.isEmpty()) dialog.setNameFilter(filter);
     // "*.MGT" also lists "x.mgt", as on the file system the format comes from.

@@ -283,6 +283,7 @@ constexpr UINT MB_SYSTEMMODAL = 0x1000;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags);
 
 constexpr UINT OFN_HIDEREADONLY = 0x4;
+constexpr UINT OFN_PICKFOLDERS = 0x1000000; // GetOpenFileName chooses a folder, not a file
 
 struct OPENFILENAME {
     HWND hwndOwner;

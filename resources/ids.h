@@ -15,6 +15,7 @@ enum MenuCommand : unsigned {
     CMD_CLOSE = 16,
     CMD_IMPORT_WEATHER = 20,
     CMD_OUTLOOK = 30,
+    CMD_OPEN_FARM = 40,
 };
 
 // Every dialog: 1 confirms, 2 cancels.
@@ -72,6 +73,12 @@ constexpr int IDC_IMPORT_READ = 503;
 constexpr int IDC_IMPORT_METRIC = 504;
 constexpr int IDC_IMPORT_KEEP = 505;
 constexpr int IDC_IMPORT_PREVIEW = 506;
+// Fields of a farm
+constexpr int IDC_FARM_FOLDER = 701;
+constexpr int IDC_FARM_CHOOSE = 702;
+constexpr int IDC_FARM_LIST = 703;
+constexpr int IDC_FARM_REFRESH = 704;
+constexpr int IDC_FARM_COUNT = 705;
 // Irrigation Outlook
 constexpr int IDC_OUTLOOK_STATUS = 601;
 constexpr int IDC_OUTLOOK_REFILL = 602;

@@ -7,11 +7,17 @@ namespace {
 
 // A null text is a separator.
 const MenuItemTemplate file_items[] = {
-    {"&New", CMD_NEW},     {"&Open ...", CMD_OPEN},
-    {"&Save", CMD_SAVE},   {"Save &As ...", CMD_SAVE_AS},
-    {"&Close", CMD_CLOSE}, {"&Import Weather...", CMD_IMPORT_WEATHER},
-    {nullptr, 0},          {"E&xit", CMD_EXIT},
-    {nullptr, 0},          {"A&bout ...", CMD_ABOUT},
+    {"&New", CMD_NEW},
+    {"&Open ...", CMD_OPEN},
+    {"Open &Farm...", CMD_OPEN_FARM},
+    {"&Save", CMD_SAVE},
+    {"Save &As ...", CMD_SAVE_AS},
+    {"&Close", CMD_CLOSE},
+    {"&Import Weather...", CMD_IMPORT_WEATHER},
+    {nullptr, 0},
+    {"E&xit", CMD_EXIT},
+    {nullptr, 0},
+    {"A&bout ...", CMD_ABOUT},
 };
 const MenuItemTemplate management_items[] = {
     {"&Settings ...", CMD_SETTINGS},

@@ -2,6 +2,8 @@
 // with DialogBox (names as the templates have them).
 #pragma once
 
+#include <string>
+
 #include "platform/win.h"
 
 struct SoilProfile;
@@ -26,3 +28,13 @@ BOOL MODELDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // at `path` and the window's season; 1 when Ok imported the days into the
 // committed days (the season marked changed), 0 when cancelled.
 std::intptr_t import_weather_dialog(HWND owner, const char* path);
+
+// Opens the season file at `path` as Open does, unsaved changes settled
+// first; 1 when it was opened.
+using OpenFieldHook = int (*)(const char* path);
+// "FarmDlg": the Fields of a folder, every season file in it in urgency
+// order, read afresh each time it is shown (and on Refresh). *folder in: the
+// folder to list; out: the one listed last (Folder... chooses another). A
+// double click, Enter or Open hands the row's file to `open`; 1 when a season
+// was opened that way (the dialog then closes), 0 when closed without.
+std::intptr_t farm_dialog(HWND owner, std::string* folder, OpenFieldHook open);

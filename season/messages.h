@@ -140,10 +140,13 @@ constexpr char RUNNER_USAGE[] =
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
 constexpr char PROGRAM_VERSION[] = "dewlet %s\n";
+constexpr char PROGRAM_UNKNOWN_OPTION[] = "dewlet: unknown option %s\n";
+constexpr char PROGRAM_ONE_FILE[] = "dewlet: one season file at a time, not also %s\n";
 constexpr char PROGRAM_USAGE[] =
-    "usage: dewlet [--help] [--version]\n"
-    "Opens the irrigation-scheduling window. SOIL.SOL and WEATHER.WTH are read from\n"
-    "the current folder when it holds both, else from your data folder\n"
+    "usage: dewlet [--help] [--version] [SEASON.MGT]\n"
+    "Opens the irrigation-scheduling window, with the season file when one is given.\n"
+    "SOIL.SOL and WEATHER.WTH are read from the current folder when it holds both,\n"
+    "else from your data folder\n"
     "($XDG_DATA_HOME/dewlet, by default ~/.local/share/dewlet), which is made and\n"
     "filled with the bundled soils, weather sites and example seasons on first use.\n";
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";

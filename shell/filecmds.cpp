@@ -16,6 +16,8 @@
 namespace {
 
 std::string dialog_folder;
+std::string farm_folder;               // listed by Open Farm; empty: dialog_folder
+SeasonRecord* farm_season = nullptr;   // the record Open Farm opens into
 
 constexpr char OPEN_TITLE[] = "Open";
 constexpr char SAVE_AS_TITLE[] = "Save As";
@@ -123,6 +125,10 @@ int open_season(SeasonRecord* season) {
     if (season->season_open && !close_season(season)) return 0;
     std::string path;
     if (!choose_season_file(season, &path, OPEN_TITLE, true)) return 0;
+    return read_season_file(season, path);
+}
+
+int read_season_file(SeasonRecord* season, const std::string& path) {
     if (!read_management_file(season, path.c_str())) {
         show_errorf(msg::INVALID_FORMAT, path.c_str());
         return 0;
@@ -130,6 +136,23 @@ int open_season(SeasonRecord* season) {
     season->season_open = 1;
     set_file_name(season, path);
     return 1;
+}
+
+namespace {
+
+int open_farm_field(const char* path) {
+    if (farm_season->season_open && !close_season(farm_season)) return 0;
+    return read_season_file(farm_season, path);
+}
+
+} // namespace
+
+int open_farm(SeasonRecord* season) {
+    if (farm_folder.empty()) farm_folder = dialog_folder;
+    farm_season = season;
+    const std::intptr_t opened = farm_dialog(window_of(season), &farm_folder, open_farm_field);
+    farm_season = nullptr;
+    return opened == 1;
 }
 
 int save_season(SeasonRecord* season, bool always_ask) {

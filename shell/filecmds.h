@@ -16,6 +16,14 @@ void new_season(SeasonRecord* season);
 // Open: asks for a file and reads it; 1 when a file was opened (season_open 1,
 // file_name and title set), 0 when cancelled or unreadable (message shown).
 int open_season(SeasonRecord* season);
+// Reads the season file at `path` into the closed record as Open does: 1
+// when opened (season_open 1, file_name and title set), 0 after "Invalid
+// format - %s".
+int read_season_file(SeasonRecord* season, const std::string& path);
+// Open Farm: the Fields dialog on the folder last listed (the start-up folder
+// at first); a season opened from it settles unsaved changes as Open does.
+// 1 when a season was opened.
+int open_farm(SeasonRecord* season);
 // Save (always_ask false: asks only when there is no file) and Save As (true);
 // 1 when the season was written (changed 0, file_name and title set).
 int save_season(SeasonRecord* season, bool always_ask);

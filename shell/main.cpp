@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
     // Answered before the toolkit starts, so they work without a display.
-    // Every other argument is the toolkit's (-platform, -style, ...).
+    // Every other option is the toolkit's (-platform, -style, ...).
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             std::fputs(msg::PROGRAM_USAGE, stdout);
@@ -27,7 +27,20 @@ int main(int argc, char** argv) {
     // A save beyond the file size limit fails with its reason; the season stays open.
     ignore_file_size_signal();
     HINSTANCE instance = InitApplication(&argc, argv, &dewlet_resources);
+    // The toolkit took its own arguments; what is left is the season file to
+    // open (a file manager passes one, see the desktop entry).
+    const char* file = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const bool option = argv[i][0] == '-' && argv[i][1] != '\0';
+        if (option || file) {
+            std::fprintf(stderr, option ? msg::PROGRAM_UNKNOWN_OPTION : msg::PROGRAM_ONE_FILE,
+                         argv[i]);
+            std::fputs(msg::PROGRAM_USAGE, stderr);
+            return 2;
+        }
+        file = argv[i];
+    }
     set_message_hook(show_message_box);
     // Every process is an instance of its own: there is never a previous one.
-    return run_program(instance, nullptr, SW_SHOWDEFAULT);
+    return run_program(instance, nullptr, SW_SHOWDEFAULT, file);
 }

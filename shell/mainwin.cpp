@@ -73,6 +73,9 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
     case CMD_CLOSE:
         close_season(season);
         break;
+    case CMD_OPEN_FARM:
+        open_farm(season);
+        break;
     case CMD_IMPORT_WEATHER:
         import_weather(season);
         break;
@@ -83,9 +86,9 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
 
 } // namespace
 
-int run_program(HINSTANCE instance, HINSTANCE previous, int show) {
+int run_program(HINSTANCE instance, HINSTANCE previous, int show, const char* file) {
     if (!previous && !register_main_class(instance)) return 0;
-    if (!create_main_window(instance, show)) return 0;
+    if (!create_main_window(instance, show, nullptr, file)) return 0;
     MSG message;
     while (GetMessage(&message)) {
         TranslateMessage(&message);
@@ -109,7 +112,7 @@ bool register_main_class(HINSTANCE instance) {
     return RegisterClass(&window_class) != FALSE;
 }
 
-bool create_main_window(HINSTANCE instance, int show, HWND* created) {
+bool create_main_window(HINSTANCE instance, int show, HWND* created, const char* file) {
     HWND window =
         CreateWindow(MAIN_CLASS, msg::PRODUCT, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
@@ -135,6 +138,12 @@ bool create_main_window(HINSTANCE instance, int show, HWND* created) {
     ShowWindow(window, show);
     UpdateWindow(window);
     tell_recovered_seasons();
+    if (file) {
+        // The name as the title and Save will use it, whatever folder is current later.
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(file, error);
+        read_season_file(season, error ? std::string(file) : full.string());
+    }
     if (created) *created = window;
     return true;
 }
@@ -162,7 +171,8 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
-            LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK)
+            LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK ||
+            LOWORD(wParam) == CMD_OPEN_FARM)
             run_command(window, season, LOWORD(wParam));
         return 0;
     default:
