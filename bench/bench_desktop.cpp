@@ -4,7 +4,9 @@
 // bundled files. Offscreen, through the main window's menu as a user chooses
 // it; the dialog is answered as soon as it is shown:
 //   BM_SettingsOpen: Management Settings opened on an open season, cancelled;
-//   BM_NewAndOk: New in a window without a season, then Ok.
+//   BM_NewAndOk: New in a window without a season, then Ok;
+//   BM_FieldsWindow: Open Farm on the data folder holding 1,000 season files
+//   (the bundled examples by turns), closed once shown.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -31,6 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int LARGE = 10000;
+constexpr int FARM = 1000;
 
 fs::path folders[2]; // bundled files, large files
 HWND window = nullptr;
@@ -125,8 +128,14 @@ void BM_NewAndOk(benchmark::State& state) {
     }
 }
 
+void BM_FieldsWindow(benchmark::State& state) {
+    enter(0);
+    for (auto _ : state) choose(CMD_OPEN_FARM);
+}
+
 BENCHMARK(BM_SettingsOpen)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewAndOk)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldsWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -141,6 +150,12 @@ int main(int argc, char** argv) {
     const fs::path data = DEWLET_DATA_DIR;
     for (const char* name : {"SOIL.SOL", "WEATHER.WTH"})
         fs::copy_file(data / name, folders[0] / name);
+    const char* const examples[] = {"SUMMER.MGT", "SPRING.MGT", "LEAP.MGT"};
+    for (int k = 0; k < FARM; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "F%04d.MGT", k);
+        fs::copy_file(data / examples[k % 3], folders[0] / name);
+    }
     if (!make_large_files(data, folders[1])) {
         std::fprintf(stderr, "bench_desktop: cannot make the large files\n");
         return 1;
@@ -154,6 +169,7 @@ int main(int argc, char** argv) {
     });
     set_dialog_hook([](HWND dialog, const char* name) {
         if (std::string(name) == "ManSetDlg") click_button(dialog, settings_button);
+        if (std::string(name) == "FarmDlg") click_button(dialog, ID_CANCEL);
     });
     fs::current_path(folders[0]);
     if (!register_main_class(instance) || !create_main_window(instance, SW_SHOWNORMAL, &window))

@@ -454,7 +454,7 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         count_or_dash(run.weather.days_without_data).c_str(),
         o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
         o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
-        weather_flag(run.weather).c_str());
+        run.weather.stale ? weather_flag(run.weather).c_str() : "-");
 }
 
 void write_summary_csv(std::string& out, const SeasonRun& run) {
