@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     std::vector<SeasonRun> runs;
     // Every season of the batch takes its site from one read of the weather file.
     keep_weather_file(true);
-    begin_output(out, options.format, options.summary);
+    // The report alone prints nothing: no empty document either.
+    const bool prints = options.summary || options.report.empty();
+    if (prints) begin_output(out, options.format, options.summary);
     for (const std::string& file : options.files) {
         const char* path = file.c_str();
         SeasonRun run;
@@ -138,10 +140,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, msg::RUNNER_CANNOT_RUN, path, run.outlook.reason.c_str());
             std::fputc('\n', stderr);
             status = 1;
-        } else if (!options.summary && options.report.empty()) {
+        } else if (prints && !options.summary) {
             write_season(out, options.format, run, written++);
         }
-        if (keep) runs.push_back(std::move(run));
+        if (!keep) continue;
+        // A summary line needs no days: a batch of thousands stays small.
+        if (options.report.empty() && options.chart.empty()) run.rows = {};
+        runs.push_back(std::move(run));
     }
     if (options.summary) {
         std::vector<std::size_t> order(runs.size());
@@ -165,6 +170,6 @@ int main(int argc, char** argv) {
         get_today(&today.year, &today.month, &today.day, &today.date);
         if (!write_report(options.report.c_str(), runs, today.date)) status = 1;
     }
-    end_output(out, options.format);
+    if (prints) end_output(out, options.format);
     return output_written(out) ? status : 1;
 }

@@ -873,9 +873,10 @@ TEST_F(CliTest, ReportShowsTheFarmInUrgencyOrderWithEveryNameEscaped) {
     args.insert(args.end(), files.begin(), files.end());
     std::vector<std::string> report_args = args;
     report_args.insert(report_args.begin(), {"--report", "farm.html"});
+    report_args.insert(report_args.begin(), {"--format", "json"});
     const RunResult r = run(report_args);
     EXPECT_EQ(r.status, 1); // BADLAYER cannot be read, NODEPTH cannot run
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, "");   // the report alone prints nothing
     const std::string page = read_whole("farm.html");
     ASSERT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u) << page.substr(0, 100);
     EXPECT_TRUE(page.ends_with("</html>\n"));
