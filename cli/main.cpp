@@ -76,7 +76,7 @@ public:
     }
     const char* path() const { return asked_.empty() ? temporary_.path() : asked_.c_str(); }
 
-private:
+  private:
     std::string asked_;
     TemporaryFolder temporary_;
 };

@@ -444,17 +444,17 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         refill.clear();
         append_fixed(refill, cm_to_in(o.refill_cm), 2);
     }
-    out += format_text(
-        SUMMARY_TABLE_ROW, as_utf8(run.path).c_str(),
-        run.field.empty() ? "-" : as_utf8(run.field).c_str(), as_utf8(run.site).c_str(),
-        as_utf8(run.soil).c_str(), iso_date(run.planting).c_str(), count_or_dash(pct).c_str(),
-        status_name(o.status), date_or(o.due, "-").c_str(),
-        o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
-        date_or(o.since, "-").c_str(), date_or(run.weather.last_observed, "-").c_str(),
-        count_or_dash(run.weather.days_without_data).c_str(),
-        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
-        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
-        run.weather.stale ? weather_flag(run.weather).c_str() : "-");
+    out +=
+        format_text(SUMMARY_TABLE_ROW, as_utf8(run.path).c_str(),
+                    run.field.empty() ? "-" : as_utf8(run.field).c_str(), as_utf8(run.site).c_str(),
+                    as_utf8(run.soil).c_str(), iso_date(run.planting).c_str(),
+                    count_or_dash(pct).c_str(), status_name(o.status), date_or(o.due, "-").c_str(),
+                    o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
+                    date_or(o.since, "-").c_str(), date_or(run.weather.last_observed, "-").c_str(),
+                    count_or_dash(run.weather.days_without_data).c_str(),
+                    o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
+                    o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
+                    run.weather.stale ? weather_flag(run.weather).c_str() : "-");
 }
 
 void write_summary_csv(std::string& out, const SeasonRun& run) {

@@ -143,8 +143,9 @@ void spark_chart(std::string& out, const SeasonRun& run, const std::string& labe
             open = false;
             continue;
         }
-        out += open ? " " : "<polyline fill=\"none\" stroke=\"#33691e\" stroke-width=\"1.5\" "
-                            "vector-effect=\"non-scaling-stroke\" points=\"";
+        out += open ? " "
+                    : "<polyline fill=\"none\" stroke=\"#33691e\" stroke-width=\"1.5\" "
+                      "vector-effect=\"non-scaling-stroke\" points=\"";
         open = true;
         append_int(out, i);
         out += ',';
@@ -260,7 +261,8 @@ bool field_section(std::string& out, const SeasonRun& run, int number, std::stri
     }
     out += "</dl>\n";
     if (!run.rows.empty()) {
-        const std::string svg = chart_bytes(run, ChartFormat::SVG, CHART_WIDTH, CHART_HEIGHT, reason);
+        const std::string svg =
+            chart_bytes(run, ChartFormat::SVG, CHART_WIDTH, CHART_HEIGHT, reason);
         if (svg.empty()) return false;
         out += "<div class=\"chart\">";
         inline_svg(out, svg);

@@ -53,8 +53,8 @@ std::string printable_utf8(std::string_view raw) {
         for (std::size_t k = 1; k < length; ++k)
             code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         const bool forbidden = (code < 0x20 && code != '\t' && code != '\n') ||
-                               (code >= 0x7F && code < 0xA0) ||
-                               (code >= 0xFDD0 && code < 0xFDF0) || (code & 0xFFFE) == 0xFFFE;
+                               (code >= 0x7F && code < 0xA0) || (code >= 0xFDD0 && code < 0xFDF0) ||
+                               (code & 0xFFFE) == 0xFFFE;
         if (forbidden)
             out += "\xEF\xBF\xBD";
         else

@@ -15,10 +15,10 @@
 // How current a season's weather is.
 constexpr int STALE_AFTER_DAYS = 7; // weather older than this is flagged
 struct WeatherAge {
-    int32_t last_observed;  // the season's last day with data, YYDDD; 0 = none
-    int days_without_data;  // days after it (or since planting when none) up to today, or
-                            // to 31 December once the season is over; -1 before planting
-    bool stale;             // planted, and no day with data or days_without_data > STALE_AFTER_DAYS
+    int32_t last_observed; // the season's last day with data, YYDDD; 0 = none
+    int days_without_data; // days after it (or since planting when none) up to today, or
+                           // to 31 December once the season is over; -1 before planting
+    bool stale;            // planted, and no day with data or days_without_data > STALE_AFTER_DAYS
 };
 // The committed days of the season (from planting on) on date `today` (YYDDD).
 WeatherAge weather_age(const SeasonRecord* season, int32_t today);

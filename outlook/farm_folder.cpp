@@ -48,8 +48,8 @@ FarmField read_field(const std::string& path, int32_t today, PredictionSetting c
     } else {
         field.outlook.status = OutlookStatus::CANNOT_RUN;
         field.outlook.today = today;
-        field.outlook.reason = messages.empty() ? format_text(msg::INVALID_FORMAT, path.c_str())
-                                                : messages;
+        field.outlook.reason =
+            messages.empty() ? format_text(msg::INVALID_FORMAT, path.c_str()) : messages;
     }
     set_default_soil(&season.soil); // releases the layer arrays
     release(season.daily);
@@ -62,8 +62,8 @@ std::vector<FarmField> farm_fields(const std::string& folder, int32_t today,
                                    PredictionSetting chosen) {
     std::vector<std::string> paths;
     std::error_code error;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end;
-         !error && it != end; it.increment(error))
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error))
         if (is_season_file(*it)) paths.push_back(it->path().string());
 
     TemporaryFolder trace;

@@ -28,12 +28,7 @@ const ControlTemplate controls[] = {
 
 } // namespace
 
-const DialogTemplate FARMDLG = {"FarmDlg",
-                                "Fields",
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                20,
-                                20,
-                                372,
-                                226,
-                                controls,
-                                static_cast<int>(std::size(controls))};
+const DialogTemplate FARMDLG = {
+    "FarmDlg", "Fields", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    20,        20,       372,
+    226,       controls, static_cast<int>(std::size(controls))};

@@ -9,14 +9,14 @@
 
 // The current folder changed to `folder` for the object's life, and back.
 class InFolder {
-public:
+  public:
     explicit InFolder(const char* folder);
     ~InFolder();
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;
     bool entered() const { return entered_; }
 
-private:
+  private:
     int back_;
     bool entered_;
 };
@@ -24,7 +24,7 @@ private:
 // A private folder made under $TMPDIR (else /tmp), removed with what it holds
 // when the object goes.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder() = default;
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
@@ -33,7 +33,7 @@ public:
     int make();
     const char* path() const { return path_.c_str(); }
 
-private:
+  private:
     std::string path_;
     bool made_ = false;
 };

@@ -39,8 +39,8 @@ constexpr char COUNT_MANY[] = "%zu season files";
 constexpr char COUNT_NONE[] = "No season file (*.MGT) in this folder";
 constexpr char REFILL[] = "%.2f in";
 
-std::string folder;               // listed
-std::vector<FarmField> listed;    // the rows, in order
+std::string folder;            // listed
+std::vector<FarmField> listed; // the rows, in order
 OpenFieldHook open_field = nullptr;
 
 // The text cut to `chars` characters, "..." ending one that was longer.
@@ -61,7 +61,8 @@ std::string fitted(const std::string& text, std::size_t chars) {
 std::string row_text(const FarmField& f) {
     const Outlook& o = f.outlook;
     std::string flags = weather_flag(f.weather);
-    if (o.status == OutlookStatus::CANNOT_RUN) flags = o.reason + (flags.empty() ? "" : "; " + flags);
+    if (o.status == OutlookStatus::CANNOT_RUN)
+        flags = o.reason + (flags.empty() ? "" : "; " + flags);
     const std::string columns[] = {
         as_utf8(field_label(f.field, f.path)),
         status_name(o.status),
@@ -88,7 +89,7 @@ void list_folder(HWND dialog) {
     for (const FarmField& f : listed) rows.push_back(row_text(f));
     AddDlgItemStrings(dialog, IDC_FARM_LIST, rows);
     if (!listed.empty()) SendDlgItemMessage(dialog, IDC_FARM_LIST, LB_SETCURSEL, 0, 0);
-    const std::string count = listed.empty()      ? COUNT_NONE
+    const std::string count = listed.empty()       ? COUNT_NONE
                               : listed.size() == 1 ? COUNT_ONE
                                                    : format_text(COUNT_MANY, listed.size());
     SetDlgItemText(dialog, IDC_FARM_COUNT, count.c_str());
@@ -113,9 +114,9 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
     for (std::size_t k = 0; k < std::size(COLUMNS); ++k) {
         const std::size_t end = std::min(text.find(SEPARATOR, start), text.size());
         // Padded to the next column so the band covers the whole row.
-        const std::size_t room =
-            k + 1 < std::size(COLUMNS) ? static_cast<std::size_t>(COLUMNS[k + 1].x - COLUMNS[k].x) / 4
-                                       : 40;
+        const std::size_t room = k + 1 < std::size(COLUMNS)
+                                     ? static_cast<std::size_t>(COLUMNS[k + 1].x - COLUMNS[k].x) / 4
+                                     : 40;
         std::string cell = fitted(text.substr(start, end - start), COLUMNS[k].chars);
         cell.append(room, ' ');
         SetTextColor(item->hDC, selected ? WHITE : (urgent && k == 1) ? RED : BLACK);

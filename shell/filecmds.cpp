@@ -16,8 +16,8 @@
 namespace {
 
 std::string dialog_folder;
-std::string farm_folder;               // listed by Open Farm; empty: dialog_folder
-SeasonRecord* farm_season = nullptr;   // the record Open Farm opens into
+std::string farm_folder;             // listed by Open Farm; empty: dialog_folder
+SeasonRecord* farm_season = nullptr; // the record Open Farm opens into
 
 constexpr char OPEN_TITLE[] = "Open";
 constexpr char SAVE_AS_TITLE[] = "Save As";

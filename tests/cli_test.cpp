@@ -621,8 +621,8 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
         (FIXTURES / "BADLAYER.MGT").string(), (DATA / "LEAP.MGT").string(),
         (FIXTURES / "NODEPTH.MGT").string()};
     const char* statuses[] = {"due", "overdue", "season over", "cannot run"};
-    std::vector<std::string> args = {"--data", DATA.string(), "--today", "2026-07-08", "--summary",
-                                     "--sort", "file"};
+    std::vector<std::string> args = {"--data",    DATA.string(), "--today", "2026-07-08",
+                                     "--summary", "--sort",      "file"};
     args.insert(args.end(), files.begin(), files.end());
 
     std::vector<std::string> csv_args = args;
@@ -838,8 +838,11 @@ std::vector<std::string> attribute_values(const std::string& page, const std::st
         std::string value;
         for (std::size_t i = 0; i < raw.size(); ++i) {
             bool entity = false;
-            for (const auto& [name, c] : {std::pair{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
-                                          {"&#39;", '\''}, {"&amp;", '&'}})
+            for (const auto& [name, c] : {std::pair{"&lt;", '<'},
+                                          {"&gt;", '>'},
+                                          {"&quot;", '"'},
+                                          {"&#39;", '\''},
+                                          {"&amp;", '&'}})
                 if (raw.compare(i, std::strlen(name), name) == 0) {
                     value += c;
                     i += std::strlen(name) - 1;
@@ -866,9 +869,10 @@ TEST_F(CliTest, ReportShowsTheFarmInUrgencyOrderWithEveryNameEscaped) {
     const std::string hostile = "x<b>&amp;\"'<script>.MGT";
     fs::copy_file(DATA / "SUMMER.MGT", hostile);
     const std::vector<std::string> files = {
-        (DATA / "SUMMER.MGT").string(), hostile, (DATA / "SPRING.MGT").string(),
-        (FIXTURES / "NODEPTH.MGT").string(), (DATA / "LEAP.MGT").string(),
-        (FIXTURES / "odd" / "LATIN1.MGT").string(), (FIXTURES / "BADLAYER.MGT").string()};
+        (DATA / "SUMMER.MGT").string(),      hostile,
+        (DATA / "SPRING.MGT").string(),      (FIXTURES / "NODEPTH.MGT").string(),
+        (DATA / "LEAP.MGT").string(),        (FIXTURES / "odd" / "LATIN1.MGT").string(),
+        (FIXTURES / "BADLAYER.MGT").string()};
     std::vector<std::string> args = {"--data", "data", "--today", "2026-07-08"};
     args.insert(args.end(), files.begin(), files.end());
     std::vector<std::string> report_args = args;
@@ -883,14 +887,16 @@ TEST_F(CliTest, ReportShowsTheFarmInUrgencyOrderWithEveryNameEscaped) {
 
     std::vector<std::string> json_args = args;
     json_args.insert(json_args.begin(), {"--summary", "--format", "json"});
-    const QJsonArray summary = QJsonDocument::fromJson(QByteArray::fromStdString(run(json_args).out))
-                                   .object()["summary"]
-                                   .toArray();
+    const QJsonArray summary =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run(json_args).out))
+            .object()["summary"]
+            .toArray();
     ASSERT_EQ(summary.size(), 6);
     std::vector<std::string> order, statuses;
     for (const auto& season : summary) {
         order.push_back(season.toObject()["file"].toString().toStdString());
-        statuses.push_back(season.toObject()["outlook"].toObject()["status"].toString().toStdString());
+        statuses.push_back(
+            season.toObject()["outlook"].toObject()["status"].toString().toStdString());
     }
     EXPECT_EQ(attribute_values(page, "data-file"), order);
     EXPECT_EQ(attribute_values(page, "data-status"), statuses);
@@ -901,7 +907,8 @@ TEST_F(CliTest, ReportShowsTheFarmInUrgencyOrderWithEveryNameEscaped) {
     // A chart in every section of a season that ran, titled with its name.
     EXPECT_EQ(std::count(page.begin(), page.end(), '\0'), 0);
     std::size_t charts = 0;
-    for (std::size_t at = 0; (at = page.find("<div class=\"chart\"><svg ", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0;
+         (at = page.find("<div class=\"chart\"><svg ", at)) != std::string::npos; ++at)
         ++charts;
     EXPECT_EQ(charts, 5u);
     EXPECT_FALSE(contains(page, "<?xml"));
@@ -909,11 +916,13 @@ TEST_F(CliTest, ReportShowsTheFarmInUrgencyOrderWithEveryNameEscaped) {
     // No name gets into the markup: the hostile one is there only escaped.
     EXPECT_FALSE(contains(page, "x<b>"));
     EXPECT_FALSE(contains(page, "<script"));
-    EXPECT_TRUE(contains(page, "<title>x&lt;b&gt;&amp;amp;&quot;'&lt;script&gt;.MGT: irrigation due"))
+    EXPECT_TRUE(
+        contains(page, "<title>x&lt;b&gt;&amp;amp;&quot;'&lt;script&gt;.MGT: irrigation due"))
         << "the chart's title";
     EXPECT_TRUE(contains(page, "<dd>Caf\u00e9 Site</dd>")); // Latin-1 shown as the JSON shows it
     EXPECT_FALSE(contains(page, "Caf\xe9"));
-    for (const char* fetch : {" src=", "<link", "url(", "@import"}) EXPECT_FALSE(contains(page, fetch)) << fetch;
+    for (const char* fetch : {" src=", "<link", "url(", "@import"})
+        EXPECT_FALSE(contains(page, fetch)) << fetch;
 
     // A report that cannot be written says so and leaves nothing.
     const RunResult failed =
@@ -937,7 +946,8 @@ TEST_F(CliTest, ChartTitlesEscapeTheName) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"title")
             title = xml.readElementText();
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_TRUE(title.startsWith(QString::fromUtf8("a<b&c\uFFFD.MGT: irrigation"))) << title.toStdString();
+    EXPECT_TRUE(title.startsWith(QString::fromUtf8("a<b&c\uFFFD.MGT: irrigation")))
+        << title.toStdString();
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {

@@ -28,18 +28,18 @@ TEST(FarmOrder, EveryStatusAndTie) {
     const std::vector<FieldRank> expected = {
         {S::CANNOT_RUN, 0, 0, "", "b/Alpha.MGT"},
         {S::CANNOT_RUN, 0, 0, "", "a/beta.MGT"},
-        {S::OVERDUE, 98350, 26189, "", "old.MGT"},     // since 16 Dec 1998: longest
-        {S::OVERDUE, 26150, 26189, "", "z.MGT"},       // since 30 May 2026
+        {S::OVERDUE, 98350, 26189, "", "old.MGT"},      // since 16 Dec 1998: longest
+        {S::OVERDUE, 26150, 26189, "", "z.MGT"},        // since 30 May 2026
         {S::OVERDUE, 26160, 26189, "Field 2", "q.MGT"}, // same since: by name
         {S::OVERDUE, 26160, 26189, "field 10", "p.MGT"},
         {S::DUE, 0, 26190, "", "soon.MGT"},
         {S::DUE, 0, 26200, "Apple", "x.MGT"},
-        {S::DUE, 0, 26200, "", "x/Apple.MGT"},         // same due day: by label, file name
-        {S::DUE, 0, 26200, "", "y/Apple.MGT"},         //   then by path
+        {S::DUE, 0, 26200, "", "x/Apple.MGT"}, // same due day: by label, file name
+        {S::DUE, 0, 26200, "", "y/Apple.MGT"}, //   then by path
         {S::DUE, 0, 27001, "", "next-year.MGT"},
         {S::NOT_DUE, 0, 0, "", "F9.MGT"},
         {S::NOT_DUE, 0, 0, "", "F10.MGT"},
-        {S::NOT_PLANTED, 0, 26300, "", "a.MGT"},       // not planted: its due day does not count
+        {S::NOT_PLANTED, 0, 26300, "", "a.MGT"}, // not planted: its due day does not count
         {S::NOT_PLANTED, 0, 26200, "", "b.MGT"},
         {S::SEASON_OVER, 0, 0, "", "LEAP.MGT"},
     };
@@ -59,9 +59,14 @@ TEST(FarmOrder, TiesInNaturalOrder) {
         const char* first;
         const char* second;
     } cases[] = {
-        {"Field 9", "Field 10"}, {"field 2", "Field 3"},  {"North", "north"}, // bytes decide last
-        {"a1b", "a01c"},         {"F007", "F8"},          {"", "a"},
-        {"abc", "abcd"},         {"Z", "\xc3\xa9t\xc3\xa9"}, // non-ASCII after ASCII letters
+        {"Field 9", "Field 10"},
+        {"field 2", "Field 3"},
+        {"North", "north"}, // bytes decide last
+        {"a1b", "a01c"},
+        {"F007", "F8"},
+        {"", "a"},
+        {"abc", "abcd"},
+        {"Z", "\xc3\xa9t\xc3\xa9"}, // non-ASCII after ASCII letters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);

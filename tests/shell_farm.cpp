@@ -26,7 +26,8 @@ Row row_at(HWND dialog, int index) {
 
 std::vector<std::string> fields_of(HWND dialog) {
     std::vector<std::string> names;
-    const int count = static_cast<int>(SendDlgItemMessage(dialog, IDC_FARM_LIST, LB_GETCOUNT, 0, 0));
+    const int count =
+        static_cast<int>(SendDlgItemMessage(dialog, IDC_FARM_LIST, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) names.push_back(row_at(dialog, i).field);
     return names;
 }
@@ -71,7 +72,8 @@ TEST_F(FarmTest, ListsTheFolderInUrgencyOrder) {
         const Row bad = row_at(dialog, 0), spring = row_at(dialog, 1), summer = row_at(dialog, 2),
                   leap = row_at(dialog, 3);
         EXPECT_EQ(bad.status, "cannot run");
-        EXPECT_NE(bad.flags.find("BADLAYER.MGT"), std::string::npos) << bad.flags; // the reader's word
+        EXPECT_NE(bad.flags.find("BADLAYER.MGT"), std::string::npos)
+            << bad.flags; // the reader's word
         EXPECT_EQ(spring.status, "overdue");
         EXPECT_EQ(spring.due, "2026-07-08");
         EXPECT_EQ(spring.refill, "3.34 in");
@@ -99,13 +101,14 @@ TEST_F(FarmTest, ReadAfreshWhenShownAgainAndOnRefresh) {
         EXPECT_EQ(fields_of(dialog).size(), 4u);
         fs::remove(dir / "BADLAYER.MGT");
         click_button(dialog, IDC_FARM_REFRESH);
-        EXPECT_EQ(fields_of(dialog), (std::vector<std::string>{"SPRING.MGT", "SUMMER.MGT", "LEAP.MGT"}));
+        EXPECT_EQ(fields_of(dialog),
+                  (std::vector<std::string>{"SPRING.MGT", "SUMMER.MGT", "LEAP.MGT"}));
     });
     choose_menu_item(window, CMD_OPEN_FARM);
     fs::copy_file(dir / "SUMMER.MGT", dir / "North.mgt");
     in_fields.push_back([](HWND dialog) {
-        EXPECT_EQ(fields_of(dialog), (std::vector<std::string>{"SPRING.MGT", "North.mgt",
-                                                               "SUMMER.MGT", "LEAP.MGT"}));
+        EXPECT_EQ(fields_of(dialog),
+                  (std::vector<std::string>{"SPRING.MGT", "North.mgt", "SUMMER.MGT", "LEAP.MGT"}));
     });
     choose_menu_item(window, CMD_OPEN_FARM);
     EXPECT_EQ(fields_shown, 2);
@@ -142,8 +145,8 @@ TEST_F(FarmTest, OpeningARowAsksAboutUnsavedChangesFirst) {
     choose_menu_item(window, CMD_OPEN_FARM);
     ASSERT_TRUE(season()->season_open);
     EXPECT_EQ(std::string(season()->file_name), path("SUMMER.MGT"));
-    EXPECT_EQ(window_caption(window), format_text(msg::TITLE_WITH_FILE, msg::PRODUCT,
-                                                  path("SUMMER.MGT").c_str()));
+    EXPECT_EQ(window_caption(window),
+              format_text(msg::TITLE_WITH_FILE, msg::PRODUCT, path("SUMMER.MGT").c_str()));
 
     season()->changed = 1;
     prompt_answers = {IDCANCEL, IDNO};
