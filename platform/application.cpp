@@ -96,6 +96,12 @@ HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources
         const QtMessageHandler previous = qInstallMessageHandler(startup_message);
         auto* app = new QApplication(app_argc, app_argv.data());
         qInstallMessageHandler(previous);
+        // What the toolkit did not take is left for the program.
+        if (argc && argv) {
+            for (int i = 0; i < app_argc; ++i) argv[i] = app_argv[static_cast<std::size_t>(i)];
+            argv[app_argc] = nullptr;
+            *argc = app_argc;
+        }
         // Empty captions stay empty: no program name added to them.
         QGuiApplication::setApplicationDisplayName(QString());
         QApplication::setQuitOnLastWindowClosed(false);

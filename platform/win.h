@@ -156,7 +156,8 @@ struct DRAWITEMSTRUCT {
 
 // Creates the application (once per process) with the program's resources,
 // puts LC_NUMERIC back to "C" after the toolkit has set the user's locale,
-// and returns the program instance.
+// and returns the program instance. The toolkit's own options (-platform,
+// -style, ...) are taken out of *argc and argv.
 struct ResourceTable;
 HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources);
 

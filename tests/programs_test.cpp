@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "io/common.h"
@@ -62,3 +63,23 @@ TEST(Programs, TheWindowWithoutADisplayEndsWithItsReason) {
 }
 
 } // namespace
+
+// Past the toolkit's own options, dewlet takes one season file: an unknown
+// option or a second file is a usage error before any window opens.
+TEST(Programs, DesktopTakesOneSeasonFile) {
+    const struct {
+        const char* arguments;
+        std::string message;
+    } cases[] = {
+        {"-platform offscreen a.MGT b.MGT", format_text(msg::PROGRAM_ONE_FILE, "b.MGT")},
+        {"-platform offscreen --open a.MGT", format_text(msg::PROGRAM_UNKNOWN_OPTION, "--open")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Result r = run(DEWLET_PROGRAM, (std::string(c.arguments) + " 2>&1").c_str());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out.rfind(c.message + msg::PROGRAM_USAGE), r.out.size() - c.message.size() -
+                                                                std::strlen(msg::PROGRAM_USAGE))
+            << r.out;
+    }
+}
