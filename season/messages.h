@@ -55,6 +55,9 @@ constexpr char NO_USER_FOLDER[] = "HOME is not set, so the user's data folder is
 // Management Settings dialog (each ends in a line feed: they are collected in one box)
 constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
 constexpr char INVALID_TRIGGER[] = "Invalid value for Trigger Amount!\n";
+// A value typed in metric that the season file keeps at its own precision:
+// the field, the value typed and its unit, what shows, what the file holds.
+constexpr char STORED_AS[] = "%s %s %s will be kept as %s (%s in the season file)\n";
 constexpr char TRIGGER_RANGE[] = "Trigger Amount must be between 0% and 100%\n"; // not a format
 constexpr char INVALID_IRRIGATION_DEPTH[] = "Invalid value for Irrigation Depth Amount!\n";
 constexpr char INVALID_SOIL_MOISTURE[] = "Invalid value for Soil Moisture Amount!\n";
