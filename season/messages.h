@@ -158,7 +158,7 @@ constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .sv
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";
 constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
-    "dewlet-run: --keep-existing, --units and --columns go with --import-weather";
+    "dewlet-run: --keep-existing and --columns go with --import-weather";
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
     "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
 constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";

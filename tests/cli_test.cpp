@@ -1239,7 +1239,6 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
-        {{"--units=us", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
         {{"--import-weather", "a.csv", "--format=csv", season},
          format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},
