@@ -15,6 +15,7 @@ enum MenuCommand : unsigned {
     CMD_CLOSE = 16,
     CMD_IMPORT_WEATHER = 20,
     CMD_OUTLOOK = 30,
+    CMD_METRIC_UNITS = 40,
 };
 
 // Every dialog: 1 confirms, 2 cancels.

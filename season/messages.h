@@ -58,6 +58,10 @@ constexpr char INVALID_TRIGGER[] = "Invalid value for Trigger Amount!\n";
 // A value typed in metric that the season file keeps at its own precision:
 // the field, the value typed and its unit, what shows, what the file holds.
 constexpr char STORED_AS[] = "%s %s %s will be kept as %s (%s in the season file)\n";
+// View > Metric Units when the settings file cannot be written (the reason).
+constexpr char UNITS_NOT_REMEMBERED[] =
+    "The choice of units cannot be remembered for the next start (%s). It holds until the "
+    "program ends.";
 constexpr char TRIGGER_RANGE[] = "Trigger Amount must be between 0% and 100%\n"; // not a format
 constexpr char INVALID_IRRIGATION_DEPTH[] = "Invalid value for Irrigation Depth Amount!\n";
 constexpr char INVALID_SOIL_MOISTURE[] = "Invalid value for Soil Moisture Amount!\n";
