@@ -134,15 +134,17 @@ constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); 
 // Command-line runner (errors on standard error, the summary after the rows)
 constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
-    "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
+    "                  [--today YYYY-MM-DD] [--format table|csv|json] [--units us|metric]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
     "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
     "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
-    "soil water of every day from planting to 31 December. The second imports the\n"
-    "observed days of a weather CSV file into the season file and saves it.\n"
+    "soil water of every day from planting to 31 December, in deg F and inches, or\n"
+    "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). The\n"
+    "second imports the observed days of a weather CSV file into the season file\n"
+    "and saves it; there --units gives the units of the file read.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
