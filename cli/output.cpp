@@ -54,6 +54,12 @@ std::string unit_name(const char* name, Quantity quantity) {
     return std::string(name) + "_" + unit_key(quantity);
 }
 
+// A day's temperature as the outputs show it: with the predicted offset, in
+// the display's units.
+double day_temperature(const SeasonRun& run, const DayRow& row, float temp) {
+    return shown_value(Quantity::TEMPERATURE, shown_temp(row, temp, run.temp_offset));
+}
+
 // "(in)", "(C)": a table's unit line.
 std::string unit_heading(Quantity quantity) {
     return std::string("(") + unit_symbol(quantity) + ")";
@@ -95,10 +101,8 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
         out += "  ";
         append_padded(out, kind_name(row), 9, true);
         table_number(out, water_decimals, shown_value(Quantity::WATER, row.rain));
-        table_number(out, temp_decimals,
-                     shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmin, run.temp_offset)));
-        table_number(out, temp_decimals,
-                     shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmax, run.temp_offset)));
+        table_number(out, temp_decimals, day_temperature(run, row, row.tmin));
+        table_number(out, temp_decimals, day_temperature(run, row, row.tmax));
         table_number(out, water_decimals, shown_value(Quantity::WATER, row.irr));
         out += "     ";
         out += row.cover;
@@ -171,10 +175,8 @@ void write_csv(std::string& out, const SeasonRun& run) {
         out += ',';
         out += kind_name(row);
         csv_number(out, water, shown_value(Quantity::WATER, row.rain));
-        csv_number(out, temp,
-                   shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmin, run.temp_offset)));
-        csv_number(out, temp,
-                   shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmax, run.temp_offset)));
+        csv_number(out, temp, day_temperature(run, row, row.tmin));
+        csv_number(out, temp, day_temperature(run, row, row.tmax));
         csv_number(out, water, shown_value(Quantity::WATER, row.irr));
         out += ',';
         out += row.cover;

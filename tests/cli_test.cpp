@@ -321,8 +321,18 @@ class CliTest : public ::testing::Test {
     fs::path previous_;
 };
 
-void expect_same_rows(const Output& a, const Output& b, const char* what) {
+// How far two outputs' numbers may be apart: what their formats print.
+struct Tolerance {
+    double water, temp, fraction, deficit;
+};
+
+// The same days in `b` as in `a`, b's amounts and temperatures converted from
+// a's US units to metric when `metric` (the program's inch, 25.2 mm), each
+// within the tolerance; the rest equal.
+void expect_rows(const Output& a, const Output& b, bool metric, Tolerance t, const char* what) {
     SCOPED_TRACE(what);
+    const double per_inch = metric ? 25.2 : 1.0;
+    auto temperature = [metric](double f) { return metric ? (f - 32.0) * 5.0 / 9.0 : f; };
     EXPECT_EQ(a.file, b.file);
     EXPECT_EQ(a.due, b.due);
     EXPECT_NEAR(a.trigger_pct, b.trigger_pct, 0.01);
@@ -333,56 +343,28 @@ void expect_same_rows(const Output& a, const Output& b, const char* what) {
         SCOPED_TRACE(x.date);
         EXPECT_EQ(x.date, y.date);
         EXPECT_EQ(x.kind, y.kind);
-        EXPECT_NEAR(x.rain, y.rain, 0.005);
-        EXPECT_EQ(x.tmin, y.tmin);
-        EXPECT_EQ(x.tmax, y.tmax);
-        EXPECT_NEAR(x.irr, y.irr, 0.005);
+        EXPECT_NEAR(y.rain, x.rain * per_inch, t.water);
+        EXPECT_NEAR(y.tmin, temperature(x.tmin), t.temp);
+        EXPECT_NEAR(y.tmax, temperature(x.tmax), t.temp);
+        EXPECT_NEAR(y.irr, x.irr * per_inch, t.water);
         EXPECT_EQ(x.cover, y.cover);
         EXPECT_EQ(x.percent, y.percent);
         if (std::isnan(y.fraction))
             EXPECT_TRUE(std::isnan(x.fraction));
         else
-            EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
+            EXPECT_NEAR(x.fraction, y.fraction, t.fraction);
         EXPECT_EQ(x.state, y.state);
         EXPECT_EQ(std::isnan(x.deficit), std::isnan(y.deficit));
         if (!std::isnan(x.deficit)) {
-            EXPECT_NEAR(x.deficit, y.deficit, 0.0051); // the table shows two decimals
+            EXPECT_NEAR(y.deficit, x.deficit * per_inch, t.deficit);
         }
     }
 }
 
-// The same days in metric: every amount and temperature converted with the
-// program's inch (25.2 mm), to within what each format prints; the rest equal.
-void expect_converted(const Output& us, const Output& metric, double water, double temp,
-                      double deficit, const char* what) {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(us.file, metric.file);
-    EXPECT_EQ(us.due, metric.due);
-    EXPECT_EQ(us.trigger_pct, metric.trigger_pct);
-    ASSERT_EQ(us.rows.size(), metric.rows.size());
-    for (std::size_t i = 0; i < us.rows.size(); ++i) {
-        const Row& x = us.rows[i];
-        const Row& y = metric.rows[i];
-        SCOPED_TRACE(x.date);
-        EXPECT_EQ(x.date, y.date);
-        EXPECT_EQ(x.kind, y.kind);
-        EXPECT_NEAR(y.rain, x.rain * 25.2, water);
-        EXPECT_NEAR(y.tmin, (x.tmin - 32.0) * 5.0 / 9.0, temp);
-        EXPECT_NEAR(y.tmax, (x.tmax - 32.0) * 5.0 / 9.0, temp);
-        EXPECT_NEAR(y.irr, x.irr * 25.2, water);
-        EXPECT_EQ(x.cover, y.cover);
-        EXPECT_EQ(x.percent, y.percent);
-        EXPECT_EQ(std::isnan(x.fraction), std::isnan(y.fraction));
-        if (!std::isnan(x.fraction)) {
-            EXPECT_EQ(x.fraction, y.fraction);
-        }
-        EXPECT_EQ(x.state, y.state);
-        EXPECT_TRUE(x.solar_mj == y.solar_mj || (std::isnan(x.solar_mj) && std::isnan(y.solar_mj)));
-        EXPECT_EQ(std::isnan(x.deficit), std::isnan(y.deficit));
-        if (!std::isnan(x.deficit)) {
-            EXPECT_NEAR(y.deficit, x.deficit * 25.2, deficit);
-        }
-    }
+// Two formats of one run: the table shows four decimals of the fraction and
+// two of the deficit.
+void expect_same_rows(const Output& a, const Output& b, const char* what) {
+    expect_rows(a, b, false, {0.005, 0.0, 5e-5, 0.0051}, what);
 }
 
 } // namespace
@@ -498,10 +480,10 @@ TEST_F(CliTest, MetricOutputsAreTheUsOutputsConverted) {
         ASSERT_EQ(metric_json.size(), 1u);
         // Printed: mm and deg C to a tenth against hundredths of an inch and
         // whole deg F; the deficit in mm with one decimal fewer than inches.
-        expect_converted(table[0], metric_table[0], 0.0501, 0.0501, 0.18, "table");
-        expect_converted(csv[0], metric_csv[0], 0.0501, 0.0501, 0.0182, "csv");
+        expect_rows(table[0], metric_table[0], true, {0.0501, 0.0501, 0.0, 0.18}, "table");
+        expect_rows(csv[0], metric_csv[0], true, {0.0501, 0.0501, 0.0, 0.0182}, "csv");
         // The JSON temperatures are the model's own inputs.
-        expect_converted(json[0], metric_json[0], 0.0501, 1e-5, 0.0019, "json");
+        expect_rows(json[0], metric_json[0], true, {0.0501, 1e-5, 0.0, 0.0019}, "json");
 
         const RunResult text = run({"--data", DATA.string(), "--units", "metric", "--today",
                                     today, (DATA / season).string()});

@@ -37,17 +37,6 @@ double celsius(double fahrenheit) {
     return (fahrenheit - 32.0) * 5.0 / 9.0;
 }
 
-// The crop values New gives a season, so that the model runs.
-void set_crop(SeasonRecord& r) {
-    r.PLD = 4.3f, r.BSTMP = 8.0f, r.PHYL = 40.6f, r.NAO = 4.0f, r.COK = 0.09f, r.B = 6.8f;
-    r.RUE = 3.0f, r.RPF1 = 0.2f, r.RPF2 = 0.1f, r.RLC = 0.35f, r.RDF1 = 0.1f, r.RDF2 = 0.2f;
-    r.PNDMX = 1.0f;
-}
-
-BOOL owner_stand_in(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
 class ScreensInUnits : public DialogTest {
   protected:
     void SetUp() override {
@@ -66,19 +55,7 @@ class ScreensInUnits : public DialogTest {
     std::intptr_t edit(const EditDay& day, const std::function<void(HWND)>& act) {
         attach(*made);
         edit_day = day;
-        std::intptr_t result = -1;
-        set_dialog_hook([&](HWND dialog, const char* name) {
-            const std::string opened = name;
-            if (opened == "ManSetDlg") {
-                result = DialogBox(instance, "EditDayDlg", dialog, EDITDAYDLGPROC);
-                EndDialog(dialog, 0);
-            } else if (opened == "EditDayDlg") {
-                act_and_end(dialog, act);
-            }
-        });
-        DialogBox(instance, "ManSetDlg", main_window, owner_stand_in);
-        set_dialog_hook(nullptr);
-        return result;
+        return run_edit_day(act);
     }
 
     std::intptr_t settings(const std::function<void(HWND)>& act) {
