@@ -154,7 +154,9 @@ constexpr char PROGRAM_USAGE[] =
     "Opens the irrigation-scheduling window. SOIL.SOL and WEATHER.WTH are read from\n"
     "the current folder when it holds both, else from your data folder\n"
     "($XDG_DATA_HOME/dewlet, by default ~/.local/share/dewlet), which is made and\n"
-    "filled with the bundled soils, weather sites and example seasons on first use.\n";
+    "filled with the bundled soils, weather sites and example seasons on first use.\n"
+    "View > Metric Units (deg C, mm and cm instead of deg F and inches) is remembered\n"
+    "in $XDG_CONFIG_HOME/dewlet/settings, by default ~/.config/dewlet/settings.\n";
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
 constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
 constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";
