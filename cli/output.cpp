@@ -30,7 +30,7 @@ struct Number {
     bool general;
     int precision;
 };
-constexpr Number F0{false, 0}, F1{false, 1}, F2{false, 2}, F3{false, 3}, F4{false, 4};
+constexpr Number F0{false, 0}, F1{false, 1}, F2{false, 2}, F4{false, 4};
 constexpr Number G4{true, 4}, G9{true, 9};
 
 void append_number(std::string& out, Number format, double value) {
