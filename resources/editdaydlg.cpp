@@ -41,7 +41,8 @@ const ControlTemplate controls[] = {
     {ControlKind::GroupBox, IDC_CONDITIONS_GROUP, "Daily Conditions", 6, 17, 192, 35, 0},
     {ControlKind::Static, IDC_EDIT_TMIN_UNIT, "F", 108, 84, 5, 8, 0},
     {ControlKind::Static, IDC_EDIT_TMAX_UNIT, "F", 108, 101, 6, 8, 0},
-    {ControlKind::Static, IDC_EDIT_RAIN_UNIT, "in", 185, 83, 9, 8, 0},
+    // As wide as the irrigation unit's below, so that "mm" is not cut.
+    {ControlKind::Static, IDC_EDIT_RAIN_UNIT, "in", 185, 83, 16, 8, 0},
     {ControlKind::Static, IDC_EDIT_IRR_UNIT, "in", 185, 101, 16, 8, 0},
 };
 
