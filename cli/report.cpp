@@ -11,6 +11,7 @@
 #include "outlook/farm.h"
 #include "outlook/messages.h"
 #include "season/messages.h"
+#include "season/units.h"
 
 namespace {
 
@@ -105,12 +106,9 @@ std::string html(const std::string& raw) {
     return out;
 }
 
-constexpr char REFILL[] = "about %.1f in (%.0f mm)"; // inches, millimetres
-
-// The refill amount, or "-" without a refill day.
+// The refill amount in both units, the display's first, or "-" without a refill day.
 std::string refill_text(const Outlook& o) {
-    if (!o.due) return "-";
-    return format_text(REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+    return o.due ? "about " + water_in_both(o.refill_cm, 1) : "-";
 }
 
 // Class names of a status ("not due" -> "not-due").

@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "season/calendar.h"
+#include "season/units.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr char FOLDER_LABEL[] = "Folder: %s";
 constexpr char COUNT_ONE[] = "1 season file";
 constexpr char COUNT_MANY[] = "%zu season files";
 constexpr char COUNT_NONE[] = "No season file (*.MGT) in this folder";
-constexpr char REFILL[] = "%.2f in";
+constexpr char REFILL[] = "%.*f %s"; // decimals, amount, unit
 
 std::string folder;            // listed
 std::vector<FarmField> listed; // the rows, in order
@@ -67,7 +68,9 @@ std::string row_text(const FarmField& f) {
         as_utf8(field_label(f.field, f.path)),
         status_name(o.status),
         o.due ? iso_date(o.due) : "-",
-        o.due ? format_text(REFILL, cm_to_in(o.refill_cm)) : "-",
+        o.due ? format_text(REFILL, shown_decimals(Quantity::WATER), shown_water_cm(o.refill_cm),
+                            unit_symbol(Quantity::WATER))
+              : "-",
         as_utf8(flags.empty() ? "-" : flags),
     };
     std::string text;

@@ -2,6 +2,7 @@
 // rows in urgency order, refreshed when shown again and on Refresh, another
 // folder, opening a row with the unsaved-changes prompt of Open), and a
 // season file opened at start as the command line gives it.
+#include "season/units.h"
 #include "tests/shell_support.h"
 
 namespace shell_test {
@@ -94,6 +95,17 @@ TEST_F(FarmTest, ListsTheFolderInUrgencyOrder) {
     // The folder's own trace files are left as they were.
     EXPECT_FALSE(fs::exists(dir / "OUT"));
     EXPECT_FALSE(fs::exists(dir / "wbmodel.out"));
+}
+
+TEST_F(FarmTest, RefillInTheDisplaysUnits) {
+    set_display_units(Units::METRIC);
+    in_fields.push_back([](HWND dialog) {
+        EXPECT_EQ(row_at(dialog, 1).refill, "84.2 mm"); // SPRING: 3.34 in of 2.52 cm
+        EXPECT_EQ(row_at(dialog, 2).refill, "101.4 mm");
+    });
+    choose_menu_item(window, CMD_OPEN_FARM);
+    set_display_units(Units::US);
+    EXPECT_EQ(fields_shown, 1);
 }
 
 TEST_F(FarmTest, ReadAfreshWhenShownAgainAndOnRefresh) {
