@@ -36,7 +36,9 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
     c.description = outlook_sentence(o);
-    c.title = name.empty() ? c.description : name + ": " + c.description;
+    // The chart shows the refill and the settings' range itself.
+    const std::string headline = outlook_headline(o);
+    c.title = name.empty() ? headline : name + ": " + headline;
     c.year = full_year(year_of(first));
     c.trigger = o.trigger;
     c.today = index_of(o.today, first, count);

@@ -62,10 +62,6 @@ std::string quoted(const std::string& word) {
     return q + "'";
 }
 
-std::string formatted(const char* format, const std::string& value) {
-    return format_text(format, value.c_str());
-}
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -462,10 +458,12 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     const std::vector<Output> table = parse_table(r.out);
     ASSERT_EQ(table.size(), 1u);
     ASSERT_FALSE(table[0].due.empty());
-    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + ", in ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + " (predicted), in "))
+        << r.out;
 
     // The model does not simulate day 366, whose row has no soil water at all;
-    // a soil below the trigger on day 365 is still overdue then, refilled today.
+    // a soil below the trigger on day 365 is still overdue then, refilled
+    // today, but the row carries no due mark.
     r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "json",
              (DATA / "LEAP.MGT").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -478,8 +476,14 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     EXPECT_TRUE(std::isnan(last.fraction));
     EXPECT_EQ(last.percent, -1);
     EXPECT_EQ(last.state, "");
-    EXPECT_EQ(leap[0].due, "2024-12-31");
-    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\"")) << r.out.substr(r.out.size() - 2000);
+    EXPECT_EQ(leap[0].due, "");
+    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\", ")) << r.out.substr(r.out.size() - 2000);
+    EXPECT_TRUE(contains(r.out, "\"due\": \"2024-12-31\", \"days_until_due\": 0"));
+    r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "csv",
+             (DATA / "LEAP.MGT").string()});
+    const std::vector<Output> leap_csv = parse_csv(r.out);
+    ASSERT_EQ(leap_csv.size(), 1u);
+    for (const Row& row : leap_csv[0].rows) EXPECT_FALSE(row.due) << row.date;
 }
 
 TEST_F(CliTest, PredictionSettingsChangeOnlyThePredictedDays) {
@@ -566,19 +570,24 @@ TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
     struct Case {
         std::string data;
         std::string file;
-        std::string first_message; // the reader's own, before "Invalid format - %s"
+        std::string first_message; // the reader's own, before "Invalid format - %s: %s"
+        std::string reason;        // after it
     } cases[] = {
-        {DATA.string(), bad, ""},
+        {DATA.string(), bad, "",
+         format_text(msg::MGT_BAD_LAYER_LINE, 3, "    30 0.100 dry 0.400 0.215 55.20 1.540...")},
         {DATA.string(), missing,
-         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT))},
+         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT)),
+         msg::MGT_NOT_OPENED},
         {"empty", summer,
-         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT))},
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT)),
+         format_text(msg::MGT_SITE_NOT_LOADED, "Cedar Hollow")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const RunResult r =
             run({"--data", c.data, "--format", "json", c.file, (DATA / "SPRING.MGT").string()});
-        const std::string invalid = formatted(msg::INVALID_FORMAT, c.file);
+        const std::string invalid =
+            format_text(msg::INVALID_FORMAT, c.file.c_str(), c.reason.c_str());
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(contains(r.err, invalid)) << r.err;
         if (!c.first_message.empty()) {
@@ -628,21 +637,34 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     csv_args.insert(csv_args.begin(), {"--format", "csv"});
     RunResult r = run(csv_args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, formatted(msg::INVALID_FORMAT, files[2]))) << r.err;
+    EXPECT_TRUE(contains(r.err, "Invalid format - " + files[2] + ": layer line 3")) << r.err;
     EXPECT_TRUE(contains(r.err, "cannot run: the management depth must be greater than 0"));
     std::istringstream csv(r.out);
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
-                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason");
+                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
+                    "last_observed,days_without_data,days_below_observed,days_below_predicted,"
+                    "depth_in,counted_to_in");
     std::vector<std::vector<std::string>> lines;
     while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(lines[i].size(), 15u);
+        ASSERT_EQ(lines[i].size(), 21u);
         EXPECT_EQ(lines[i][5], statuses[i]);
     }
+    // What each rests on: SUMMER has weather to today, SPRING none in its 80
+    // days, LEAP to 21 January 2024; the 40 in (100.8 cm) of SUMMER are
+    // counted to 125 cm, and the depth of a season that cannot run is not known.
+    const std::vector<std::vector<std::string>> basis = {
+        {"2026-07-08", "0", "0", "0", "40.000", "49.603"},
+        {"", "80", "0", "32", "30.000", "30.556"},
+        {"2024-01-21", "899", "0", "342", "20.000", "22.619"},
+        {"", "80", "0", "0", "", ""},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 15, lines[i].end()), basis[i]) << i;
     EXPECT_EQ(lines[0][0], files[0]);
     EXPECT_EQ(lines[0][2], "IB00000005");
     EXPECT_EQ(lines[0][3], "2026-05-10");
@@ -673,9 +695,13 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     EXPECT_EQ(doc.object()["schema_version"].toInt(), 2);
     const QJsonArray summary = doc.object()["summary"].toArray();
     ASSERT_EQ(summary.size(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(summary[i].toObject()["outlook"].toObject()["status"].toString().toStdString(),
-                  statuses[i]);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject o = summary[i].toObject()["outlook"].toObject();
+        EXPECT_EQ(o["status"].toString().toStdString(), statuses[i]);
+        EXPECT_EQ(o["last_observed"].toString().toStdString(), basis[i][0]);
+        EXPECT_EQ(o["days_without_data"].toInt(), std::stoi(basis[i][1]));
+        EXPECT_EQ(o["rests_on_predicted"].toBool(), i == 0 || i == 1);
+    }
 
     r = run(args);
     EXPECT_EQ(r.status, 1);

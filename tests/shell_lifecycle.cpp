@@ -514,6 +514,7 @@ struct FailedOpen {
     const char* name;
     const char* fixture; // copied into the start-up folder; null: the file does not exist
     bool cannot_open;    // "Cannot open file %s" comes first
+    std::string reason;  // after "Invalid format - %s: "
 };
 
 void PrintTo(const FailedOpen& failure, std::ostream* out) {
@@ -535,7 +536,7 @@ TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
     if (failure.cannot_open)
         expected.push_back(
             format_text(msg::CANNOT_OPEN_FILE, chosen.c_str(), std::strerror(ENOENT)));
-    expected.push_back(format_text(msg::INVALID_FORMAT, chosen.c_str()));
+    expected.push_back(format_text(msg::INVALID_FORMAT, chosen.c_str(), failure.reason.c_str()));
     EXPECT_EQ(errors(), expected);
     for (const MessageBoxCall& box : recorded_message_boxes()) {
         EXPECT_EQ(box.caption, "");
@@ -550,8 +551,11 @@ TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, OpenFailure,
-                         ::testing::Values(FailedOpen{"MissingFile", nullptr, true},
-                                           FailedOpen{"BadLayerLine", "BADLAYER.MGT", false}),
+                         ::testing::Values(FailedOpen{"MissingFile", nullptr, true,
+                                                      msg::MGT_NOT_OPENED},
+                                           FailedOpen{"BadLayerLine", "BADLAYER.MGT", false,
+                                                      format_text(msg::MGT_BAD_LAYER_LINE, 2,
+                                                                  "    30 0.120 0.260 wet")}),
                          [](const ::testing::TestParamInfo<FailedOpen>& info) {
                              return std::string(info.param.name);
                          });
