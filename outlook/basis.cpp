@@ -23,6 +23,10 @@ int32_t last_simulated(const Outlook& o) {
 } // namespace
 
 void fill_data_basis(const SeasonRecord* season, int32_t today, Outlook* out) {
+    const SoilProfile& soil = season->soil;
+    if (has_soil_arrays(soil))
+        for (int L = 1; L <= soil.NLAYR && (L == 1 || soil.SLB[L - 1] < season->IRDEP); ++L)
+            if (soil.InitSW[L] < soil.SLLL[L]) out->starts_dry = true;
     const int year = year_of(season->PDATE);
     const int planting = day_of_year(season->PDATE);
     const int last_day = days_in_year(year);
@@ -111,7 +115,8 @@ std::string depth_counted_text(const Outlook& o) {
 
 std::string refill_reason_text(const Outlook& o) {
     if (!o.due || !(o.refill_cm > o.management.available_cm)) return "";
-    return format_text(outlook_msg::REFILL_ABOVE_AVAILABLE, cm_to_in(o.management.available_cm));
+    return format_text(outlook_msg::REFILL_ABOVE_AVAILABLE, cm_to_in(o.management.available_cm),
+                       o.starts_dry ? outlook_msg::STARTS_DRY : outlook_msg::EVAPORATION_DRIES);
 }
 
 std::vector<int> tied_settings(const Outlook& o, int k) {

@@ -14,7 +14,7 @@
 
 // Fills last_observed, days_without_data and first_predicted of `out` from the
 // season's working days, as the model takes them (a day with its minimum
-// temperature is observed). For a planting date that is no day of the
+// temperature is observed), and starts_dry from its soil. For a planting date that is no day of the
 // season's year they stay 0 but days_without_data, which is -1: not known.
 void fill_data_basis(const SeasonRecord* season, int32_t today, Outlook* out);
 
@@ -40,7 +40,8 @@ std::string inches_text(double cm);
 // where the soil profile ends" when shallower, else "".
 std::string depth_counted_text(const Outlook& outlook);
 // When the refill exceeds the management depth's available water (the soil
-// is drier than its lower limit): how much that is and why; else "".
+// is drier than its lower limit): how much that is and why (the soil started
+// below it, or soil evaporation dried the top layers past it); else "".
 std::string refill_reason_text(const Outlook& outlook);
 
 // The settings whose due day is that of setting k, in list order.

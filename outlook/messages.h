@@ -58,10 +58,11 @@ constexpr char REFILL[] = ": about %.1f in (%.0f mm) refills the %s in managemen
 constexpr char COUNTED_DEEPER[] = ", counted to %s in (%.0f cm) in whole model layers";
 constexpr char COUNTED_SHALLOWER[] = ", counted only to %s in (%.0f cm), where the soil "
                                      "profile ends";
-// A refill above the available water (inches).
-constexpr char REFILL_ABOVE_AVAILABLE[] = ", more than its %.2f in of available water because "
-                                          "soil evaporation dries the top layers below their "
-                                          "lower limit";
+// A refill above the available water (inches), and why.
+constexpr char REFILL_ABOVE_AVAILABLE[] = ", more than its %.2f in of available water because %s";
+constexpr char EVAPORATION_DRIES[] = "soil evaporation dries the top layers below their lower "
+                                     "limit";
+constexpr char STARTS_DRY[] = "the soil starts below its lower limit";
 // The last day with weather and how long ago (TODAY, ONE_DAY_AGO or DAYS_AGO).
 constexpr char ENTERED_TO[] = "weather entered to %s (%s)";
 constexpr char TODAY[] = "today";

@@ -87,6 +87,8 @@ struct Outlook {
                              // today; 0 before planting, -1 not known (a planting
                              // date that is no day of its year)
     int32_t first_predicted; // the first day from planting to day 365 without data; 0 = none
+    bool starts_dry;         // a soil layer above the management depth starts below its
+                             // lower limit
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed

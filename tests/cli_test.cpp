@@ -486,6 +486,46 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     for (const Row& row : leap_csv[0].rows) EXPECT_FALSE(row.due) << row.date;
 }
 
+// Settings sharing the earliest or the latest due day are all named, or
+// counted: SUMMER on 8 July with a hand-edited trigger of 0.5035.
+TEST_F(CliTest, SummaryNamesEverySettingThatTies) {
+    std::string season = read_whole(DATA / "SUMMER.MGT");
+    season.replace(season.find("100.80  0.50 "), 13, "100.80 0.5035 ");
+    std::ofstream("TIE.MGT", std::ios::binary) << season;
+    RunResult r = run({"--data", DATA.string(), "--today", "2026-07-08", "--summary", "--format",
+                       "csv", "TIE.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream csv(r.out);
+    std::string line;
+    std::getline(csv, line);
+    std::getline(csv, line);
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), 21u) << line;
+    EXPECT_EQ(fields[10], "2026-07-13");
+    EXPECT_EQ(fields[11], "sunny, hot / sunny, mild / sunny, cold");
+    EXPECT_EQ(fields[12], "2026-07-14");
+    EXPECT_EQ(fields[13], "6 settings");
+
+    r = run({"--data", DATA.string(), "--today", "2026-07-08", "--format", "json", "TIE.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                                    .object()["seasons"]
+                                    .toArray()[0]
+                                    .toObject()["outlook"]
+                                    .toObject();
+    const QJsonArray scenarios = outlook["scenarios"].toArray();
+    const QJsonArray latest = outlook["latest_tied"].toArray();
+    ASSERT_EQ(latest.size(), 6);
+    for (const QJsonValue& name : latest) {
+        int due_then = 0;
+        for (const QJsonValue& setting : scenarios)
+            if (setting.toObject()["setting"] == name)
+                due_then += setting.toObject()["due"].toString() == "2026-07-14";
+        EXPECT_EQ(due_then, 1) << name.toString().toStdString();
+    }
+    EXPECT_EQ(outlook["earliest_tied"].toArray().size(), 3);
+}
+
 TEST_F(CliTest, PredictionSettingsChangeOnlyThePredictedDays) {
     const std::string summer = (DATA / "SUMMER.MGT").string();
     std::vector<Output> hot, cold, unused_table, unused_csv;
@@ -833,6 +873,10 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"--today", "2026-02-29", summer}, "--today must be a date"},
         {{"--today", "2024-13-01", summer}, "--today must be a date"},
         {{"--today", "26-01-01", summer}, "--today must be a date"},
+        // Only the years two-digit years stand for, else the date would fold.
+        {{"--today", "1994-12-31", summer}, "--today must be a date YYYY-MM-DD from 1995 to 2094"},
+        {{"--today", "2095-01-01", summer}, "--today must be a date YYYY-MM-DD from 1995 to 2094"},
+        {{"--today", "1900-01-01", summer}, "from 1995 to 2094 (the years a two-digit year"},
         {{"--chart", "out.jpg", summer}, "--chart must name"},
         {{"--chart-size", "50x50", summer}, "--chart-size must be"},
         {{"--chart-size", "640x", summer}, "--chart-size must be"},
@@ -846,6 +890,12 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
         EXPECT_TRUE(contains(r.err, "usage: dewlet-run")) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+    for (const char* edge : {"1995-01-01", "2094-12-31"}) {
+        const RunResult r = run({"--data", DATA.string(), "--today", edge, "--summary", "--format",
+                                 "json", summer});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, std::string("\"today\": \"") + edge + "\"")) << r.out;
     }
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
