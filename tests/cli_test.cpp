@@ -488,6 +488,33 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
 
 // Settings sharing the earliest or the latest due day are all named, or
 // counted: SUMMER on 8 July with a hand-edited trigger of 0.5035.
+// A season file with more layer lines than its NLAYR runs on NLAYR layers, as
+// the file format reads it, with a warning naming the file and the counts.
+TEST_F(CliTest, LayerLinesBeyondNlayrAreWarnedOfAndNotRead) {
+    const std::string summer = read_whole(DATA / "SUMMER.MGT");
+    const std::string ten = "\n    10  0.13", eight_layers = "\n     8  0.13";
+    const std::size_t count = summer.find(ten);
+    ASSERT_NE(count, std::string::npos);
+    std::string season = summer;
+    season.replace(count, ten.size(), eight_layers);
+    std::ofstream("EIGHT.MGT", std::ios::binary) << season;
+    std::string eight = summer.substr(0, summer.find("\n   175 "));
+    eight.replace(count, ten.size(), eight_layers);
+    std::ofstream("EIGHT_ONLY.MGT", std::ios::binary) << eight << "\n";
+    const RunResult r = run(
+        {"--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "EIGHT.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, format_text(msg::EXTRA_LAYER_LINES, "EIGHT.MGT", 10, 8, 8) + "\n");
+    const RunResult only = run(
+        {"--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "EIGHT_ONLY.MGT"});
+    ASSERT_EQ(only.status, 0) << only.err;
+    EXPECT_EQ(only.err, "");
+    std::string same = only.out;
+    for (std::size_t at; (at = same.find("EIGHT_ONLY.MGT")) != std::string::npos;)
+        same.replace(at, 14, "EIGHT.MGT");
+    EXPECT_EQ(r.out, same);
+}
+
 TEST_F(CliTest, SummaryNamesEverySettingThatTies) {
     std::string season = read_whole(DATA / "SUMMER.MGT");
     season.replace(season.find("100.80  0.50 "), 13, "100.80 0.5035 ");
