@@ -34,6 +34,10 @@ struct ChartSeason {
     int range_first;         // indices of the earliest and latest due day of the nine
     int range_last;          //   prediction settings, -1 when not run
     const char* range_label; // the text beside the range, UTF-8
+    // The legend's texts of observed and predicted days, UTF-8; null:
+    // "observed" and "predicted".
+    const char* observed_label;
+    const char* predicted_label;
 };
 
 enum class ChartFormat { PNG, SVG };

@@ -16,6 +16,8 @@ struct OutlookChart {
     std::string description;
     std::string due_label;
     std::string range_label;
+    std::string observed_label;  // "observed to DATE", or that none was entered
+    std::string predicted_label; // what predicted days assume
     int year;
     float trigger;
     int today, due, range_first, range_last; // day indices, -1 none

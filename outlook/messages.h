@@ -101,5 +101,9 @@ constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";
 constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";
 constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
 constexpr char CHART_AGREE[] = "nine settings: all due %s";
+// The legend's observed and predicted days.
+constexpr char CHART_OBSERVED_TO[] = "observed to %s";
+constexpr char CHART_NONE_OBSERVED[] = "observed: none entered";
+constexpr char CHART_PREDICTED[] = "predicted, no rain";
 
 } // namespace outlook_msg

@@ -1086,6 +1086,16 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
         "nine settings: due " + outlook["earliest"].toObject()["due"].toString().toStdString() +
         " to " + outlook["latest"].toObject()["due"].toString().toStdString();
     EXPECT_TRUE(contains(svg, range)) << range;
+    // What it rests on, in the title and the legend.
+    EXPECT_TRUE(contains(svg, "no weather entered yet, so this rests on predicted days"));
+    EXPECT_TRUE(contains(svg, "observed: none entered"));
+    EXPECT_TRUE(contains(svg, "predicted, no rain"));
+    r = run({"--data", DATA.string(), "--today", "2026-12-25", "--chart", "summer.svg",
+             (DATA / "SUMMER.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string summer = read_whole("summer.svg");
+    EXPECT_TRUE(contains(summer, "weather entered to 2026-07-08 (170 days ago)"));
+    EXPECT_TRUE(contains(summer, "observed to 2026-07-08"));
 }
 
 // Near 31 December the due line's label turns to the left of the line
