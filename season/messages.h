@@ -105,9 +105,9 @@ constexpr char SOIL_FILE_ERROR[] = "Error in soil file!";
 constexpr char CANNOT_EDIT_FUTURE[] = "Cannot edit data past today";
 constexpr char NO_USER_SOLAR[] = "No user solar radiation given!";
 constexpr char MODEL_CANNOT_RUN[] = "The model cannot run on this season: %s.";
-constexpr char MODEL_RAN_ON_IMPOSSIBLE[] =
-    "The model ran, but this season holds values no field can have, so its soil water means "
-    "little and the Irrigation Outlook will not give one: %s.";
+// Run Model on a season the outlook refuses (outlook/physical.h): the reason.
+constexpr char MODEL_RAN_ON_IMPOSSIBLE[] = "The model ran, but its soil water means little here "
+                                           "and the Irrigation Outlook gives none: %s.";
 
 // Weather import (a CSV file into the season's observed days)
 constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";

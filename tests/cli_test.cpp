@@ -62,6 +62,15 @@ std::string quoted(const std::string& word) {
     return q + "'";
 }
 
+// The outlook object of the first season of a JSON run.
+QJsonObject first_outlook(const std::string& json) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+        .object()["seasons"]
+        .toArray()[0]
+        .toObject()["outlook"]
+        .toObject();
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -535,11 +544,7 @@ TEST_F(CliTest, SummaryNamesEverySettingThatTies) {
 
     r = run({"--data", DATA.string(), "--today", "2026-07-08", "--format", "json", "TIE.MGT"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(r.out);
     const QJsonArray scenarios = outlook["scenarios"].toArray();
     const QJsonArray latest = outlook["latest_tied"].toArray();
     ASSERT_EQ(latest.size(), 6);
@@ -744,11 +749,7 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     const RunResult full = run({"--data", DATA.string(), "--today", "2026-07-08", "--format",
                                 "json", files[0]});
     ASSERT_EQ(full.status, 0) << full.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(full.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(full.out);
     EXPECT_EQ(lines[0][6], outlook["due"].toString().toStdString());
     EXPECT_EQ(std::stoi(lines[0][7]), outlook["days_until_due"].toInt());
     EXPECT_NEAR(std::stod(lines[0][8]), outlook["refill_in"].toDouble(), 0.0005);
@@ -1069,11 +1070,7 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
     RunResult r = run({"--data", DATA.string(), "--today", "2026-06-01", "--format", "json",
                        spring});
     ASSERT_EQ(r.status, 0) << r.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(r.out);
     ASSERT_FALSE(outlook["all_agree"].toBool());
     r = run({"--data", DATA.string(), "--today", "2026-06-01", "--chart", "spring.svg", spring});
     ASSERT_EQ(r.status, 0) << r.err;
