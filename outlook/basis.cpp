@@ -99,23 +99,29 @@ std::string data_basis_text(const Outlook& o) {
     return text;
 }
 
-std::string inches_text(double cm) {
-    const double inches = cm_to_in(cm);
-    return std::fabs(inches - std::round(inches)) < 0.05 ? format_text("%.0f", inches)
-                                                         : format_text("%.1f", inches);
+std::string depth_text(double cm, Units units) {
+    const double shown = units == Units::METRIC ? cm : cm_to_in(cm);
+    return std::fabs(shown - std::round(shown)) < 0.05 ? format_text("%.0f", shown)
+                                                       : format_text("%.1f", shown);
 }
 
-std::string depth_counted_text(const Outlook& o) {
+std::string depth_in_both(double cm, Units units) {
+    return units == Units::METRIC ? format_text(outlook_msg::DEPTH_METRIC, cm, cm_to_in(cm))
+                                  : format_text(outlook_msg::DEPTH_US, cm_to_in(cm), cm);
+}
+
+std::string depth_counted_text(const Outlook& o, Units units) {
     const ManagementDepth& m = o.management;
     const char* format = m.layers_cm > m.depth_cm + SAME_DEPTH_CM   ? outlook_msg::COUNTED_DEEPER
                          : m.layers_cm < m.depth_cm - SAME_DEPTH_CM ? outlook_msg::COUNTED_SHALLOWER
                                                                     : nullptr;
-    return format ? format_text(format, inches_text(m.layers_cm).c_str(), double(m.layers_cm)) : "";
+    return format ? format_text(format, depth_in_both(m.layers_cm, units).c_str()) : "";
 }
 
-std::string refill_reason_text(const Outlook& o) {
+std::string refill_reason_text(const Outlook& o, Units units) {
     if (!o.due || !(o.refill_cm > o.management.available_cm)) return "";
-    return format_text(outlook_msg::REFILL_ABOVE_AVAILABLE, cm_to_in(o.management.available_cm),
+    return format_text(outlook_msg::REFILL_ABOVE_AVAILABLE,
+                       water_in_both(o.management.available_cm, 2, units).c_str(),
                        o.starts_dry ? outlook_msg::STARTS_DRY : outlook_msg::EVAPORATION_DRIES);
 }
 

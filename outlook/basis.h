@@ -11,6 +11,7 @@
 
 #include "outlook/outlook.h"
 #include "season/record.h"
+#include "season/units.h"
 
 // Fills last_observed, days_without_data and first_predicted of `out` from the
 // season's working days, as the model takes them (a day with its minimum
@@ -32,17 +33,19 @@ const char* predicted_mark(const Outlook& outlook, int32_t date);
 // "" for a season that cannot run.
 std::string data_basis_text(const Outlook& outlook);
 
-// A depth in inches as the settings show it: whole inches without decimals,
+// A depth as the settings show it, in inches or cm: whole without decimals,
 // else one decimal.
-std::string inches_text(double cm);
+std::string depth_text(double cm, Units units = display_units());
+// A depth in both units, the display's first: "49.6 in (125 cm)", "125 cm (49.6 in)".
+std::string depth_in_both(double cm, Units units = display_units());
 // ", counted to 49.6 in (125 cm) in whole model layers" when the layers the
-// model takes end deeper than the management depth, ", counted only to ...
+// model takes end deeper than the management depth, ", counted only to ...,
 // where the soil profile ends" when shallower, else "".
-std::string depth_counted_text(const Outlook& outlook);
+std::string depth_counted_text(const Outlook& outlook, Units units = display_units());
 // When the refill exceeds the management depth's available water (the soil
 // is drier than its lower limit): how much that is and why (the soil started
 // below it, or soil evaporation dried the top layers past it); else "".
-std::string refill_reason_text(const Outlook& outlook);
+std::string refill_reason_text(const Outlook& outlook, Units units = display_units());
 
 // The settings whose due day is that of setting k, in list order.
 std::vector<int> tied_settings(const Outlook& outlook, int k);

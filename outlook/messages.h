@@ -53,13 +53,16 @@ constexpr char FIRST_NOT_DUE[] = "; no day to 31 December falls below the trigge
 constexpr char SEASON_OVER[] = "season over: the %d season ended on 31 December";
 constexpr char CANNOT_RUN[] = "cannot run: %s";
 constexpr char PREDICTED[] = " (predicted)";
-constexpr char REFILL[] = ": about %.1f in (%.0f mm) refills the %s in management depth";
-// The management depth as the model counts it: inches, then centimetres.
-constexpr char COUNTED_DEEPER[] = ", counted to %s in (%.0f cm) in whole model layers";
-constexpr char COUNTED_SHALLOWER[] = ", counted only to %s in (%.0f cm), where the soil "
-                                     "profile ends";
-// A refill above the available water (inches), and why.
-constexpr char REFILL_ABOVE_AVAILABLE[] = ", more than its %.2f in of available water because %s";
+// The amounts are both units, the display's first ("4.0 in (101 mm)").
+constexpr char REFILL[] = ": about %s refills the %s %s management depth";
+// The management depth as the model counts it, in both units (DEPTH_US, DEPTH_METRIC).
+constexpr char COUNTED_DEEPER[] = ", counted to %s in whole model layers";
+constexpr char COUNTED_SHALLOWER[] = ", counted only to %s, where the soil profile ends";
+// A depth in both units, the display's first.
+constexpr char DEPTH_US[] = "%.1f in (%.0f cm)";
+constexpr char DEPTH_METRIC[] = "%.0f cm (%.1f in)";
+// A refill above the available water (both units), and why.
+constexpr char REFILL_ABOVE_AVAILABLE[] = ", more than its %s of available water because %s";
 constexpr char EVAPORATION_DRIES[] = "soil evaporation dries the top layers below their lower "
                                      "limit";
 constexpr char STARTS_DRY[] = "the soil starts below its lower limit";
@@ -85,11 +88,11 @@ constexpr char TIED_COUNT[] = "%d settings";
 constexpr char TIED_SEPARATOR[] = " / ";
 
 // The season so far, and the Outlook dialog's lines.
-constexpr char SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in irrigation; "
+constexpr char SO_FAR[] = "season so far: %d observed day%s, %.*f %s rain, %.*f %s irrigation; "
                           "below the trigger on %d observed and %d predicted day%s";
-constexpr char DIALOG_REFILL[] = "Refill on %s: about %.2f in (%.0f mm)";
-constexpr char DIALOG_DEPTH[] = "Management depth %.1f in (%.0f cm), taken down to %.0f cm in "
-                                "whole model layers: %.2f in (%.0f mm) of available water";
+constexpr char DIALOG_REFILL[] = "Refill on %s: about %s";
+constexpr char DIALOG_DEPTH[] = "Management depth %s, taken down to %.0f cm in "
+                                "whole model layers: %s of available water";
 constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line up
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
@@ -97,8 +100,9 @@ constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is du
 constexpr char DIALOG_CANNOT_RUN[] = "none: the season cannot run (%s)";
 
 // The chart's labels at the refill day and beside the nine settings' range.
-constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";
-constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";
+constexpr char CHART_DUE[] = "due: about %s";
+constexpr char CHART_OVERDUE[] = "overdue: about %s today";
+constexpr char CHART_AMOUNTS[] = "Rain and irrigation (%s)";
 constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
 constexpr char CHART_AGREE[] = "nine settings: all due %s";
 // The legend's observed and predicted days.

@@ -297,10 +297,13 @@ std::string scenario_text(const Outlook& o) {
                               late_names.c_str());
 }
 
-std::string season_so_far_text(const Outlook& o) {
+std::string season_so_far_text(const Outlook& o, Units units) {
+    const int decimals = shown_decimals(Quantity::WATER, units);
+    const char* unit = unit_symbol(Quantity::WATER, units);
     return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
-                       o.rain_in, o.irrigation_in, o.below_observed, o.below_predicted,
-                       o.below_predicted == 1 ? "" : "s");
+                       decimals, shown_value(Quantity::WATER, o.rain_in, units), unit, decimals,
+                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.below_observed,
+                       o.below_predicted, o.below_predicted == 1 ? "" : "s");
 }
 
 namespace {
@@ -344,14 +347,15 @@ std::string outlook_headline(const Outlook& o) {
     return headline;
 }
 
-std::string outlook_sentence(const Outlook& o) {
+std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence = status_text(o);
     if (o.status == OutlookStatus::CANNOT_RUN) return sentence;
     if (o.due) {
-        sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
-                                inches_text(o.management.depth_cm).c_str());
-        sentence += depth_counted_text(o);
-        sentence += refill_reason_text(o);
+        sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
+                                depth_text(o.management.depth_cm, units).c_str(),
+                                unit_symbol(Quantity::DEPTH, units));
+        sentence += depth_counted_text(o, units);
+        sentence += refill_reason_text(o, units);
     }
     append_clause(sentence, data_basis_text(o));
     append_clause(sentence, scenario_text(o));

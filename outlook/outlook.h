@@ -9,6 +9,7 @@
 
 #include "model/profile.h"
 #include "season/record.h"
+#include "season/units.h"
 
 // One prediction setting for days without data.
 struct PredictionSetting {
@@ -103,17 +104,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
 // The deficit of a day in cm: (1 - fraction) x the available water.
 double deficit_cm(const Outlook& outlook, float fraction);
 
-// Amounts for people: inches (CM_PER_INCH) and millimetres.
-inline double cm_to_in(double cm) {
-    return cm / CM_PER_INCH;
-}
-inline double cm_to_mm(double cm) {
-    return cm * 10.0;
-}
-
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
-// show it.
-std::string outlook_sentence(const Outlook& outlook);
+// show it, its amounts in `units` (the refill in mm first in metric).
+std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The status and what it rests on, without the refill and the settings: the
@@ -125,7 +118,7 @@ std::string outlook_headline(const Outlook& outlook);
 // observed; "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation; below the
-// trigger on A observed and B predicted days".
-std::string season_so_far_text(const Outlook& outlook);
+// trigger on A observed and B predicted days", in mm in metric.
+std::string season_so_far_text(const Outlook& outlook, Units units = display_units());
 // A YYDDD date as YYYY-MM-DD.
 std::string iso_date(int32_t yyddd);

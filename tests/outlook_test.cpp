@@ -419,8 +419,8 @@ TEST(Outlook, RefillAboveTheAvailableWaterSaysWhy) {
     ASSERT_EQ(o.status, OutlookStatus::OVERDUE);
     ASSERT_LT(o.refill_fraction, 0.0f) << "the top layers are no longer dried below the limit";
     EXPECT_GT(o.refill_cm, o.management.available_cm);
-    const std::string why = ", more than its 1.94 in of available water because soil evaporation "
-                            "dries the top layers below their lower limit";
+    const std::string why = ", more than its 1.94 in (49 mm) of available water because soil "
+                            "evaporation dries the top layers below their lower limit";
     EXPECT_EQ(refill_reason_text(o), why);
     EXPECT_NE(outlook_sentence(o).find(" whole model layers" + why + "; "), std::string::npos)
         << outlook_sentence(o);

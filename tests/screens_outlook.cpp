@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "io/common.h"
 #include "outlook/outlook.h"
+#include "season/units.h"
 #include "platform/testing.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
@@ -15,13 +15,6 @@
 using namespace screens_test;
 
 namespace {
-
-// The crop values New gives a season.
-void set_crop(SeasonRecord& r) {
-    r.PLD = 4.3f, r.BSTMP = 8.0f, r.PHYL = 40.6f, r.NAO = 4.0f, r.COK = 0.09f, r.B = 6.8f;
-    r.RUE = 3.0f, r.RPF1 = 0.2f, r.RPF2 = 0.1f, r.RLC = 0.35f, r.RDF1 = 0.1f, r.RDF2 = 0.2f;
-    r.PNDMX = 1.0f;
-}
 
 class OutlookDialog : public DialogTest {
   protected:
@@ -150,12 +143,10 @@ TEST_F(OutlookDialog, RefillAboveTheAvailableWaterSaysWhy) {
     ASSERT_GT(expected.refill_cm, expected.management.available_cm);
     run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         const std::string refill = control_text(d, IDC_OUTLOOK_REFILL);
-        EXPECT_EQ(refill,
-                  format_text("Refill on 2026-05-10: about %.2f in (%.0f mm), more than its "
-                              "%.2f in of available water because the soil starts below "
-                              "its lower limit",
-                              cm_to_in(expected.refill_cm), cm_to_mm(expected.refill_cm),
-                              cm_to_in(expected.management.available_cm)));
+        EXPECT_EQ(refill, "Refill on 2026-05-10: about " + water_in_both(expected.refill_cm, 2) +
+                              ", more than its " +
+                              water_in_both(expected.management.available_cm, 2) +
+                              " of available water because the soil starts below its lower limit");
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
         click_button(d, ID_OK);
     });
