@@ -36,9 +36,10 @@ constexpr char RANGE_NOT_BELOW[] = "%g and above";
 constexpr char RANGE_FROM_TO[] = "%g to %g";
 constexpr char RANGE_ABOVE_TO[] = "above %g to %g";
 constexpr char TRIGGER_RANGE[] = "the trigger is %g %%, outside 0 to 100 %%";
-// A day: its date, "minimum" or "maximum", the value and the range.
-constexpr char DAY_TEMPERATURE[] = "%s: the %s temperature %g deg F is outside %g to %g deg F";
-constexpr char DAY_WATER[] = "%s: the %s %.2f in is below 0"; // date, "rain" or "irrigation"
+// A day: its date, "minimum" or "maximum", the value and the range, with
+// their units as the display shows them.
+constexpr char DAY_TEMPERATURE[] = "%s: the %s temperature %s is outside %s to %s";
+constexpr char DAY_WATER[] = "%s: the %s %s is below 0"; // date, "rain" or "irrigation", amount
 constexpr char MORE_DAYS[] = " (and %d more days)";
 constexpr char MORE_REASONS[] = "; and %d more values no field can have";
 

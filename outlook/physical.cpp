@@ -7,6 +7,7 @@
 #include "outlook/messages.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
+#include "season/units.h"
 
 namespace {
 
@@ -171,15 +172,16 @@ void check_days(const SeasonRecord* season, Reasons* r) {
             season, r, [&](int doy) { return temp_outside(t.values[doy]); },
             [&](const std::string& day, int doy) {
                 return format_text(outlook_msg::DAY_TEMPERATURE, day.c_str(), t.name,
-                                   double(t.values[doy]), double(LOWEST_TEMP_F),
-                                   double(HIGHEST_TEMP_F));
+                                   shown_text(Quantity::TEMPERATURE, t.values[doy]).c_str(),
+                                   shown_text(Quantity::TEMPERATURE, LOWEST_TEMP_F).c_str(),
+                                   shown_text(Quantity::TEMPERATURE, HIGHEST_TEMP_F).c_str());
             });
     for (const Temp& w : {Temp{d->WRAIN, "rain"}, Temp{d->WIRR, "irrigation"}})
         day_rule(
             season, r, [&](int doy) { return w.values[doy] < 0.0f; },
             [&](const std::string& day, int doy) {
                 return format_text(outlook_msg::DAY_WATER, day.c_str(), w.name,
-                                   double(w.values[doy]));
+                                   shown_text(Quantity::WATER, w.values[doy]).c_str());
             });
 }
 

@@ -23,6 +23,7 @@
 #include "season/record.h"
 
 // The season's values against those ranges, its days from the working copies:
-// ok, or the reasons, one for each rule broken (the first layer or day that
-// breaks it, and how many more), at most a few and then how many more.
+// ok, or the reasons (a day's values in the display's units), one for each
+// rule broken (the first layer or day that breaks it, and how many more), at
+// most a few and then how many more.
 SeasonCheck check_physical(const SeasonRecord* season);

@@ -17,6 +17,7 @@
 #include "season/calendar.h"
 #include "season/record.h"
 #include "season/soilfile.h"
+#include "season/units.h"
 
 namespace {
 
@@ -567,11 +568,10 @@ TEST(Outlook, ValuesNoFieldCanHaveAreRefusedWithTheReason) {
         {"trigger 500 %", [](SeasonRecord& r) { r.TRGGR = 5.0f; },
          "the trigger is 500 %, outside 0 to 100 %"},
         {"minimum temperature 70,000 deg F", [](SeasonRecord& r) { r.daily->TMIN[140] = 70000.0f; },
-         "2026-05-20: the minimum temperature 70000 deg F is outside -90 to 150 deg F"},
+         "2026-05-20: the minimum temperature 70000 F is outside -90 F to 150 F"},
         {"maximum temperatures below -90 deg F",
          [](SeasonRecord& r) { r.daily->TMAX[141] = r.daily->TMAX[145] = -91.0f; },
-         "2026-05-21: the maximum temperature -91 deg F is outside -90 to 150 deg F (and 1 more "
-         "days)"},
+         "2026-05-21: the maximum temperature -91 F is outside -90 F to 150 F (and 1 more days)"},
         {"-9.00 in of rain", [](SeasonRecord& r) { r.daily->RAIN[150] = -9.0f; },
          "2026-05-30: the rain -9.00 in is below 0"},
         {"rain missing on an observed day", [](SeasonRecord& r) { r.daily->RAIN[150] = MISSING; },
@@ -630,6 +630,16 @@ TEST(Outlook, ValuesNoFieldCanHaveAreRefusedWithTheReason) {
         EXPECT_EQ(outlook_sentence(o), std::string("cannot run: ") + c.reason);
         EXPECT_TRUE(check_season(&s.record).ok) << "the model's own rules take it";
     }
+    // A day's values in the units the user reads.
+    TestSeason s(26, 130, 1.0f);
+    s.observe(150, -9.0f, 0.0f);
+    s.record.daily->TMIN[150] = 200.0f;
+    copy_committed_to_working(s.record.daily);
+    set_display_units(Units::METRIC);
+    const SeasonCheck metric = check_physical(&s.record);
+    set_display_units(Units::US);
+    EXPECT_EQ(metric.reason, "2026-05-30: the minimum temperature 93.3 C is outside -67.8 C to "
+                             "65.6 C; 2026-05-30: the rain -226.8 mm is below 0");
 }
 
 } // namespace
