@@ -177,7 +177,7 @@ void spark_chart(std::string& out, const SeasonRun& run, const std::string& labe
 void table_row(std::string& out, const SeasonRun& run, int number) {
     const Outlook& o = run.outlook;
     const std::string label = html(field_label(run.field, run.path));
-    const std::string flag = weather_flag(run.weather);
+    const std::string flag = weather_flag(run.outlook);
     out += "<tr class=\"";
     out += status_class(o.status);
     out += "\" data-file=\"";
@@ -245,10 +245,10 @@ bool field_section(std::string& out, const SeasonRun& run, int number, std::stri
     out += "</dd>\n<dt>Outlook</dt><dd>";
     html_text(out, outlook_sentence(o));
     out += "</dd>\n<dt>Last observed</dt><dd>";
-    out += run.weather.last_observed ? iso_date(run.weather.last_observed) : "none";
-    if (run.weather.stale) {
+    out += o.last_observed ? iso_date(o.last_observed) : "none";
+    if (weather_stale(o)) {
         out += " <span class=\"flag\">(";
-        html_text(out, weather_flag(run.weather));
+        html_text(out, weather_flag(o));
         out += ")</span>";
     }
     out += "</dd>\n";

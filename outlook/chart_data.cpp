@@ -22,7 +22,8 @@ ChartSeason OutlookChart::season() const {
                        trigger,             days.data(),         static_cast<int>(days.size()),
                        today,               due,                 due_label.c_str(),
                        range_first,         range_last,          range_label.c_str(),
-                       amount_axis.c_str(), amount_least};
+                       amount_axis.c_str(), amount_least,
+                       observed_label.c_str(), predicted_label.c_str()};
 }
 
 ChartDay chart_day(const SeasonDay& day, float fraction, Units units) {
@@ -43,7 +44,13 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
     c.description = outlook_sentence(o, units);
-    c.title = name.empty() ? c.description : name + ": " + c.description;
+    // The chart shows the refill and the settings' range itself.
+    const std::string headline = outlook_headline(o);
+    c.title = name.empty() ? headline : name + ": " + headline;
+    c.observed_label = o.last_observed ? format_text(outlook_msg::CHART_OBSERVED_TO,
+                                                     iso_date(o.last_observed).c_str())
+                                       : std::string(outlook_msg::CHART_NONE_OBSERVED);
+    c.predicted_label = outlook_msg::CHART_PREDICTED;
     c.year = full_year(year_of(first));
     c.trigger = o.trigger;
     c.today = index_of(o.today, first, count);

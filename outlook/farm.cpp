@@ -73,34 +73,21 @@ std::string base_name(const std::string& path) {
 
 } // namespace
 
-WeatherAge weather_age(const SeasonRecord* season, int32_t today) {
-    WeatherAge age{0, -1, false};
-    const int year = year_of(season->PDATE);
-    // A hand-edited planting date that is no day of a year has no days to look at.
-    if (year < 0 || year > 99) return age;
-    const int last_day = days_in_year(full_year(year));
-    if (day_of_year(season->PDATE) < 1 || day_of_year(season->PDATE) > last_day) return age;
-    const long planting = day_number(season->PDATE);
-    long reference = day_number(today);
-    if (reference < planting) return age;
-    reference = std::min(reference, planting - day_of_year(season->PDATE) + last_day);
-    // From planting to the reference day; days after it do not count as data yet.
-    const int last_doy = static_cast<int>(reference - planting) + day_of_year(season->PDATE);
-    for (int doy = last_doy; doy >= day_of_year(season->PDATE); --doy)
-        if (season->daily->TMIN[doy] > MISSING) {
-            age.last_observed = make_yyddd(year, doy);
-            break;
-        }
-    const long after = age.last_observed ? day_number(age.last_observed) : planting - 1;
-    age.days_without_data = static_cast<int>(reference - after);
-    age.stale = !age.last_observed || age.days_without_data > STALE_AFTER_DAYS;
-    return age;
+bool weather_stale(const Outlook& o) {
+    const int year = year_of(o.planting);
+    if (o.days_without_data < 0 || year < 0 || year > 99 || day_of_year(o.planting) < 1)
+        return false;
+    const long today = day_number(o.today);
+    const long planting = day_number(o.planting);
+    const long last_day = planting - day_of_year(o.planting) + days_in_year(full_year(year));
+    if (today < planting || today > last_day) return false;
+    return !o.last_observed || o.days_without_data > STALE_AFTER_DAYS;
 }
 
-std::string weather_flag(const WeatherAge& age) {
-    if (!age.stale) return {};
-    if (!age.last_observed) return outlook_msg::NO_WEATHER;
-    return format_text(outlook_msg::OLD_WEATHER, age.days_without_data);
+std::string weather_flag(const Outlook& o) {
+    if (!weather_stale(o)) return {};
+    if (!o.last_observed) return outlook_msg::NO_WEATHER;
+    return format_text(outlook_msg::OLD_WEATHER, o.days_without_data);
 }
 
 bool more_urgent(const FieldRank& a, const FieldRank& b) {

@@ -1,7 +1,7 @@
 // The farm: the outlooks of many fields side by side. One order of urgency,
 // which the runner's summary and report and the desktop program's Fields
-// window all use, the name a field is shown by, and how current its weather
-// is. No windowing, no outlook runs: plain values in.
+// window all use, the name a field is shown by, and whether its weather is
+// stale. No windowing, no outlook runs: plain values in.
 #pragma once
 
 #include <cstddef>
@@ -10,20 +10,16 @@
 #include <vector>
 
 #include "outlook/outlook.h"
-#include "season/record.h"
 
-// How current a season's weather is.
+// How current a season's weather is, from the outlook's last_observed and
+// days_without_data (outlook/basis.h).
 constexpr int STALE_AFTER_DAYS = 7; // weather older than this is flagged
-struct WeatherAge {
-    int32_t last_observed; // the season's last day with data, YYDDD; 0 = none
-    int days_without_data; // days after it (or since planting when none) up to today, or
-                           // to 31 December once the season is over; -1 before planting
-    bool stale;            // planted, and no day with data or days_without_data > STALE_AFTER_DAYS
-};
-// The committed days of the season (from planting on) on date `today` (YYDDD).
-WeatherAge weather_age(const SeasonRecord* season, int32_t today);
+// True when the season is planted and not over, and has no day with data to
+// today or none for more than STALE_AFTER_DAYS. A season not planted yet has
+// no weather to enter, and one that is over has nothing left to irrigate.
+bool weather_stale(const Outlook& outlook);
 // "no weather entered", "no weather for N days", or "" when not stale.
-std::string weather_flag(const WeatherAge& age);
+std::string weather_flag(const Outlook& outlook);
 
 // What the urgency order looks at.
 struct FieldRank {

@@ -6,7 +6,6 @@
 
 #include "io/common.h"
 #include "run/trace_folder.h"
-#include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -32,24 +31,24 @@ bool is_season_file(const fs::directory_entry& entry) {
 
 FarmField read_field(const std::string& path, int32_t today, PredictionSetting chosen,
                      const char* trace_folder) {
-    FarmField field{path, "", Outlook{}, WeatherAge{0, -1, false}};
+    FarmField field{path, "", Outlook{}, ""};
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
     std::string messages;
     captured = &messages;
     const MessageHook previous = set_message_hook(capture_message);
-    const int read = read_management_file(&season, path.c_str());
+    const int read = read_season_file(&season, path.c_str());
     set_message_hook(previous);
     captured = nullptr;
     if (read) {
         InFolder trace(trace_folder);
         field.outlook = season_outlook(&season, today, chosen, false, nullptr);
-        field.weather = weather_age(&season, today);
+        field.warning = messages;
     } else {
         field.outlook.status = OutlookStatus::CANNOT_RUN;
         field.outlook.today = today;
-        field.outlook.reason =
-            messages.empty() ? format_text(msg::INVALID_FORMAT, path.c_str()) : messages;
+        field.outlook.days_without_data = -1; // not known
+        field.outlook.reason = messages; // read_season_file always says why
     }
     set_default_soil(&season.soil); // releases the layer arrays
     release(season.daily);

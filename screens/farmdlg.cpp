@@ -61,9 +61,11 @@ std::string fitted(const std::string& text, std::size_t chars) {
 
 std::string row_text(const FarmField& f) {
     const Outlook& o = f.outlook;
-    std::string flags = weather_flag(f.weather);
-    if (o.status == OutlookStatus::CANNOT_RUN)
-        flags = o.reason + (flags.empty() ? "" : "; " + flags);
+    // What needs saying first: why it cannot run, what the reader warned of.
+    std::string flags = weather_flag(f.outlook);
+    for (const std::string& first :
+         {f.warning, o.status == OutlookStatus::CANNOT_RUN ? o.reason : std::string()})
+        if (!first.empty()) flags = first + (flags.empty() ? "" : "; " + flags);
     const std::string columns[] = {
         as_utf8(field_label(f.field, f.path)),
         status_name(o.status),

@@ -125,14 +125,11 @@ int open_season(SeasonRecord* season) {
     if (season->season_open && !close_season(season)) return 0;
     std::string path;
     if (!choose_season_file(season, &path, OPEN_TITLE, true)) return 0;
-    return read_season_file(season, path);
+    return open_season_file(season, path);
 }
 
-int read_season_file(SeasonRecord* season, const std::string& path) {
-    if (!read_management_file(season, path.c_str())) {
-        show_errorf(msg::INVALID_FORMAT, path.c_str());
-        return 0;
-    }
+int open_season_file(SeasonRecord* season, const std::string& path) {
+    if (!read_season_file(season, path.c_str())) return 0;
     season->season_open = 1;
     set_file_name(season, path);
     return 1;
@@ -142,7 +139,7 @@ namespace {
 
 int open_farm_field(const char* path) {
     if (farm_season->season_open && !close_season(farm_season)) return 0;
-    return read_season_file(farm_season, path);
+    return open_season_file(farm_season, path);
 }
 
 } // namespace

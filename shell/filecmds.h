@@ -17,9 +17,9 @@ void new_season(SeasonRecord* season);
 // file_name and title set), 0 when cancelled or unreadable (message shown).
 int open_season(SeasonRecord* season);
 // Reads the season file at `path` into the closed record as Open does: 1
-// when opened (season_open 1, file_name and title set), 0 after "Invalid
-// format - %s".
-int read_season_file(SeasonRecord* season, const std::string& path);
+// when opened (season_open 1, file_name and title set), 0 after the reader's
+// messages (read_season_file).
+int open_season_file(SeasonRecord* season, const std::string& path);
 // Open Farm: the Fields dialog on the folder last listed (the start-up folder
 // at first); a season opened from it settles unsaved changes as Open does.
 // 1 when a season was opened.

@@ -148,7 +148,7 @@ bool create_main_window(HINSTANCE instance, int show, HWND* created, const char*
         // The name as the title and Save will use it, whatever folder is current later.
         std::error_code error;
         const std::filesystem::path full = std::filesystem::absolute(file, error);
-        read_season_file(season, error ? std::string(file) : full.string());
+        open_season_file(season, error ? std::string(file) : full.string());
     }
     if (created) *created = window;
     return true;

@@ -1,15 +1,12 @@
 // The farm's order of urgency over every status and tie, the name a field is
-// shown by, and how current a season's weather is.
+// shown by, and when a season's weather is stale.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "io/common.h"
 #include "outlook/farm.h"
 #include "outlook/messages.h"
-#include "season/calendar.h"
-#include "season/record.h"
 
 namespace {
 
@@ -84,68 +81,36 @@ TEST(FarmOrder, LabelIsTheFieldElseTheFileName) {
     EXPECT_EQ(field_label("", "NE40.MGT"), "NE40.MGT");
 }
 
-// A season planted on day 100 of 2026 (10 April) with data on the given days.
-struct AgeSeason {
-    SeasonRecord record{};
-    AgeSeason(int year, std::vector<int> observed) {
-        record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
-        reset_daily_block(record.daily);
-        record.PDATE = make_yyddd(year, 100);
-        for (int doy : observed) record.daily->TMIN[doy] = 60.0f;
-    }
-    ~AgeSeason() { release(record.daily); }
-};
-
-TEST(FarmWeather, AgeAndStaleFlag) {
+// The stale flag on the outlook's weather age (outlook/basis.h computes it):
+// only a season planted and not over is flagged.
+TEST(FarmWeather, StaleFlagAndItsWords) {
     const struct {
         const char* what;
-        int year;
-        std::vector<int> observed;
-        int32_t today;
-        int32_t last;
-        int days;
-        bool stale;
+        int32_t planting, today, last_observed;
+        int days_without_data;
+        const char* flag;
     } cases[] = {
-        {"before planting", 26, {}, 26099, 0, -1, false},
-        {"planting day, no data", 26, {}, 26100, 0, 1, true},
-        {"no data for 20 days", 26, {}, 26119, 0, 20, true},
-        {"data today", 26, {100, 150}, 26150, 26150, 0, false},
-        {"7 days old", 26, {100, 143}, 26150, 26143, 7, false},
-        {"8 days old", 26, {100, 142}, 26150, 26142, 8, true},
-        {"data after today does not count", 26, {120, 160}, 26150, 26120, 30, true},
-        {"data before planting does not count", 26, {90}, 26105, 0, 6, true},
-        {"over: counted to 31 December", 26, {365}, 27040, 26365, 0, false},
-        {"over: leap year's day 366", 24, {366}, 25010, 24366, 0, false},
-        {"over, old data", 24, {200}, 26001, 24200, 166, true},
+        {"before planting", 26100, 26099, 0, 0, ""},
+        {"planting day, no data", 26100, 26100, 0, 1, outlook_msg::NO_WEATHER},
+        {"data today", 26100, 26150, 26150, 0, ""},
+        {"7 days old", 26100, 26150, 26143, 7, ""},
+        {"8 days old", 26100, 26150, 26142, 8, "no weather for 8 days"},
+        {"31 December, old data", 26100, 26365, 26200, 165, "no weather for 165 days"},
+        {"over: not flagged", 26100, 27001, 26200, 166, ""},
+        {"over, no data: not flagged", 24001, 26189, 0, 899, ""},
+        {"leap year's day 366 is in the season", 24100, 24366, 0, 267, outlook_msg::NO_WEATHER},
+        {"age not known (planting no day of its year)", 26000, 26150, 0, -1, ""},
+        {"planting day 367", 26367, 26150, 0, 5, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AgeSeason season(c.year, c.observed);
-        const WeatherAge age = weather_age(&season.record, c.today);
-        EXPECT_EQ(age.last_observed, c.last);
-        EXPECT_EQ(age.days_without_data, c.days);
-        EXPECT_EQ(age.stale, c.stale);
-    }
-}
-
-TEST(FarmWeather, FlagSaysWhy) {
-    EXPECT_EQ(weather_flag({0, -1, false}), "");
-    EXPECT_EQ(weather_flag({26150, 3, false}), "");
-    EXPECT_EQ(weather_flag({0, 20, true}), outlook_msg::NO_WEATHER);
-    EXPECT_EQ(weather_flag({26100, 50, true}), "no weather for 50 days");
-}
-
-// A hand-edited planting date that is no day of its year gives no age and no
-// reading outside the season's days.
-TEST(FarmWeather, PlantingOutsideItsYear) {
-    for (int32_t planting : {26000, 26367, 25366, -5, 150001}) {
-        SCOPED_TRACE(planting);
-        AgeSeason season(26, {});
-        season.record.PDATE = planting;
-        const WeatherAge age = weather_age(&season.record, 26200);
-        EXPECT_EQ(age.last_observed, 0);
-        EXPECT_EQ(age.days_without_data, -1);
-        EXPECT_FALSE(age.stale);
+        Outlook o{};
+        o.planting = c.planting;
+        o.today = c.today;
+        o.last_observed = c.last_observed;
+        o.days_without_data = c.days_without_data;
+        EXPECT_EQ(weather_stale(o), *c.flag != '\0');
+        EXPECT_EQ(weather_flag(o), c.flag);
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(FarmTest, ListsTheFolderInUrgencyOrder) {
         EXPECT_EQ(summer.refill, "4.02 in");
         EXPECT_EQ(summer.flags, "-");
         EXPECT_EQ(leap.status, "season over");
-        EXPECT_EQ(leap.flags, "no weather for 345 days");
+        EXPECT_EQ(leap.flags, "-"); // over: its old weather is not flagged
         EXPECT_EQ(control_text(dialog, IDC_FARM_FOLDER), "Folder: " + fs::current_path().string());
         EXPECT_EQ(control_text(dialog, IDC_FARM_COUNT), "4 season files");
     });
@@ -181,7 +181,9 @@ TEST_F(FarmTest, OpeningARowAsksAboutUnsavedChangesFirst) {
         EXPECT_TRUE(IsWindowVisible(dialog));
     });
     choose_menu_item(window, CMD_OPEN_FARM);
-    EXPECT_EQ(errors().back(), format_text(msg::INVALID_FORMAT, path("BADLAYER.MGT").c_str()));
+    EXPECT_EQ(errors().back().rfind(format_text(msg::INVALID_FORMAT, path("BADLAYER.MGT").c_str(), ""), 0),
+              0u)
+        << errors().back();
 }
 
 // dewlet FILE.MGT: the season open at start, by its full name; a file that
@@ -198,7 +200,9 @@ TEST_F(FarmTest, SeasonFileGivenAtStartIsOpened) {
     window = nullptr;
     ASSERT_TRUE(create_main_window(program_instance(), SW_SHOWNORMAL, &window, "NOSUCH.MGT"));
     EXPECT_FALSE(season()->season_open);
-    EXPECT_EQ(errors().back(), format_text(msg::INVALID_FORMAT, path("NOSUCH.MGT").c_str()));
+    EXPECT_EQ(errors().back().rfind(format_text(msg::INVALID_FORMAT, path("NOSUCH.MGT").c_str(), ""), 0),
+              0u)
+        << errors().back();
     EXPECT_EQ(window_caption(window), msg::PRODUCT);
 }
 
