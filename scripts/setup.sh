@@ -3,17 +3,25 @@
 # packages already present are skipped, and apt-get runs only when something
 # is missing, so a second run does nothing.
 #   setup.sh [--german-locale]   also make the German locale the tests use
+#   setup.sh --package           only what building the packages needs
 set -euo pipefail
 
+# Building the programs and the packages.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev
-    libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev
-    zlib1g-dev fonts-dejavu-core locales
-    xvfb xauth
-    dpkg-dev file lintian desktop-file-utils appstream man-db
+    dpkg-dev binutils file
 )
+if [ "${1:-}" != --package ]; then
+    # The tests, the fuzzers, and the checks of the packages.
+    packages+=(
+        libgtest-dev libbenchmark-dev
+        clang libclang-rt-14-dev
+        zlib1g-dev fonts-dejavu-core locales
+        xvfb xauth
+        lintian desktop-file-utils appstream man-db
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
