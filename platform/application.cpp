@@ -120,6 +120,16 @@ HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources
     return &program;
 }
 
+void SetDesktopIdentity(const char* desktop_file_name, const char* theme_icon,
+                        const char* icon_folder) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktop_file_name));
+    if (icon_folder && icon_folder[0])
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QString::fromUtf8(icon_folder));
+    // Without a desktop's theme, the icons every theme falls back to.
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+    program.theme_icon = QIcon::fromTheme(QString::fromUtf8(theme_icon));
+}
+
 bool query_end_session() {
     for (WindowObject* window : main_windows())
         if (window->alive && send_to(window, WM_QUERYENDSESSION, 0, 0) == 0) return false;

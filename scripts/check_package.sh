@@ -27,7 +27,7 @@ echo "== reproducible: the packages again from a copy of the tree elsewhere"
 copy="$scratch/elsewhere/dewlet"
 mkdir -p "$copy"
 git ls-files -z --cached --others --exclude-standard | tar -c --null -T - | tar -x -C "$copy"
-mapfile -t again < <("$copy/scripts/package.sh" build-again | tail -n 3)
+mapfile -t again < <("$copy/scripts/package.sh" | tail -n 3)
 for i in "${!debs[@]}"; do
     cmp "${debs[$i]}" "${again[$i]}" || fail "two builds of $(basename "${debs[$i]}") differ"
 done

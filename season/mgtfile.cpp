@@ -257,21 +257,27 @@ int read_management_file(SeasonRecord* season, const char* path) {
         show_errorf(msg::CANNOT_OPEN_FILE, path, reason.c_str());
         return 0;
     }
+    season->file_identity = file.identity();
     char line[LINE_BUFFER];
     const bool ok = read_general(&file, line, season) && read_weather(&file, line, season->daily) &&
                     read_soil(&file, line, &season->soil);
     return ok ? 1 : 0;
 }
 
-int write_management_file(const SeasonRecord* season, const char* path) {
+namespace {
+
+// The save of both writers; CHANGED only with options.read_as.
+int write_with(const SeasonRecord* season, const char* path, const SaveOptions& options) {
     if (!site_reads_back(season->daily->SITE)) {
         show_errorf(msg::UNSAVED_SITE_NAME, path, season->daily->SITE);
         return 0;
     }
     std::string reason;
-    switch (save_file(path, management_file_text(season), &reason)) {
+    switch (save_file(path, management_file_text(season), &reason, options)) {
     case SaveResult::SAVED:
         return 1;
+    case SaveResult::CHANGED:
+        return SEASON_FILE_CHANGED;
     case SaveResult::NOT_CREATED:
         show_errorf(msg::CANNOT_CREATE_FILE, path, reason.c_str());
         break;
@@ -283,4 +289,20 @@ int write_management_file(const SeasonRecord* season, const char* path) {
         break;
     }
     return 0;
+}
+
+} // namespace
+
+int write_management_file(const SeasonRecord* season, const char* path) {
+    return write_with(season, path, SaveOptions{});
+}
+
+int write_season_file(SeasonRecord* season, const char* path, bool unless_changed) {
+    SaveOptions options;
+    FileIdentity written;
+    options.saved_as = &written;
+    if (unless_changed && season->file_identity.known()) options.read_as = &season->file_identity;
+    const int result = write_with(season, path, options);
+    if (result == 1) season->file_identity = written;
+    return result;
 }

@@ -16,6 +16,7 @@
 // longer site name is cut to 40 characters. The soil's description is the
 // rest of its line, without the blanks around it, cut to 50 characters; a
 // soil line with no description gives an empty one.
+// The file's identity as read goes to file_identity.
 int read_management_file(SeasonRecord* season, const char* path);
 
 // Writes the record to the path, lines ending in CR LF; 1 on success. Every
@@ -29,6 +30,14 @@ int read_management_file(SeasonRecord* season, const char* path);
 // place that failed and could not be undone says so. 0 on every failure. A
 // cover code that is a blank or none is saved as "U".
 int write_management_file(const SeasonRecord* season, const char* path);
+
+// What write_season_file gives for a file another program changed.
+constexpr int SEASON_FILE_CHANGED = -1;
+// write_management_file for the season's own file: with unless_changed, a
+// file at the path that is not the one last read or saved (file_identity,
+// when known) is left as it is and SEASON_FILE_CHANGED returned, with
+// nothing shown. Once saved, file_identity is the file as written.
+int write_season_file(SeasonRecord* season, const char* path, bool unless_changed);
 
 // The text write_management_file saves, for a caller that saves it itself.
 std::string management_file_text(const SeasonRecord* season);

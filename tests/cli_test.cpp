@@ -717,8 +717,8 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
         {"report FIFO", "wbmodel.out", FIFO,
          std::string("wbmodel.out: ") + msg::IS_FIFO},
-        {"report /dev/zero", "wbmodel.out", ZERO,
-         std::string("wbmodel.out: ") + msg::IS_DEVICE},
+        {"report a link to /dev/zero", "wbmodel.out", ZERO,
+         std::string("wbmodel.out: ") + msg::LINK_NOT_FOLLOWED},
         {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
         {"trace folder", "OUT", FOLDER,
          std::string("OUT: ") + msg::IS_FOLDER},
@@ -766,7 +766,10 @@ TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string err = read_whole("err.txt");
-    EXPECT_TRUE(contains(err, format_text(msg::TRACE_FAILED, std::strerror(EFBIG)))) << err;
+    // Said once for the whole run of nine settings, not once a run.
+    const std::string told = format_text(msg::RUN_OUTPUT_FAILED, "OUT", std::strerror(EFBIG));
+    EXPECT_TRUE(contains(err, told)) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << err;
 }
 
 // The model's message about a layer wetter than saturation, and a site name in

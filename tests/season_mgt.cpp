@@ -767,7 +767,10 @@ const FileCalls kRecordingCalls = {
         return fd;
     },
     [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
-        if (std::find(written.begin(), written.end(), fd) == written.end()) written.push_back(fd);
+        if (std::find(written.begin(), written.end(), fd) == written.end()) {
+            written.push_back(fd);
+            save_calls.push_back("write");
+        }
         return system_file_calls().pwrite(fd, data, size, offset);
     },
     [](int fd) {
@@ -779,8 +782,12 @@ const FileCalls kRecordingCalls = {
     [](int fd, off_t offset, off_t length) {
         return system_file_calls().fallocate(fd, offset, length);
     },
-    [](int fd, off_t length) { return system_file_calls().ftruncate(fd, length); },
+    [](int fd, off_t length) {
+        save_calls.push_back("cut");
+        return system_file_calls().ftruncate(fd, length);
+    },
     [](int from_dir, const char* from, int to_dir, const char* to, int flags) {
+        save_calls.push_back("link");
         return system_file_calls().linkat(from_dir, from, to_dir, to, flags);
     },
     [](int from_dir, const char* from, int to_dir, const char* to) {
@@ -805,8 +812,33 @@ TEST_F(SafeSave, ContentIsSyncedBeforeTheRenameAndTheFolderAfter) {
     const int saved = write_management_file(&record, path.c_str());
     set_file_calls(nullptr);
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(save_calls, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"write", "fsync file", "link", "rename",
+                                                    "fsync folder"}));
     EXPECT_EQ(read_file(path).substr(0, 10), "*GENERAL\r\n");
+
+    // A new file is linked in under its own name at once: no temporary name.
+    fs::remove(path);
+    save_calls.clear();
+    set_file_calls(&kRecordingCalls);
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    set_file_calls(nullptr);
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"write", "fsync file", "link", "fsync folder"}));
+}
+
+// In place (a file with a second link), the new content is synced before a
+// longer old file is cut to its length, and the cut is synced too: a crash
+// leaves the old season or the new one, never one cut short.
+TEST_F(SafeSave, InPlaceTheCutComesAfterTheSyncAndIsSynced) {
+    const std::string path = dir.file("field.MGT");
+    write_file(path, std::string(20000, 'o') + "\r\n");
+    ASSERT_EQ(::link(path.c_str(), dir.file("other.MGT").c_str()), 0);
+    save_calls.clear();
+    set_file_calls(&kRecordingCalls);
+    const int saved = write_management_file(&record, path.c_str());
+    set_file_calls(nullptr);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"write", "fsync file", "cut", "fsync file"}));
+    EXPECT_EQ(read_file(dir.file("other.MGT")), read_file(path));
 }
 
 TEST_F(SafeSave, FolderThatDoesNotExist) {

@@ -478,22 +478,33 @@ TEST_F(ShellTest, NewAndOkReadTheDefaultSoilOnce) {
     set_default_soil(&fresh);
 }
 
-// Save of an opened, unchanged season writes the record again (here over a
-// file spoilt since it was read), without a dialog and under the same title.
-TEST_F(ShellTest, SaveWritesAnOpenedSeasonAgainWithoutADialog) {
+// Save of an opened, unchanged season over a file another program changed
+// since it was read asks first: No leaves that file as it is, Yes writes the
+// record again, without a file dialog and under the same title. Saved, the
+// file is the season's own again and the next Save asks nothing.
+TEST_F(ShellTest, SaveOverAFileChangedSinceItWasReadAsksFirst) {
     copy_data("SPRING.MGT");
     file_answers = {"SPRING.MGT"};
     choose_menu_item(window, CMD_OPEN);
     const std::string title = window_caption(window);
     write_file(dir / "SPRING.MGT", "not a season\r\n");
 
+    prompt_answers = {IDNO, IDYES};
     choose_menu_item(window, CMD_SAVE);
+    EXPECT_EQ(read_file(dir / "SPRING.MGT"), "not a season\r\n");
+    choose_menu_item(window, CMD_SAVE);
+    const std::string asked = format_text(msg::SEASON_FILE_CHANGED_ASK, season()->file_name);
+    EXPECT_EQ(prompts(), (std::vector<std::string>{asked, asked}));
     EXPECT_EQ(file_dialog_titles(), std::vector<std::string>{"Open"});
     EXPECT_EQ(window_caption(window), title);
     ReadBack saved(dir / "SPRING.MGT");
     ASSERT_EQ(saved.ok, 1);
     EXPECT_EQ(saved.record.PDATE, season()->PDATE);
     EXPECT_STREQ(saved.record.soil.IDEN, season()->soil.IDEN);
+
+    choose_menu_item(window, CMD_SAVE);
+    EXPECT_EQ(prompts().size(), 2u);
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(ShellTest, SaveAsOntoAnExistingFileReplacesItWithoutAsking) {
