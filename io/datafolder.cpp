@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -128,9 +129,11 @@ bool fill_data_folder(const std::string& folder, const std::string& bundled, std
         *error = (code ? code : std::make_error_code(std::errc::not_a_directory)).message();
         return false;
     }
-    // SOIL.SOL and WEATHER.WTH are copied last: a folder that lacks either
+    // SOIL.SOL and WEATHER.WTH are copied last: a folder that has neither
     // was left half filled (a full disk, a killed start) and is filled now.
-    const bool filled = !is_new && holds_needed_files(folder);
+    std::error_code ignored;
+    const bool filled = !is_new && !(nothing_at(fs::path(folder) / kNeeded[0], &ignored) &&
+                                     nothing_at(fs::path(folder) / kNeeded[1], &ignored));
     if (bundled.empty() || !fs::is_directory(bundled, code)) return true; // nothing to copy
     std::vector<fs::path> copies;
     fs::directory_iterator entries(bundled, code);
@@ -143,8 +146,11 @@ bool fill_data_folder(const std::string& folder, const std::string& bundled, std
         *error = bundled + ": " + code.message();
         return false;
     }
-    std::stable_partition(copies.begin(), copies.end(),
-                          [](const fs::path& from) { return !is_needed(from.filename()); });
+    // The examples, then SOIL.SOL, then WEATHER.WTH.
+    std::sort(copies.begin(), copies.end(), [](const fs::path& a, const fs::path& b) {
+        return std::make_pair(is_needed(a.filename()), a.filename()) <
+               std::make_pair(is_needed(b.filename()), b.filename());
+    });
     for (const fs::path& from : copies) {
         const fs::path target = fs::path(folder) / from.filename();
         std::error_code unexamined;

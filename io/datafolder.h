@@ -19,8 +19,8 @@ std::string user_data_folder();
 
 // Copies into `folder` the regular files of `bundled` it lacks: all of them
 // when the folder is new (it is created with its parents) or was left half
-// filled (it lacks SOIL.SOL or WEATHER.WTH, which are copied last), else only
-// those two, so an example season the user removed stays removed. A file that
+// filled (it has neither SOIL.SOL nor WEATHER.WTH, which are copied last),
+// else only those two, so an example season the user removed stays removed. A file that
 // is there, even as a broken link, is never replaced; each copy is made by
 // the safe save and appears whole or not at all. False with the reason (the
 // system's own) in *error, also when a path cannot even be examined.

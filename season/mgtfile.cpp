@@ -160,6 +160,20 @@ bool ends_token(const char* at) {
     return *at == '\0' || std::isspace(static_cast<unsigned char>(*at));
 }
 
+// The line's first `count` fields are numbers written whole: "0.-25" is no
+// number, though scanf reads it as two ("0." and "-25") and shifts every
+// later field of the line.
+bool whole_numbers(const char* line, int count) {
+    const char* at = line;
+    for (int i = 0; i < count; ++i) {
+        char* end;
+        std::strtof(at, &end);
+        if (end == at || !ends_token(end)) return false;
+        at = end;
+    }
+    return true;
+}
+
 bool read_day_line(const char* line, DayLine* day) {
     char* end;
     errno = 0;
@@ -229,7 +243,9 @@ bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil) {
     read_description(line + used, soil->DESC);
     if (read_significant_line(file, line) != LINE_DATA) return false;
     int layers;
-    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3) return false;
+    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3 ||
+        !whole_numbers(line, 3))
+        return false;
     if (!all_finite({soil->SALB, soil->SWF})) return false;
     if (layers < 0 || layers > MAX_SOIL_LAYERS) return false;
     allocate_soil_layers(soil, layers);
@@ -237,7 +253,8 @@ bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil) {
         if (read_significant_line(file, line) != LINE_DATA) return false;
         if (std::sscanf(line, kReadLayer, &soil->SLB[i], &soil->SLLL[i], &soil->SDUL[i],
                         &soil->SSAT[i], &soil->RWUCN[i], &soil->SSKS[i], &soil->SBDM[i],
-                        &soil->SWCX[i]) != 8)
+                        &soil->SWCX[i]) != 8 ||
+            !whole_numbers(line, 8))
             return false;
         if (!all_finite({soil->SLB[i], soil->SLLL[i], soil->SDUL[i], soil->SSAT[i], soil->RWUCN[i],
                          soil->SSKS[i], soil->SBDM[i], soil->SWCX[i]}))

@@ -12,7 +12,8 @@
 // changes file_name, changed, season_open, main_window or instance.
 // Format errors beyond the layout: a planting date that is no day of a
 // two-digit year, a day of year outside 1-366, a layer count outside
-// 0-MAX_SOIL_LAYERS, a number that is not finite ("nan", "inf") anywhere. A
+// 0-MAX_SOIL_LAYERS, a number that is not finite ("nan", "inf") anywhere, a
+// soil line field that is not a number written whole ("0.-25"). A
 // longer site name is cut to 40 characters. The soil's description is the
 // rest of its line, without the blanks around it, cut to 50 characters; a
 // soil line with no description gives an empty one.

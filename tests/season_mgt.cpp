@@ -303,6 +303,11 @@ TEST_F(ManagementFile, RefusedFiles) {
         {"more layers than the model takes", replaced(kSeason, "     2  0.13", "    21  0.13"), {}},
         {"fewer layer lines than the count", replaced(kSeason, "     2  0.13", "     3  0.13"), {}},
         {"a layer line with seven values", replaced(kSeason, " 1.400  1.23", " 1.400"), {}},
+        // scanf would read it as "0." and "-25", shifting the layer's fields.
+        {"two numbers run together on a layer line", replaced(kSeason, " 0.280", " 0.-25"), {}},
+        {"two numbers run together on the profile line",
+         replaced(kSeason, "  0.13  0.90", "  0.13-0.90"),
+         {}},
         {"a section line in place of a layer",
          replaced(kSeason, "    15 0.100", "*SOIL\n    15 0.100"),
          {}},
@@ -731,6 +736,34 @@ TEST_F(SafeSave, SiteNameThatWouldNotReadBackIsRefused) {
     std::strcpy(record.daily->SITE, "Hill!@*");
     ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
     EXPECT_NE(read_file(path).find("*WEATHER\r\nHill!@*\r\n"), std::string::npos);
+}
+
+// A season saved over its own file only while that is the file it read or
+// last saved: a change another program made meanwhile (a save of its own, an
+// import) is not written over unasked, and nothing is shown.
+TEST_F(SafeSave, ASeasonFileChangedSinceItWasReadIsNotOverwritten) {
+    const std::string path = dir.file("field.MGT");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    ASSERT_EQ(read_management_file(&record, path.c_str()), 1);
+    ASSERT_TRUE(record.file_identity.known());
+    const std::string theirs = read_file(path) + "! another program's line\r\n";
+    write_file(path, theirs);
+    EXPECT_EQ(write_season_file(&record, path.c_str(), true), SEASON_FILE_CHANGED);
+    EXPECT_EQ(read_file(path), theirs);
+    EXPECT_TRUE(log.all().empty());
+    // Written when asked for, and then its own again.
+    ASSERT_EQ(write_season_file(&record, path.c_str(), false), 1);
+    EXPECT_NE(read_file(path), theirs);
+    EXPECT_EQ(write_season_file(&record, path.c_str(), true), 1);
+    // Replaced under it by another file of the same size and time: another inode.
+    const std::string ours = read_file(path);
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    write_file(path + ".new", ours);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".new").c_str(), times, 0), 0);
+    fs::rename(path + ".new", path);
+    EXPECT_EQ(write_season_file(&record, path.c_str(), true), SEASON_FILE_CHANGED);
 }
 
 // 31 December of a leap year is written like any other day and read back.
