@@ -793,8 +793,42 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
     ASSERT_TRUE(doc.isObject()) << r.out.substr(0, 200);
-    EXPECT_EQ(doc.object()["seasons"].toArray()[0].toObject()["site"].toString(),
-              QString::fromUtf8("Caf\u00e9 Site"));
+    const QJsonObject season = doc.object()["seasons"].toArray()[0].toObject();
+    EXPECT_EQ(season["site"].toString(), QString::fromUtf8("Caf\ufffd Site"));
+    EXPECT_EQ(season["site_hex"].toString(), "436166e92053697465");
+}
+
+// File names that are not UTF-8 (a single-byte code page, an overlong form,
+// a surrogate, a code point beyond U+10FFFF, a cut sequence): the document
+// parses, each name's bytes come back from its "_hex" key, and none is
+// taken for the UTF-8 name it resembles, which has no such key.
+TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
+    const std::vector<std::string> names = {
+        "caf\xe9.MGT",         "caf\xc3\xa9.MGT", "over\xc0\xaf.MGT", "sur\xed\xa0\x80.MGT",
+        "far\xf4\x90\x80\x80.MGT", "cut\xe2\x82.MGT",  "four\xf0\x9f\x8c\xb1.MGT"};
+    std::vector<std::string> args = {"--data", DATA.string(), "--format", "json", "--summary"};
+    for (const std::string& name : names) {
+        fs::copy_file(DATA / "SPRING.MGT", name, fs::copy_options::overwrite_existing);
+        args.push_back(name);
+    }
+    const RunResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray seasons = doc.object()["summary"].toArray();
+    ASSERT_EQ(seasons.size(), static_cast<qsizetype>(names.size()));
+    for (qsizetype i = 0; i < seasons.size(); ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(i);
+        const QJsonObject season = seasons[i].toObject();
+        const bool utf8 = i == 1 || i == 6;
+        EXPECT_EQ(season.contains("file_hex"), !utf8);
+        const QByteArray bytes = utf8 ? season["file"].toString().toUtf8()
+                                      : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
+        EXPECT_EQ(bytes.toStdString(), name);
+        fs::remove(name);
+    }
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
