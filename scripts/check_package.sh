@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages, builds them again from a copy of the tree at
-# another path and compares the two byte for byte, checks them with lintian,
+# Builds the Debian packages twice, from copies of the tree at two paths, and
+# compares the two builds byte for byte, checks the packages with lintian,
 # installs them, uses them as an unprivileged user with an empty home folder
 # (both programs, and the library's example built against the installed
 # library), then purges them and checks that they left no file behind.
@@ -21,15 +21,19 @@ chmod 755 "$scratch"
 user=dewlet-check
 trap 'as_root rm -rf "$scratch" "/tmp/runtime-$user"; as_root userdel "$user" 2>/dev/null || true' EXIT
 
+# Two clean builds of the same tree, copied to two different paths.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-mapfile -t debs < <(scripts/package.sh | tail -n 3)
-echo "== reproducible: the packages again from a copy of the tree elsewhere"
-copy="$scratch/elsewhere/dewlet"
-mkdir -p "$copy"
-git ls-files -z --cached --others --exclude-standard | tar -c --null -T - | tar -x -C "$copy"
-mapfile -t again < <("$copy/scripts/package.sh" | tail -n 3)
+built=()
+for copy in "$scratch/one/dewlet" "$scratch/elsewhere/deeper/src"; do
+    echo "== the packages from a copy of the tree in $copy"
+    mkdir -p "$copy"
+    git ls-files -z --cached --others --exclude-standard | tar -c --null -T - | tar -x -C "$copy"
+    mapfile -t debs < <("$copy/scripts/package.sh" | tail -n 3)
+    built+=("${debs[@]}")
+done
+echo "== reproducible: the two builds byte for byte"
 for i in "${!debs[@]}"; do
-    cmp "${debs[$i]}" "${again[$i]}" || fail "two builds of $(basename "${debs[$i]}") differ"
+    cmp "${built[$i]}" "${debs[$i]}" || fail "two builds of $(basename "${debs[$i]}") differ"
 done
 
 echo "== lintian ${debs[*]##*/}"
