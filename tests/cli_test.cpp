@@ -756,6 +756,37 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
     }
 }
 
+// Runners sharing one trace folder: OUT is always one run's whole trace,
+// never one trace with the end of another's, and no temporary is left.
+TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
+    const char* seasons[] = {"SUMMER.MGT", "LEAP.MGT"};
+    std::vector<std::string> alone;
+    for (const char* season : seasons) {
+        const std::string folder = std::string("alone-") + season;
+        ASSERT_EQ(run({"--data", DATA.string(), "--summary", "--trace", folder,
+                       (DATA / season).string()})
+                      .status,
+                  0);
+        alone.push_back(read_whole(folder + "/OUT"));
+    }
+    ASSERT_NE(alone[0], alone[1]);
+    for (int round = 0; round < 60; ++round) {
+        std::string command;
+        for (int i = 0; i < 8; ++i)
+            command += quoted(DEWLET_RUN) + " --data " + quoted(DATA.string()) +
+                       " --summary --trace shared " + quoted((DATA / seasons[i % 2]).string()) +
+                       " >/dev/null 2>&1 & ";
+        const std::string all = command + "wait";
+        ASSERT_EQ(std::system(("timeout -k 5 60 sh -c " + quoted(all)).c_str()), 0);
+        const std::string trace = read_whole("shared/OUT");
+        ASSERT_TRUE(trace == alone[0] || trace == alone[1]) << "round " << round;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("shared")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OUT", "wbmodel.out"}));
+}
+
 // Under a file size limit the oversize write fails with its reason; the
 // runner is not ended by the signal.
 TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
