@@ -26,15 +26,8 @@ bool same_setting(PredictionSetting a, PredictionSetting b) {
 wbm::RunProfile run_profile(const SeasonRecord* season) {
     const SoilProfile& soil = season->soil;
     const bool arrays = has_soil_arrays(soil);
-    return wbm::RunProfile{.NLAYR = arrays ? soil.NLAYR : 0,
-                           .SLB = soil.SLB,
-                           .SDUL = soil.SDUL,
-                           .SLLL = soil.SLLL,
-                           .SSAT = soil.SSAT,
-                           .RWUCN = soil.RWUCN,
-                           .SSKS = soil.SSKS,
-                           .SWCX = soil.SWCX,
-                           .InitSW = soil.InitSW,
+    return wbm::RunProfile{.soil = {arrays ? soil.NLAYR : 0, soil.SLB, soil.SDUL, soil.SLLL,
+                                    soil.SSAT, soil.RWUCN, soil.SSKS, soil.SWCX, soil.InitSW},
                            .IRDEP = season->IRDEP,
                            .PHYL = season->PHYL,
                            .PLDAY = day_of_year(season->PDATE)};
@@ -106,8 +99,9 @@ SeasonCheck check_season(const SeasonRecord* season) {
     case wbm::ProfileFault::NONE:
         break;
     case wbm::ProfileFault::LAYER_COUNT:
-        return {false, profile.NLAYR < 1 ? std::string(outlook_msg::NO_LAYERS)
-                                         : format_text(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
+        return {false, profile.soil.NLAYR < 1
+                           ? std::string(outlook_msg::NO_LAYERS)
+                           : format_text(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
     case wbm::ProfileFault::BOTTOM:
         return {false, format_text(outlook_msg::BOTTOMS, check.layer)};
     case wbm::ProfileFault::SOIL_VALUE:
@@ -147,7 +141,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         return out;
     }
     const wbm::ManagedWater water = wbm::managed_water(run_profile(season));
-    out.management = ManagementDepth{season->IRDEP, water.layers, water.depth,
+    out.management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
                                      double(water.dul_cm - water.ll_cm)};
 
     const long today_number = day_number(today);
@@ -189,7 +183,8 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
             result = f;
             if (run_all)
                 for (int k = 0; k < SETTING_COUNT; ++k)
-                    if (same_setting(PREDICTION_SETTINGS[k], chosen)) out.scenario_due[k] = due_date;
+                    if (same_setting(PREDICTION_SETTINGS[k], chosen))
+                        out.scenario_due[k] = due_date;
         } else {
             out.scenario_due[i] = due_date;
             release(f);
@@ -229,9 +224,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         refill_doy = today_doy;
     } else {
         refill_doy = first_below(result, from, season->TRGGR);
-        out.status = !planted       ? OutlookStatus::NOT_PLANTED
-                     : refill_doy   ? OutlookStatus::DUE
-                                    : OutlookStatus::NOT_DUE;
+        out.status = !planted     ? OutlookStatus::NOT_PLANTED
+                     : refill_doy ? OutlookStatus::DUE
+                                  : OutlookStatus::NOT_DUE;
     }
     if (refill_doy) {
         out.due = make_yyddd(season->PYEAR, refill_doy);
