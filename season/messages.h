@@ -125,8 +125,9 @@ constexpr char IMPORT_DUPLICATED_DATES[] = "  %s"; // the first of them
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
 
-// The model run's trace file "OUT" or the model's report "wbmodel.out" is not
-// a regular file: the name and what it is.
+// The model run's trace file "OUT" or the model's report "wbmodel.out" may
+// not be written: the name and why (not a regular file, a link, the folder
+// another user's).
 constexpr char RUN_OUTPUT_REFUSED[] = "Cannot run the model: %s";
 // The model run's trace file "OUT" or the model's report "wbmodel.out" could
 // not be written (the file and the reason): said once per run of a program.
