@@ -262,15 +262,31 @@ bool link_unnamed(int fd, int dir, std::string* name) {
     return false;
 }
 
+// A file nothing depends on takes the old one's place by a removal and a
+// link instead of a rename: on ext4 a rename over a file forces the new
+// one's blocks to be allocated at once (auto_da_alloc), which costs more
+// than a model run. The name shows the old file, none, or the new one,
+// always whole; of saves at once, the last one's stays.
+bool link_over(int fd, int dir, const std::string& target) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        if (::unlinkat(dir, target.c_str(), 0) != 0 && errno != ENOENT) return false;
+        if (link_unnamed_as(fd, dir, target.c_str())) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 // The written file under the target's name. An unnamed file where nothing is
 // there is linked in at once, so no second name ever shows; else it takes a
 // temporary name, renamed over the old file, or without replacing one,
 // renamed where the name is free.
 bool put_in_place(int fd, int dir, std::string* name, const std::string& target, bool exists,
-                  bool replace) {
+                  const SaveOptions& options) {
+    const bool replace = options.replace;
     if (name->empty()) {
         if (!exists && link_unnamed_as(fd, dir, target.c_str())) return true;
         if (!exists && (errno != EEXIST || !replace)) return false;
+        if (!options.durable && replace) return link_over(fd, dir, target);
         if (!link_unnamed(fd, dir, name)) return false;
     }
     if (replace) return calls->renameat(dir, name->c_str(), dir, target.c_str()) == 0;
@@ -309,7 +325,7 @@ Failure replace(const std::string& folder, const std::string& file_name, const s
     }
     // The file stays open, and so locked, until it has its name.
     bool ok = write_all_at(fd, text) && (!options.durable || calls->fsync(fd) == 0) &&
-              put_in_place(fd, dir, &name, file_name, old != nullptr, options.replace);
+              put_in_place(fd, dir, &name, file_name, old != nullptr, options);
     int error = errno;
     struct stat written;
     if (ok && options.saved_as && ::fstat(fd, &written) == 0)

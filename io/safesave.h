@@ -47,7 +47,9 @@ struct SaveOptions {
     // False: a file already at the path is left as it is (NOT_CREATED, "File
     // exists"), and the new one appears there whole or not at all.
     bool replace = true;
-    // False: nothing is synced; for a file nothing depends on (the trace).
+    // False: nothing is synced, and an unnamed new file takes the old one's
+    // place by a removal and a link (never a mix of the two, but for a moment
+    // neither): for a file nothing depends on (the trace).
     bool durable = true;
     // False: a symbolic link at the path is refused instead of followed.
     bool follow_links = true;
