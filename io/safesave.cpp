@@ -262,20 +262,6 @@ bool link_unnamed(int fd, int dir, std::string* name) {
     return false;
 }
 
-// A file nothing depends on takes the old one's place by a removal and a
-// link instead of a rename: on ext4 a rename over a file forces the new
-// one's blocks to be allocated at once (auto_da_alloc), which costs more
-// than a model run. The name shows the old file, none, or the new one,
-// always whole; of saves at once, the last one's stays.
-bool link_over(int fd, int dir, const std::string& target) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        if (::unlinkat(dir, target.c_str(), 0) != 0 && errno != ENOENT) return false;
-        if (link_unnamed_as(fd, dir, target.c_str())) return true;
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
 // The written file under the target's name. An unnamed file where nothing is
 // there is linked in at once, so no second name ever shows; else it takes a
 // temporary name, renamed over the old file, or without replacing one,
@@ -286,7 +272,6 @@ bool put_in_place(int fd, int dir, std::string* name, const std::string& target,
     if (name->empty()) {
         if (!exists && link_unnamed_as(fd, dir, target.c_str())) return true;
         if (!exists && (errno != EEXIST || !replace)) return false;
-        if (!options.durable && replace) return link_over(fd, dir, target);
         if (!link_unnamed(fd, dir, name)) return false;
     }
     if (replace) return calls->renameat(dir, name->c_str(), dir, target.c_str()) == 0;
@@ -356,12 +341,13 @@ Failure replace(const std::string& folder, const std::string& file_name, const s
 // The same file, overwritten: its other links and its folder stay as they are.
 Failure write_in_place(const std::string& target, const std::string& text,
                        const SaveOptions& options, std::string* reason) {
-    int fd = calls->openat(AT_FDCWD, target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    // A link swapped in since it was looked at is not followed either.
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (options.follow_links ? 0 : O_NOFOLLOW);
+    int fd = calls->openat(AT_FDCWD, target.c_str(), O_RDWR | flags, 0);
     bool readable = true;
     if (fd < 0 && errno == EACCES) {
         readable = false;
-        fd = calls->openat(AT_FDCWD, target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                           0);
+        fd = calls->openat(AT_FDCWD, target.c_str(), O_WRONLY | flags, 0);
     }
     if (fd < 0) return {SaveResult::NOT_CREATED, errno};
     // Two saves in place at once would mix their seasons: one waits for the
@@ -394,8 +380,10 @@ Failure write_in_place(const std::string& target, const std::string& text,
         calls->close(fd);
         return {SaveResult::NOT_WRITTEN, error};
     }
+    // A file nothing depends on is not worth the copy.
     std::string old;
-    const bool kept = readable && info.st_size <= kMostRestored && read_all(fd, info.st_size, &old);
+    const bool kept = options.durable && readable && info.st_size <= kMostRestored &&
+                      read_all(fd, info.st_size, &old);
     // Written and synced before the cut, so a crash never leaves a season
     // shorter than both the old and the new; the cut is synced as well.
     if (!write_all_at(fd, text) || (options.durable && calls->fsync(fd) != 0) ||
@@ -463,7 +451,8 @@ SaveResult save_file(const char* path, const std::string& text, std::string* rea
     // to its owner (and that a sticky folder would not let be replaced).
     const bool in_place =
         exists &&
-        (old.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+        (options.in_place || old.st_nlink > 1 ||
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
          (old.st_uid != ::geteuid() && ::geteuid() != 0));
     if (in_place) return failed(write_in_place(target, text, options, reason));
     return failed(replace(folder, name, text, exists ? &old : nullptr, options));

@@ -47,10 +47,13 @@ struct SaveOptions {
     // False: a file already at the path is left as it is (NOT_CREATED, "File
     // exists"), and the new one appears there whole or not at all.
     bool replace = true;
-    // False: nothing is synced, and an unnamed new file takes the old one's
-    // place by a removal and a link (never a mix of the two, but for a moment
-    // neither): for a file nothing depends on (the trace).
+    // False: nothing is synced; for a file nothing depends on (the trace).
     bool durable = true;
+    // True: an existing file is written in place (locked against other saves
+    // in place, room reserved first, cut to its length after), not replaced:
+    // for a file rewritten on every run, which a replace or an emptying would
+    // force to disk at once on ext4 (auto_da_alloc).
+    bool in_place = false;
     // False: a symbolic link at the path is refused instead of followed.
     bool follow_links = true;
     // Set, when saved, to the file as written.

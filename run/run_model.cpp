@@ -37,11 +37,14 @@ void tell_output_failure(const char* file, const char* reason) {
 }
 
 // The trace, built in memory and written as the safe save writes a season
-// (a whole file or the old one, never one run's trace mixed with another's),
-// but not synced: nothing depends on it. A link at its name is refused.
+// in place (locked, so runs sharing a folder never mix their traces, and
+// room reserved first), but not synced: nothing depends on it. In place,
+// since a replace costs more than the model's run on ext4. A link at its
+// name is refused.
 void write_trace(const std::string& text) {
     SaveOptions options;
     options.durable = false;
+    options.in_place = true;
     options.follow_links = false;
     std::string reason;
     if (save_file(TRACE_FILE, text, &reason, options) != SaveResult::SAVED)
@@ -103,9 +106,10 @@ std::string refused_model_output() {
         return format_text("%s: %s", TRACE_FILE, msg::RUN_FOLDER_NOT_OWN);
     for (const char* name : {TRACE_FILE, REPORT_FILE}) {
         struct stat info;
-        if (::lstat(name, &info) == 0 && S_ISLNK(info.st_mode))
-            return format_text("%s: %s", name, msg::LINK_NOT_FOLLOWED);
-        if (const char* reason = special_file_at(name)) return format_text("%s: %s", name, reason);
+        if (::lstat(name, &info) != 0) continue; // made by the run
+        const char* reason = S_ISLNK(info.st_mode) ? msg::LINK_NOT_FOLLOWED
+                                                   : not_regular_reason(info.st_mode);
+        if (*reason) return format_text("%s: %s", name, reason);
     }
     return "";
 }
