@@ -39,6 +39,17 @@ done
 echo "== lintian ${debs[*]##*/}"
 lintian --pedantic --display-info --display-experimental --fail-on error,warning "${debs[@]}"
 
+echo "== hardening-check"
+hardened=$(mktemp -d -p "$scratch")
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$hardened"; done
+while IFS= read -r -d '' file; do
+    case $(file -b "$file") in
+    # Control-flow protection cannot be had here: the C library's own start
+    # files (crti.o) carry no such marking, so no linked program does.
+    *ELF*) hardening-check --quiet --nocfprotection "$file" || fail "$file is not hardened" ;;
+    esac
+done < <(find "$hardened" -type f -print0)
+
 # The packages' own paths that are not on the machine yet must be gone after the purge.
 new_paths=()
 while read -r path; do

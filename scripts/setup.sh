@@ -19,7 +19,7 @@ if [ "${1:-}" != --package ]; then
         clang libclang-rt-14-dev
         zlib1g-dev fonts-dejavu-core locales
         xvfb xauth
-        lintian desktop-file-utils appstream man-db
+        lintian devscripts desktop-file-utils appstream man-db
     )
 fi
 
