@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "io/common.h"
+#include "io/safesave.h"
 #include "model/wbmodel.h"
 #include "platform/testing.h"
 #include "platform/win.h"
@@ -545,6 +547,29 @@ TEST_F(WaterBalance, RunOnASeasonThatCannotRunSaysWhyAndShowsNoSoilWater) {
             for (int i = 0; i < list_message(dialog, LB_GETCOUNT); ++i)
                 ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
         }
+    });
+}
+
+// A trace that cannot be written (the disk is full) does not stop the runs,
+// and is told once in a box for the whole session, not at every run.
+TEST_F(WaterBalance, TraceFailuresAreToldOncePerSession) {
+    FileCalls full = system_file_calls();
+    full.openat = [](int, const char*, int, mode_t) {
+        errno = ENOSPC;
+        return -1;
+    };
+    model_fraction = [](int) { return 0.6f; };
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        set_file_calls(&full);
+        errors.clear();
+        click_button(dialog, IDC_RUN_MODEL);
+        click_button(dialog, IDC_RUN_MODEL);
+        set_file_calls(nullptr);
+        EXPECT_EQ(model_call.calls, 2);
+        EXPECT_EQ(errors, std::vector<std::string>{format_text(msg::RUN_OUTPUT_FAILED, "OUT",
+                                                               std::strerror(ENOSPC))});
+        ASSERT_NE(draw_row(dialog, 0).soil_water(), nullptr);
     });
 }
 
