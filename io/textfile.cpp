@@ -67,12 +67,6 @@ const char* not_regular_reason(mode_t mode) {
     return msg::IS_NOT_REGULAR;
 }
 
-const char* special_file_at(const char* path) {
-    struct stat info;
-    if (::stat(path, &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
-    return not_regular_reason(info.st_mode);
-}
-
 int open_regular_for_reading(const char* path, std::string* reason) {
     return open_regular(path, O_RDONLY, reason);
 }

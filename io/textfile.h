@@ -14,10 +14,6 @@
 // it ends a message ("it is a FIFO, not a regular file"); "" for a regular file.
 const char* not_regular_reason(mode_t mode);
 
-// not_regular_reason of what stands at the path, following links; null when
-// that is a regular file or nothing.
-const char* special_file_at(const char* path);
-
 // Which file a path named when it was read: a save compares it with what
 // stands there now, so that a change made meanwhile by another program is
 // not silently overwritten. All zero for none.
