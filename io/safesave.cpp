@@ -103,8 +103,8 @@ bool final_target(const char* path, bool follow, std::string* target, int* error
 constexpr char kTemporaryPrefix[] = ".dw";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr char kTemporaryLetterSet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-// A named temporary older than this belongs to a save that was killed: no
-// save takes that long.
+// Where the file system keeps no locks, a named temporary older than this
+// belongs to a save that was killed: no save takes that long.
 constexpr time_t kAbandonedAfter = 15 * 60; // seconds
 
 // A short hidden name: the temporary's name never makes the path too long.
