@@ -16,14 +16,15 @@ bool digits(const char* text, int count) {
     return true;
 }
 
-// YYYY-MM-DD from 1900 on, by the program's own calendar.
+// YYYY-MM-DD of the years a season file's two-digit years stand for, by the
+// program's own calendar: any other would be read as another century.
 bool parse_date(const char* text, std::tm* date) {
     if (std::strlen(text) != 10 || !digits(text, 4) || text[4] != '-' || !digits(text + 5, 2) ||
         text[7] != '-' || !digits(text + 8, 2))
         return false;
     int year = 0, month = 0, day = 0;
     std::sscanf(text, "%4d-%2d-%2d", &year, &month, &day);
-    if (year < 1900 || month < 1 || month > 12) return false;
+    if (year < FIRST_FULL_YEAR || year > LAST_FULL_YEAR || month < 1 || month > 12) return false;
     if (day < 1 || day > days_in_month(year, month - 1)) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
@@ -91,7 +92,7 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         }
     } else if (name == "--today") {
         if (!parse_date(value, &out->today)) {
-            *error = format_text(msg::RUNNER_BAD_TODAY, value);
+            *error = format_text(msg::RUNNER_BAD_TODAY, FIRST_FULL_YEAR, LAST_FULL_YEAR, value);
             return 0;
         }
         out->fixed_today = true;
@@ -116,14 +117,12 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
     } else if (name == "--import-weather") {
         out->import_weather = value;
     } else if (name == "--units") {
-        if (!std::strcmp(value, "metric"))
-            out->import.units = ImportUnits::METRIC;
-        else if (!std::strcmp(value, "us"))
-            out->import.units = ImportUnits::US;
-        else {
+        // A run shows its outputs in these units; an import reads its file in them.
+        if (!parse_units(value, &out->units)) {
             *error = format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", value);
             return 0;
         }
+        out->import.units = out->units == Units::METRIC ? ImportUnits::METRIC : ImportUnits::US;
     } else if (name == "--columns") {
         out->import.columns = value;
     } else if (name == "--trace") {
@@ -153,7 +152,7 @@ bool import_may_take(const std::string& name) {
 
 int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error) {
     bool options_done = false;
-    bool import_option = false; // --keep-existing, --units or --columns given
+    bool import_option = false; // --keep-existing or --columns given
     std::string run_option;     // the first option given that is about a run
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
@@ -205,7 +204,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             return 0;
         }
         if (!apply_option(name, value, out, error)) return 0;
-        import_option |= name == "--units" || name == "--columns";
+        import_option |= name == "--columns";
     }
     if (out->help || out->version) return 1;
     if (out->files.empty()) {
