@@ -21,14 +21,17 @@ fi
 export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # dpkg-buildflags maps the folder it runs in (this tree) to "." in the
-# compiler's output.
-# Stack clash protection as well, which newer releases of dpkg-buildflags add.
+# compiler's output; stack clash protection as well, which newer releases of
+# dpkg-buildflags add. Given on every configure, so a build folder made
+# before takes them too.
 protect=-fstack-clash-protection
-export CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $protect"
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $protect"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cflags="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $protect"
+cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $protect"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DDEWLET_TESTS=OFF -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON >/dev/null
+    -DDEWLET_TESTS=OFF -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON \
+    "-DCMAKE_C_FLAGS=$cflags" "-DCMAKE_CXX_FLAGS=$cxxflags" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" >/dev/null
 # Only what the packages hold: the programs, the libraries, the data and the desktop files.
 cmake --build "$dir" --target dewlet dewlet-run bundled_data packaging_files >&2
 
