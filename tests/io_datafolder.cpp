@@ -171,6 +171,18 @@ TEST(DataFolder, PathsThatCannotBeExaminedGiveTheReason) {
         EXPECT_FALSE(fill_data_folder(c.folder, bundled.path(), &error));
         EXPECT_EQ(error, std::strerror(c.error));
     }
+    // A parent the user may not enter: the child is an ordinary user.
+    if (::geteuid() != 0) return;
+    fs::create_directories(home.file("closed/home"));
+    fs::permissions(home.file("closed"), fs::perms::owner_all);
+    auto as_user = [&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
+        std::string error;
+        const bool filled = fill_data_folder(home.file("closed/home/dewlet"), bundled.path(), &error);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(filled ? 1 : 0);
+    };
+    EXPECT_EXIT(as_user(), testing::ExitedWithCode(0), std::strerror(EACCES));
 }
 
 TEST(DataFolder, FailuresGiveTheReason) {
