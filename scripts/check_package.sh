@@ -16,6 +16,7 @@ fail() {
     exit 1
 }
 
+scripts/setup.sh --package-check
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
 user=dewlet-check

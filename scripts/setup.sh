@@ -4,6 +4,7 @@
 # is missing, so a second run does nothing.
 #   setup.sh [--german-locale]   also make the German locale the tests use
 #   setup.sh --package           only what building the packages needs
+#   setup.sh --package-check     that and what checking them needs
 set -euo pipefail
 
 # Building the programs and the packages.
@@ -12,16 +13,23 @@ packages=(
     qt6-base-dev qt6-svg-dev
     dpkg-dev binutils file
 )
-if [ "${1:-}" != --package ]; then
-    # The tests, the fuzzers, and the checks of the packages.
+# Checking the packages.
+checks=(lintian devscripts man-db)
+case "${1:-}" in
+--package) ;;
+--package-check) packages+=("${checks[@]}") ;;
+*)
+    # The tests and the fuzzers too.
     packages+=(
+        "${checks[@]}"
         libgtest-dev libbenchmark-dev
         clang libclang-rt-14-dev
         zlib1g-dev fonts-dejavu-core locales
         xvfb xauth
-        lintian devscripts desktop-file-utils appstream man-db
+        desktop-file-utils appstream
     )
-fi
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
