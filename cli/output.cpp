@@ -207,24 +207,52 @@ void write_csv(std::string& out, const SeasonRun& run) {
 
 // --- JSON ---
 
-// A JSON string. Season files of older systems hold names in a single-byte
-// code page; text that is not UTF-8 is taken as Latin-1, so the document
-// stays valid.
+// A JSON string, always valid UTF-8: a byte that is no part of a well-formed
+// UTF-8 sequence (a name in an older system's single-byte code page) is
+// written as U+FFFD (as as_utf8 shows it); json_name keeps such a text's
+// exact bytes beside it.
 void json_string(std::string& out, const std::string& text) {
     static constexpr char HEX[] = "0123456789abcdef";
-    const bool latin1 = !is_utf8(text);
     out += '"';
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_sequence(text, i);
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (n == 0) {
+            out += "\\ufffd";
+            ++i;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || (latin1 && c >= 0x80)) {
+        } else if (c < 0x20) {
             out += "\\u00";
             out += HEX[c >> 4];
             out += HEX[c & 0xF];
         } else {
-            out += static_cast<char>(c);
+            out.append(text, i, n);
         }
+        i += n;
+    }
+    out += '"';
+}
+
+// "key": the name as a string, and for a name that is not UTF-8 also
+// "key_hex": its bytes, two lower-case hex digits each, so it is given back
+// exactly and never taken for a UTF-8 name it resembles.
+void json_name(std::string& out, const char* key, const std::string& name) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    out += key;
+    out += "\": ";
+    json_string(out, name);
+    if (is_utf8(name)) return;
+    out += ", \"";
+    out += key;
+    out += "_hex\": \"";
+    for (unsigned char c : name) {
+        out += HEX[c >> 4];
+        out += HEX[c & 0xF];
     }
     out += '"';
 }
@@ -455,12 +483,12 @@ void write_json_outlook(std::string& out, const Outlook& o) {
 
 // A season's object up to its planting date, in both JSON documents.
 void json_season_start(std::string& out, const SeasonRun& run, int index) {
-    out += index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ";
-    json_string(out, run.path);
-    out += ", \"site\": ";
-    json_string(out, run.site);
-    out += ", \"soil\": ";
-    json_string(out, run.soil);
+    out += index > 0 ? ",\n  {" : "\n  {";
+    json_name(out, "file", run.path);
+    out += ", ";
+    json_name(out, "site", run.site);
+    out += ", ";
+    json_name(out, "soil", run.soil);
     out += ", \"planting\": \"";
     append_date(out, run.planting);
     out += '"';

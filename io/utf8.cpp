@@ -1,42 +1,47 @@
 #include "io/utf8.h"
 
+namespace {
+
+constexpr char REPLACEMENT[] = "\xEF\xBF\xBD"; // U+FFFD
+
+} // namespace
+
+std::size_t utf8_sequence(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char c = byte(0);
+    if (c < 0x80) return 1;
+    const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4                          ? 4
+                                                                            : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    // The second byte's range that leaves out overlong forms, surrogates and
+    // code points beyond U+10FFFF.
+    if ((c == 0xE0 && byte(1) < 0xA0) || (c == 0xED && byte(1) > 0x9F) ||
+        (c == 0xF0 && byte(1) < 0x90) || (c == 0xF4 && byte(1) > 0x8F))
+        return 0;
+    return n;
+}
+
 bool is_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        // Continuation bytes that the lead byte announces; -1 for a byte no
-        // sequence starts with (C0, C1 and F5 on only start overlong or
-        // out-of-range ones).
-        const int more = c < 0x80                ? 0
-                         : c >= 0xC2 && c < 0xE0 ? 1
-                         : c >= 0xE0 && c < 0xF0 ? 2
-                         : c >= 0xF0 && c < 0xF5 ? 3
-                                                 : -1;
-        if (more < 0 || i + static_cast<std::size_t>(more) >= text.size()) return false;
-        char32_t code = more == 0 ? c : c & (0x3F >> more);
-        for (int k = 1; k <= more; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong three- and four-byte forms, surrogates, beyond U+10FFFF.
-        if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
-            (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
-            return false;
-        i += static_cast<std::size_t>(more) + 1;
-    }
+    for (std::size_t i = 0, n; i < text.size(); i += n)
+        if ((n = utf8_sequence(text, i)) == 0) return false;
     return true;
 }
 
 std::string as_utf8(std::string_view text) {
     if (is_utf8(text)) return std::string(text);
     std::string out;
-    out.reserve(text.size() * 2);
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
+    out.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_sequence(text, i);
+        if (n == 0) {
+            out += REPLACEMENT;
+            ++i;
         } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            out.append(text, i, n);
+            i += n;
         }
     }
     return out;
@@ -47,19 +52,19 @@ std::string printable_utf8(std::string_view raw) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_sequence(text, i);
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k)
+        char32_t code = n == 1 ? c : c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k)
             code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         const bool forbidden = (code < 0x20 && code != '\t' && code != '\n') ||
-                               (code >= 0x7F && code < 0xA0) || (code >= 0xFDD0 && code < 0xFDF0) ||
-                               (code & 0xFFFE) == 0xFFFE;
+                               (code >= 0x7F && code < 0xA0) ||
+                               (code >= 0xFDD0 && code < 0xFDF0) || (code & 0xFFFE) == 0xFFFE;
         if (forbidden)
-            out += "\xEF\xBF\xBD";
+            out += REPLACEMENT;
         else
-            out.append(text, i, length);
-        i += length;
+            out.append(text, i, n);
+        i += n;
     }
     return out;
 }

@@ -1,8 +1,10 @@
 // dewlet: the desktop program. Everything but the entry lives in the shell library.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "io/common.h"
+#include "io/datafolder.h"
 #include "io/safesave.h"
 #include "io/version.h"
 #include "platform/win.h"
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
         }
         file = argv[i];
     }
+    // The icons are installed beside the bundled data (share/icons).
+    const std::string data = installed_data_folder();
+    const std::string icons = data.empty() ? "" : data + "/../icons";
+    SetDesktopIdentity(DEWLET_DESKTOP_ID, DEWLET_ICON_NAME, icons.c_str());
     set_message_hook(show_message_box);
     // Every process is an instance of its own: there is never a previous one.
     return run_program(instance, nullptr, SW_SHOWDEFAULT, file);

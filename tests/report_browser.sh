@@ -113,7 +113,7 @@ for paper in A4 letter; do
         { echo "chromium could not print on $paper"; exit 1; }
     pdftotext -layout "$paper.pdf" "$paper.txt"
     for text in "Fields by urgency" "Soil water" "North 40.MGT" "Field 10.MGT" "LEAP.MGT" \
-        "no depth.MGT" "no weather entered" "caf\303\251.MGT"; do
+        "no depth.MGT" "no weather entered" "caf\357\277\275.MGT"; do
         grep -qF "$(printf "$text")" "$paper.txt" || { echo "$paper: '$text' is not on the pages"; status=1; }
     done
     # Every word inside its page's width.
