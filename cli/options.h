@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "season/weather_import.h"
+#include "season/weather_csv.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
 
@@ -27,7 +27,9 @@ struct RunOptions {
     bool version = false;           // --version: print the version and stop
     std::string import_weather;     // --import-weather: CSV file imported into the one season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
-    ImportOptions import;           // --units, --columns
+    WeatherCsvOptions import;       // --units, --columns, --date-order, --scale, --solar,
+                                    // --stamps, --missing
+    bool dry_run = false;           // --dry-run: the import's preview only, nothing saved
     bool summary = false;           // --summary: one line per season instead of the days
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
     std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder

@@ -78,7 +78,7 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
                         Outlook* out) {
     const DailyBlock* d = season->daily;
     for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
-        if (d->WTMIN[doy] > MISSING) {
+        if (has_data(d->WTMIN, doy)) {
             ++out->observed_days;
             if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
             if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];

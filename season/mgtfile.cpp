@@ -72,7 +72,7 @@ std::string management_file_text(const SeasonRecord* season) {
     text += kDayHeader;
     // Every day the reader takes back, 31 December of a leap year included.
     for (int d = 1; d < DAY_SLOTS; ++d)
-        if (daily->TMAX[d] > MISSING)
+        if (has_data(daily->TMIN, d))
             append_text(&text, kDayLine, d, daily->TMIN[d], daily->TMAX[d], daily->RAIN[d],
                         daily->IRR[d], saved_cover(daily->COVER[d]), daily->SOLRD[d]);
     const SoilProfile& soil = season->soil;
