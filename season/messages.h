@@ -130,14 +130,10 @@ constexpr char IMPORT_RAIN_IMPLAUSIBLE[] =
 constexpr char IMPORT_SOLAR_IMPLAUSIBLE[] =
     "Line %d: solar radiation on %s would be %.2f MJ/m2, above the %.2f of the day's clear sky: %s";
 constexpr char IMPORT_FIX_METRIC[] = "looks like deg C and mm: use metric units (--units metric)";
-constexpr char IMPORT_FIX_US[] = "looks like deg F and inches: use US units (--units us)";
 constexpr char IMPORT_FIX_TENTHS[] = "looks like tenths: use the scale 0.1 (--scale 0.1)";
 constexpr char IMPORT_FIX_METRIC_TENTHS[] =
     "looks like tenths of deg C and mm: use metric units and the scale 0.1 (--units metric "
     "--scale 0.1)";
-constexpr char IMPORT_FIX_US_TENTHS[] =
-    "looks like tenths of deg F and inches: use US units and the scale 0.1 (--units us --scale "
-    "0.1)";
 constexpr char IMPORT_FIX_SOLAR_WATTS[] = "looks like W/m2, the day's mean (--solar wm2)";
 constexpr char IMPORT_FIX_SOLAR_LANGLEYS[] = "looks like Langleys (--solar langley)";
 constexpr char IMPORT_FIX_SOLAR_EITHER[] =

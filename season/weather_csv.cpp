@@ -238,7 +238,7 @@ Recognised recognise(const std::string& header) {
     const bool excluded = has_word(
         w, {"dew", "dewpoint", "dewpt", "soil", "wet", "bulb", "heat", "index", "chill", "feels",
             "feel", "apparent", "water", "in", "inside", "indoor", "panel", "ptemp", "batt",
-            "battery", "surface", "leaf", "grass", "logger", "normal", "departure", "record"});
+            "battery", "surface", "leaf", "grass", "logger", "normal", "departure", "record", "climo"});
     const bool high = has_word(w, {"max", "maximum", "hi", "high", "highest"});
     const bool low = has_word(w, {"min", "minimum", "lo", "low", "lowest"});
     const bool temperature = has_word(w, {"temp", "temperature", "t", "airtc", "airtemp"});
@@ -258,7 +258,7 @@ Recognised recognise(const std::string& header) {
     }
     const bool extreme = high || low || has_word(w, {"rate", "intensity", "probability", "prob",
                                                      "chance", "hours", "hour", "duration", "days",
-                                                     "snow", "snowfall", "normal", "departure"});
+                                                     "snow", "snowfall", "normal", "departure", "climo", "record"});
     if (!extreme && has_word(w, {"rain", "rainfall", "precip", "precipitation", "prcp", "pcpn"}))
         return is(RAIN);
     if (!extreme &&
@@ -495,8 +495,8 @@ struct ColumnFinder {
         return true;
     }
 
-    // The units of the columns whose header names none, and the preview lines.
-    void settle_units(bool sub_daily) {
+    // The units of the columns whose header names none.
+    void settle_units() {
         const bool metric = options.units == ImportUnits::METRIC;
         for (int r = 0; r < ROLE_COUNT; ++r) {
             Column& column = columns[r];
@@ -513,8 +513,12 @@ struct ColumnFinder {
                 }
             }
         }
-        // A single temperature column gives the low and high of sub-daily
-        // rows only; a daily file's mean is no low or high.
+    }
+
+    // The preview lines of the columns used. A single temperature column
+    // gives the low and high of sub-daily rows only; a daily file's mean is
+    // no low or high.
+    void describe(bool sub_daily) {
         if (columns[TEMP].index >= 0 &&
             (!sub_daily || columns[TMIN].index >= 0 || columns[TMAX].index >= 0)) {
             result->ignored.push_back(header(columns[TEMP].index));
@@ -904,19 +908,19 @@ std::string temperatures_implausible(const WeatherTable& table, const DailyBlock
     double off = 0.0;
     if (!mean_off_normals(table, site, as_read, &off) || std::fabs(off) <= PLAUSIBLE_MEAN_OFF_F)
         return {};
-    // Numbers read as deg F (or as deg C, converted) under the other readings.
+    // The other readings of the numbers. Units not stated are deg F (a stated
+    // unit is never second-guessed, so a user can import a real extreme).
     std::vector<Reading> readings;
     const bool c = table.temperature_in_c;
     if (!table.temperature_unit_stated)
-        readings.push_back(c ? Reading{msg::IMPORT_FIX_US, [](double v) { return (v - 32.0) / 1.8; }}
-                             : Reading{msg::IMPORT_FIX_METRIC, [](double v) { return v * 1.8 + 32.0; }});
+        readings.push_back({msg::IMPORT_FIX_METRIC, [](double v) { return v * 1.8 + 32.0; }});
     if (!table.scale_stated) {
-        readings.push_back(c ? Reading{msg::IMPORT_FIX_TENTHS, [](double v) { return (v - 32.0) / 10.0 + 32.0; }}
+        readings.push_back(c ? Reading{msg::IMPORT_FIX_TENTHS,
+                                       [](double v) { return (v - 32.0) / 10.0 + 32.0; }}
                              : Reading{msg::IMPORT_FIX_TENTHS, [](double v) { return v / 10.0; }});
         if (!table.temperature_unit_stated)
             readings.push_back(
-                c ? Reading{msg::IMPORT_FIX_US_TENTHS, [](double v) { return (v - 32.0) / 18.0; }}
-                  : Reading{msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return v / 10.0 * 1.8 + 32.0; }});
+                {msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return v / 10.0 * 1.8 + 32.0; }});
     }
     const Reading* best = nullptr;
     double best_off = OTHER_READING_FITS_F;
@@ -1301,6 +1305,7 @@ struct Reader {
         std::array<bool, ROLE_COUNT> mapped{};
         for (int r = 0; r < ROLE_COUNT; ++r) mapped[r] = finder.columns[r].index >= 0;
         if (!finder.by_headers(mapped)) return false;
+        finder.settle_units();
         columns = finder.columns;
         if (columns[DATE].index < 0) return fail(msg::IMPORT_NO_DATE_COLUMN);
         bool any_value = false;
@@ -1326,8 +1331,7 @@ struct Reader {
 
         const bool sub_daily = std::any_of(rows.begin(), rows.end(),
                                            [](const Row& r) { return r.stamp.minutes >= 0; });
-        finder.columns = columns;
-        finder.settle_units(sub_daily);
+        finder.describe(sub_daily);
         columns = finder.columns;
         result->temperature_unit_stated =
             (columns[TMIN].index < 0 || columns[TMIN].stated) &&
@@ -1382,7 +1386,8 @@ struct Reader {
         for (int day_first = 0; day_first < 2; ++day_first) {
             for (const Row& row : rows) {
                 int month, day;
-                if (options.latest && row.stamp.open_order && date_of(row.stamp, day_first, &month, &day) &&
+                if (options.latest && row.stamp.open_order && row.stamp.first != row.stamp.second &&
+                    date_of(row.stamp, day_first, &month, &day) &&
                     date_key(row.stamp.year, month, day) > options.latest)
                     fits[day_first] = false;
             }
@@ -1429,7 +1434,7 @@ struct Reader {
         std::map<int, std::vector<const Row*>> by_day;
         for (Row& row : rows) {
             int year = row.stamp.year, month = row.stamp.first, day = row.stamp.second;
-            if (row.stamp.minutes == 24 * 60 || (end_stamps && row.stamp.minutes == 0)) {
+            if (end_stamps && row.stamp.minutes == 0) {
                 previous_day(&year, &month, &day);
                 row.stamp.minutes = 24 * 60;
             }
@@ -1439,7 +1444,7 @@ struct Reader {
             by_day[date_key(year, month, day)].push_back(&row);
         }
         if (sub_daily && end_stamps) result->notes.push_back(msg::IMPORT_END_STAMPS);
-        const int whole_day = sub_daily ? rows_per_day() : 1;
+        const double whole_day = sub_daily ? rows_per_day() : 1.0;
         int combined = 0;
         for (const auto& [key, day_rows] : by_day) {
             WeatherDay day{};
@@ -1462,7 +1467,7 @@ struct Reader {
             }
             combine(day_rows, &day);
             combined += day.rows;
-            if (day.rows < whole_day)
+            if (day.rows < PARTIAL_SHARE * whole_day)
                 result->partial.push_back(day);
             else
                 result->days.push_back(day);
@@ -1473,9 +1478,8 @@ struct Reader {
         return true;
     }
 
-    // Rows per day of the file's most frequent step between stamps: a
-    // day whose rows are fewer than 90 % of it has some missing.
-    int rows_per_day() const {
+    // Rows per day of the file's most frequent step between stamps.
+    double rows_per_day() const {
         std::map<long, int> steps;
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const long step = minute_number(rows[i]) - minute_number(rows[i - 1]);
@@ -1488,8 +1492,8 @@ struct Reader {
                 most = count;
                 step = s;
             }
-        if (step <= 0 || step >= 24 * 60) return 1;
-        return static_cast<int>(0.9 * (24 * 60) / static_cast<double>(step));
+        if (step <= 0 || step >= 24 * 60) return 1.0;
+        return 24.0 * 60.0 / static_cast<double>(step);
     }
 
     static long minute_number(const Row& row) {

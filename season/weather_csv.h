@@ -127,6 +127,10 @@ constexpr double PLAUSIBLE_MEAN_RAIN_IN = 2.0; // per day, over at least a week 
 constexpr int MEAN_RAIN_DAYS = 7;
 constexpr double PLAUSIBLE_CLEAR_SKY_SHARE = 1.25; // of the day's clear-sky radiation
 
+// A sub-daily day with fewer rows than this share of a whole day's (by the
+// file's most frequent step between stamps) has rows missing.
+constexpr double PARTIAL_SHARE = 0.9;
+
 // YYYYMMDD of a date and the date as "YYYY-MM-DD".
 inline int date_key(int year, int month, int day) {
     return year * 10000 + month * 100 + day;
