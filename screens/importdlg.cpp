@@ -43,7 +43,8 @@ int choice(HWND dialog, int id) {
 }
 
 void fill_choices(HWND dialog, int id, const std::vector<std::string>& entries) {
-    AddDlgItemStrings(dialog, id, entries);
+    for (const std::string& entry : entries)
+        SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     SendDlgItemMessage(dialog, id, CB_SETCURSEL, 0, 0);
 }
 
