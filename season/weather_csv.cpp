@@ -238,7 +238,7 @@ Recognised recognise(const std::string& header) {
     const bool excluded = has_word(
         w, {"dew", "dewpoint", "dewpt", "soil", "wet", "bulb", "heat", "index", "chill", "feels",
             "feel", "apparent", "water", "in", "inside", "indoor", "panel", "ptemp", "batt",
-            "battery", "surface", "leaf", "grass", "logger", "normal", "departure", "record", "climo"});
+            "battery", "surface", "leaf", "grass", "logger", "normal", "departure", "record", "climo", "range", "change"});
     const bool high = has_word(w, {"max", "maximum", "hi", "high", "highest"});
     const bool low = has_word(w, {"min", "minimum", "lo", "low", "lowest"});
     const bool temperature = has_word(w, {"temp", "temperature", "t", "airtc", "airtemp"});
@@ -250,10 +250,8 @@ Recognised recognise(const std::string& header) {
         if (temperature || (degrees && w.size() == 1)) {
             if (high) return is(TMAX);
             if (low) return is(TMIN);
-            if (temperature && !has_word(w, {"avg", "mean", "average", "range", "change"}) &&
-                !(w.size() == 1 && w[0] == "t"))
-                return is(TEMP);
-            if (temperature && w.size() > 1) return is(TEMP);
+            // A lone "t" says too little to be the temperature.
+            if (temperature && !(w.size() == 1 && w[0] == "t")) return is(TEMP);
         }
     }
     const bool extreme = high || low || has_word(w, {"rate", "intensity", "probability", "prob",
@@ -1106,7 +1104,7 @@ struct Reader {
     // The line above the header is its first part when it has as many
     // fields, none of them a number, and nothing above the date: a
     // console's two-row header ("Hi" over "Temp").
-    void join_upper_header(const Record& upper, std::size_t date_field) {
+    void join_header_parts(const Record& upper, std::size_t date_field) {
         if (upper.fields.size() != headers.size() || !trimmed(upper.fields[date_field]).empty())
             return;
         double v;
@@ -1231,6 +1229,9 @@ struct Reader {
         return true;
     }
 
+    // The steps of reading a file, each below: the header row and a first
+    // part above it, the unit lines below it, the columns, the rows, how the
+    // units were settled, the date order, the days, the checks.
     bool read(std::string_view text) {
         std::vector<MappingEntry> mapping;
         if (!parse_mapping(options.columns, &mapping, &result->error)) return false;
@@ -1240,110 +1241,26 @@ struct Reader {
         decimal_comma = where.separator == ';';
 
         RecordReader records(text.substr(where.offset), where.separator, where.line);
-        Record header;
-        if (!records.next(&header, &result->error)) return false;
-        headers = header.fields;
+        Record record;
+        if (!records.next(&record, &result->error)) return false;
+        headers = record.fields;
         // A separator after the last header leaves empty headers; rows may or may not repeat it.
         while (headers.size() > 1 && trimmed(headers.back()).empty()) headers.pop_back();
+        join_upper_header(text, where);
 
-        // The line directly above, for a two-row header.
-        if (where.line > 1) {
-            std::string_view before = text.substr(0, where.offset);
-            while (!before.empty() && (before.back() == '\n' || before.back() == '\r'))
-                before.remove_suffix(1);
-            const std::size_t start = before.find_last_of("\r\n");
-            const std::string_view upper_text =
-                before.substr(start == std::string_view::npos ? 0 : start + 1);
-            const std::size_t breaks = text.substr(0, where.offset).size() - before.size();
-            RecordReader upper_reader(upper_text, where.separator);
-            Record upper;
-            std::string ignored;
-            const bool adjacent = breaks == 1 || (breaks == 2 && text[before.size()] == '\r' &&
-                                                  text[before.size() + 1] == '\n');
-            if (adjacent && upper_reader.next(&upper, &ignored)) {
-                for (std::size_t i = 0; i < headers.size(); ++i) {
-                    const Recognised r = recognise(headers[i]);
-                    if (r.role == DATE || (r.role == TIME && r.fallback_date)) {
-                        join_upper_header(upper, i);
-                        break;
-                    }
-                }
-            }
-        }
-
-        // Unit lines below the header, then the first row of data.
         std::vector<Unit> units(headers.size(), Unit::NONE);
-        std::size_t date_field = headers.size();
-        for (std::size_t i = 0; i < headers.size() && date_field == headers.size(); ++i) {
-            const Recognised r = recognise(headers[i]);
-            if (r.role == DATE || (r.role == TIME && r.fallback_date)) date_field = i;
-        }
-        for (const MappingEntry& entry : mapping) {
-            if (entry.role != DATE) continue;
-            for (std::size_t i = 0; i < headers.size(); ++i)
-                if (entry.position == static_cast<int>(i + 1) ||
-                    (entry.position == 0 && same_header(headers[i], entry.header)))
-                    date_field = i;
-        }
-        Record record;
         bool have_record = false;
-        while (records.next(&record, &result->error)) {
-            if (blank(record)) continue;
-            if (!unit_line(record, date_field, decimal_comma)) {
-                have_record = true;
-                break;
-            }
-            for (std::size_t i = 0; i < headers.size() && i < record.fields.size(); ++i) {
-                const HeaderName n = parse_header(record.fields[i]);
-                if (n.words.empty() && units[i] == Unit::NONE) units[i] = n.unit;
-            }
-        }
-        if (!result->error.empty()) return false;
-
+        if (!skip_unit_lines(&records, date_field(mapping), &record, &units, &have_record))
+            return false;
         ColumnFinder finder{headers, units, options, result, {}};
-        if (!finder.map(mapping)) return false;
-        std::array<bool, ROLE_COUNT> mapped{};
-        for (int r = 0; r < ROLE_COUNT; ++r) mapped[r] = finder.columns[r].index >= 0;
-        if (!finder.by_headers(mapped)) return false;
-        finder.settle_units();
-        columns = finder.columns;
-        if (columns[DATE].index < 0) return fail(msg::IMPORT_NO_DATE_COLUMN);
-        bool any_value = false;
-        for (Role r : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR, COVER}) any_value |= columns[r].index >= 0;
-        if (!any_value) return fail(msg::IMPORT_NO_VALUE_COLUMN);
-
-        // The rows, the first already read.
-        bool keep;
-        while (have_record) {
-            if (!blank(record)) {
-                // A separator after the last field leaves empty fields beyond the header.
-                while (record.fields.size() > headers.size() && trimmed(record.fields.back()).empty())
-                    record.fields.pop_back();
-                if (record.fields.size() != headers.size())
-                    return fail(format_text(msg::IMPORT_FIELD_COUNT, record.line,
-                                            static_cast<int>(record.fields.size()),
-                                            static_cast<int>(headers.size())));
-                if (!read_row(record, &keep)) return false;
-            }
-            have_record = records.next(&record, &result->error);
-        }
-        if (!result->error.empty()) return false;
+        if (!find_columns(mapping, &finder)) return false;
+        if (!read_rows(&records, &record, have_record)) return false;
 
         const bool sub_daily = std::any_of(rows.begin(), rows.end(),
                                            [](const Row& r) { return r.stamp.minutes >= 0; });
         finder.describe(sub_daily);
         columns = finder.columns;
-        result->temperature_unit_stated =
-            (columns[TMIN].index < 0 || columns[TMIN].stated) &&
-            (columns[TMAX].index < 0 || columns[TMAX].stated) &&
-            (columns[TEMP].index < 0 || columns[TEMP].stated);
-        result->temperature_in_c = columns[TMIN].unit == Unit::C || columns[TMAX].unit == Unit::C ||
-                                   columns[TEMP].unit == Unit::C;
-        result->water_unit_stated = columns[RAIN].index < 0 || columns[RAIN].stated;
-        result->water_in_mm = columns[RAIN].unit == Unit::MM;
-        result->solar_unit_stated = columns[SOLAR].index < 0 || columns[SOLAR].stated;
-        result->scale_stated = options.scale.has_value();
-        if (options.scale) result->notes.push_back(format_text(msg::IMPORT_SCALED, *options.scale));
+        note_units();
         if (!settle_dates() || !make_days(sub_daily, text)) return false;
         if (site) {
             const std::string implausible = implausible_weather(*result, *site);
@@ -1351,6 +1268,121 @@ struct Reader {
         }
         if (!out_of_range.empty()) return fail(out_of_range);
         return true;
+    }
+
+    // The line directly above the header, when it is the header's first part.
+    void join_upper_header(std::string_view text, const HeaderRow& where) {
+        if (where.line <= 1) return;
+        std::string_view before = text.substr(0, where.offset);
+        const std::size_t breaks = before.size();
+        while (!before.empty() && (before.back() == '\n' || before.back() == '\r'))
+            before.remove_suffix(1);
+        // One line end between them: no blank line.
+        const std::size_t gap = breaks - before.size();
+        if (gap != 1 && !(gap == 2 && text.substr(before.size(), 2) == "\r\n")) return;
+        const std::size_t start = before.find_last_of("\r\n");
+        RecordReader upper_reader(before.substr(start == std::string_view::npos ? 0 : start + 1),
+                                  where.separator);
+        Record upper;
+        std::string ignored;
+        if (!upper_reader.next(&upper, &ignored)) return;
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            const Recognised r = recognise(headers[i]);
+            if (r.role == DATE || (r.role == TIME && r.fallback_date)) {
+                join_header_parts(upper, i);
+                return;
+            }
+        }
+    }
+
+    // The field of the header row that holds the date, by the mapping or by
+    // its name; headers.size() when none does.
+    std::size_t date_field(const std::vector<MappingEntry>& mapping) const {
+        for (const MappingEntry& entry : mapping) {
+            if (entry.role != DATE) continue;
+            for (std::size_t i = 0; i < headers.size(); ++i)
+                if (entry.position == static_cast<int>(i + 1) ||
+                    (entry.position == 0 && same_header(headers[i], entry.header)))
+                    return i;
+        }
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            const Recognised r = recognise(headers[i]);
+            if (r.role == DATE || (r.role == TIME && r.fallback_date)) return i;
+        }
+        return headers.size();
+    }
+
+    // Reads past the unit lines below the header, taking their units, to the
+    // first row of data, left in *record (*have_record false when none).
+    bool skip_unit_lines(RecordReader* records, std::size_t date, Record* record,
+                         std::vector<Unit>* units, bool* have_record) {
+        while (records->next(record, &result->error)) {
+            if (blank(*record)) continue;
+            if (!unit_line(*record, date, decimal_comma)) {
+                *have_record = true;
+                return true;
+            }
+            for (std::size_t i = 0; i < headers.size() && i < record->fields.size(); ++i) {
+                const HeaderName n = parse_header(record->fields[i]);
+                if (n.words.empty() && (*units)[i] == Unit::NONE) (*units)[i] = n.unit;
+            }
+        }
+        return result->error.empty();
+    }
+
+    // The columns by the mapping, then by their headers, with their units.
+    bool find_columns(const std::vector<MappingEntry>& mapping, ColumnFinder* finder) {
+        if (!finder->map(mapping)) return false;
+        std::array<bool, ROLE_COUNT> mapped{};
+        for (int r = 0; r < ROLE_COUNT; ++r) mapped[r] = finder->columns[r].index >= 0;
+        if (!finder->by_headers(mapped)) return false;
+        finder->settle_units();
+        columns = finder->columns;
+        if (columns[DATE].index < 0) return fail(msg::IMPORT_NO_DATE_COLUMN);
+        for (Role r : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR, COVER})
+            if (columns[r].index >= 0) return true;
+        return fail(msg::IMPORT_NO_VALUE_COLUMN);
+    }
+
+    // Every row from *record on, each with as many fields as the header.
+    bool read_rows(RecordReader* records, Record* record, bool have_record) {
+        bool keep;
+        while (have_record) {
+            if (!blank(*record)) {
+                // A separator after the last field leaves empty fields beyond the header.
+                while (record->fields.size() > headers.size() &&
+                       trimmed(record->fields.back()).empty())
+                    record->fields.pop_back();
+                if (record->fields.size() != headers.size())
+                    return fail(format_text(msg::IMPORT_FIELD_COUNT, record->line,
+                                            static_cast<int>(record->fields.size()),
+                                            static_cast<int>(headers.size())));
+                if (!read_row(*record, &keep)) return false;
+            }
+            have_record = records->next(record, &result->error);
+        }
+        return result->error.empty();
+    }
+
+    // Which units were stated, for the checks against the site.
+    void note_units() {
+        auto stated = [&](std::initializer_list<Role> roles) {
+            for (Role r : roles)
+                if (columns[r].index >= 0 && !columns[r].stated) return false;
+            return true;
+        };
+        auto any_in = [&](std::initializer_list<Role> roles, Unit unit) {
+            for (Role r : roles)
+                if (columns[r].index >= 0 && columns[r].unit == unit) return true;
+            return false;
+        };
+        result->temperature_unit_stated = stated({TMIN, TMAX, TEMP});
+        result->temperature_in_c = any_in({TMIN, TMAX, TEMP}, Unit::C);
+        result->water_unit_stated = stated({RAIN});
+        result->water_in_mm = any_in({RAIN}, Unit::MM);
+        result->solar_unit_stated = stated({SOLAR});
+        result->scale_stated = options.scale.has_value();
+        if (options.scale) result->notes.push_back(format_text(msg::IMPORT_SCALED, *options.scale));
     }
 
     // Day and month of "A/B/Y" dates: a first number above 12 makes the file
