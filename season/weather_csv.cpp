@@ -1589,12 +1589,14 @@ WeatherTable read_weather_table(const std::string& contents, const WeatherCsvOpt
     std::string_view text = contents;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Reader reader{options, &result, {}, {}, site, false, {}, {}};
-    if (!reader.read(text)) {
+    const bool read = reader.read(text);
+    if (result.header_line > 0)
+        result.header_named = format_text(msg::IMPORT_HEADER_OF_ERROR, result.header_line,
+                                          header_summary(reader.headers).c_str());
+    if (!read) {
         result.days.clear();
         result.partial.clear();
-        if (result.header_line > 0 && result.error != msg::IMPORT_EMPTY)
-            result.error += format_text(msg::IMPORT_HEADER_OF_ERROR, result.header_line,
-                                        header_summary(reader.headers).c_str());
+        if (result.error != msg::IMPORT_EMPTY) result.error += result.header_named;
         return result;
     }
     result.notes.insert(result.notes.begin(),

@@ -88,6 +88,7 @@ struct WeatherDay {
 struct WeatherTable {
     std::string error;             // empty when the file reads; else why not (with the header's line)
     int header_line = 0;           // line of the header row; 0 = none found
+    std::string header_named;      // " (header row: line N, headers)", as errors end
     std::vector<std::string> notes;   // preview lines on how the file was read
     std::vector<std::string> columns; // a preview line for each column used: name, header, unit
     std::vector<std::string> ignored; // headers of the columns not used

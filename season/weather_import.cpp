@@ -127,7 +127,8 @@ WeatherImport parse_weather_csv(const std::string& text, const SeasonRecord& sea
         const int key = date_key(day.year, day.month, day.day);
         if (key > today) {
             result.error = format_text(msg::IMPORT_FUTURE_DAY, day.line, date_text(key).c_str(),
-                                       date_text(today).c_str());
+                                       date_text(today).c_str()) +
+                           table.header_named;
             result.days.clear();
             return result;
         }

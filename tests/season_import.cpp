@@ -258,7 +258,7 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLineAndTheHeader) {
         {"date,kind,tmin\n2026-05-10,forecast,50\n",
          at_header(format_text(msg::IMPORT_BAD_KIND, 2, "forecast"), 1, "date, kind, tmin")},
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-06-16,50,70\n",
-         format_text(msg::IMPORT_FUTURE_DAY, 3, "2026-06-16", "2026-06-15")},
+         at_header(format_text(msg::IMPORT_FUTURE_DAY, 3, "2026-06-16", "2026-06-15"), 1, kPlain)},
         {"Station report\nday of year,tmin,tmax\n130,50,70\n",
          at_header(msg::IMPORT_NO_DATE_COLUMN, 1, "Station report")},
         {"date,wind\n2026-05-10,3\n", at_header(msg::IMPORT_NO_VALUE_COLUMN, 1, "date, wind")},
