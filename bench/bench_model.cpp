@@ -1,7 +1,9 @@
 // Time of one WBMODEL call: a whole season on a 10-layer soil, planting on day
 // 120, 40 observed days with rain and irrigation, normals for the rest. The
 // layer report goes to wbmodel.out in a normal folder, in a folder on tmpfs,
-// or to /dev/null, so the model's own cost shows apart from the file's.
+// or to /dev/null, so the model's own cost shows apart from the file's; and
+// seasons of varied shapes (1-20 layers, wet and dry, early and late
+// planting) one after another, the report discarded.
 //
 // --baseline=PATH loads a second libWBMODEL.so (an older build, say) and times
 // it beside this one; with --benchmark_repetitions and
@@ -74,27 +76,37 @@ struct Season {
     void run(Entry entry) {
         RTDEP = PLDEP; // the model leaves the final root depth there
         entry(&ELEV, &B, &BSTMP, &COK, SLB.data(), SDUL.data(), SWFRAC.data(), InitSW.data(),
-                SSKS.data(), SWCX.data(), SLLL.data(), &IRDEP, &NAO, &NLAYR, &PHYL, &PLD, &PLDAY,
-                &PNDMX, WINP.data(), &RDF1, &RDF2, &RLC, &RPF1, &RPF2, &RTDEP, &RUE, RWUCN.data(),
-                SSAT.data(), SRAD.data(), TMAX.data(), TMIN.data());
+              SSKS.data(), SWCX.data(), SLLL.data(), &IRDEP, &NAO, &NLAYR, &PHYL, &PLD, &PLDAY,
+              &PNDMX, WINP.data(), &RDF1, &RDF2, &RLC, &RPF1, &RPF2, &RTDEP, &RUE, RWUCN.data(),
+              SSAT.data(), SRAD.data(), TMAX.data(), TMIN.data());
     }
 };
 
-// Season k of the comparison set: 1 to 10 layers, planting from day 1 to 360,
-// warmer or cooler, wetter or drier, more or less initial water.
+// Season k of the varied set: 1 to 20 layers to 40..300 cm, planting from day 1
+// to 360, warmer or cooler, wetter or drier, from dry to saturated at the start.
 Season variant(int k) {
     Season s;
-    s.NLAYR = 1 + k % 10;
+    s.NLAYR = 1 + k % 20;
+    const float bottom = float(40 + (k * 53) % 261);
+    s.SLB.assign(1, 0.0f);
+    for (int L = 1; L <= s.NLAYR; ++L) s.SLB.push_back(bottom * float(L) / float(s.NLAYR));
+    auto layers = [&s](std::vector<float>& v) { // the 10-layer values, repeated downwards
+        const std::vector<float> ten = v;
+        v.assign(1, 0.0f);
+        for (int L = 1; L <= s.NLAYR; ++L) v.push_back(ten[1 + (L - 1) % 10]);
+    };
+    for (auto* v : {&s.SLLL, &s.SDUL, &s.SSAT, &s.RWUCN, &s.SSKS, &s.SWCX, &s.InitSW}) layers(*v);
     s.PLDAY = 1 + (k * 37) % 360;
     s.ELEV = float(50 * (k % 40));
     s.IRDEP = float(15 + k % 60);
     const float warmth = float(k % 13) - 6.0f;
+    const uint32_t wet = 3 + uint32_t(k % 4) * 4; // a wet day in 3, 7, 11 or 15
     uint32_t seed = 2463534242u + uint32_t(k);
     for (int d = 1; d < SLOTS; ++d) {
         seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
         s.TMAX[d] += warmth;
         s.TMIN[d] += warmth;
-        s.WINP[d] = seed % 7 == 0 ? float(seed % 900) / 100.0f : 0.0f;
+        s.WINP[d] = seed % wet == 0 ? float(seed % 900) / 100.0f : 0.0f;
     }
     for (size_t L = 0; L < s.InitSW.size(); ++L) {
         s.InitSW[L] = s.SLLL[L] + (s.SSAT[L] - s.SLLL[L]) * float(k % 11) / 10.0f;
@@ -112,11 +124,12 @@ std::string read_whole(const char* path) {
     return text;
 }
 
-// Runs both libraries on 2,000 seasons, in the current folder, and compares
-// their results (SWFRAC and the final root depth) and their reports byte for
-// byte. Gives false when a result differs; the count of differing reports is
-// told, since a baseline from before a change of the report's text has other
-// reports but must have the same results.
+// Runs both libraries on 2,000 varied seasons, in the current folder, and
+// compares their results (SWFRAC, the final root depth, the surface in SLB's
+// slot 0) and their reports byte for byte. Gives false when a result differs;
+// the count of differing reports is told, since a baseline from before a
+// change of the report's text has other reports but must have the same
+// results.
 bool same_results(Entry current, Entry baseline, const char* path) {
     int other_reports = 0;
     for (int k = 0; k < 2000; ++k) {
@@ -129,14 +142,16 @@ bool same_results(Entry current, Entry baseline, const char* path) {
         const std::string report_b = read_whole("wbmodel.out");
         std::remove("wbmodel.out");
         if (std::memcmp(a.SWFRAC.data(), b.SWFRAC.data(), SLOTS * sizeof(float)) != 0 ||
-            std::memcmp(&a.RTDEP, &b.RTDEP, sizeof(float)) != 0) {
+            std::memcmp(&a.RTDEP, &b.RTDEP, sizeof(float)) != 0 ||
+            std::memcmp(a.SLB.data(), b.SLB.data(), a.SLB.size() * sizeof(float)) != 0) {
             std::fprintf(stderr, "bench_model: season %d has other results than %s\n", k, path);
             return false;
         }
         if (report_a != report_b || report_a.empty()) ++other_reports;
     }
-    std::fprintf(stderr, "bench_model: 2000 seasons give the same results as %s; %d reports differ\n",
-                 path, other_reports);
+    std::fprintf(stderr,
+                 "bench_model: 2000 seasons give the same results as %s; %d reports differ\n", path,
+                 other_reports);
     return true;
 }
 
@@ -180,7 +195,30 @@ void season_bench(benchmark::State& state, Entry entry) {
     leave_report_folder(folder, home);
 }
 
+// The varied set, one season after another, the report discarded: the model's
+// cost over shapes of every size rather than one.
+void varied_bench(benchmark::State& state, Entry entry) {
+    char home[4096];
+    std::string folder;
+    if (!getcwd(home, sizeof home) || !enter_report_folder(Report::Discarded, folder)) {
+        state.SkipWithError("cannot make the report folder");
+        return;
+    }
+    std::vector<Season> seasons;
+    for (int k = 0; k < 200; ++k) seasons.push_back(variant(k));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Season& season = seasons[next];
+        next = (next + 1) % seasons.size();
+        season.run(entry);
+        benchmark::DoNotOptimize(season.SWFRAC.data());
+    }
+    leave_report_folder(folder, home);
+}
+
 void add_season_bench(const char* name, Entry entry) {
+    benchmark::RegisterBenchmark((std::string(name) + "Varied").c_str(), varied_bench, entry)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name, season_bench, entry)
         ->ArgName("report")
         ->Arg(int(Report::Folder))

@@ -16,14 +16,15 @@ bool digits(const char* text, int count) {
     return true;
 }
 
-// YYYY-MM-DD from 1900 on, by the program's own calendar.
+// YYYY-MM-DD of the years a season file's two-digit years stand for, by the
+// program's own calendar: any other would be read as another century.
 bool parse_date(const char* text, std::tm* date) {
     if (std::strlen(text) != 10 || !digits(text, 4) || text[4] != '-' || !digits(text + 5, 2) ||
         text[7] != '-' || !digits(text + 8, 2))
         return false;
     int year = 0, month = 0, day = 0;
     std::sscanf(text, "%4d-%2d-%2d", &year, &month, &day);
-    if (year < 1900 || month < 1 || month > 12) return false;
+    if (year < FIRST_FULL_YEAR || year > LAST_FULL_YEAR || month < 1 || month > 12) return false;
     if (day < 1 || day > days_in_month(year, month - 1)) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
@@ -57,17 +58,16 @@ const char* const OPTIONS_WITH_VALUE[] = {
     "--chart-size", "--import-weather", "--units", "--columns", "--trace", "--date-order",
     "--scale",   "--solar",      "--stamps", "--missing"};
 
-// The import's options: each goes with --import-weather only.
-const char* const IMPORT_OPTIONS[] = {"--keep-existing", "--dry-run", "--units",  "--columns",
-                                      "--date-order",    "--scale",   "--solar",  "--stamps",
-                                      "--missing"};
+// The import's own options: each goes with --import-weather only (--units
+// is also a run's).
+const char* const IMPORT_OPTIONS[] = {"--keep-existing", "--dry-run", "--columns", "--date-order",
+                                      "--scale",         "--solar",   "--stamps",  "--missing"};
 
 bool import_option_name(const std::string& name) {
     for (const char* known : IMPORT_OPTIONS)
         if (name == known) return true;
     return false;
 }
-
 
 bool known_option(const std::string& name) {
     for (const char* known : OPTIONS_WITH_VALUE)
@@ -104,7 +104,7 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         }
     } else if (name == "--today") {
         if (!parse_date(value, &out->today)) {
-            *error = format_text(msg::RUNNER_BAD_TODAY, value);
+            *error = format_text(msg::RUNNER_BAD_TODAY, FIRST_FULL_YEAR, LAST_FULL_YEAR, value);
             return 0;
         }
         out->fixed_today = true;
@@ -129,14 +129,12 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
     } else if (name == "--import-weather") {
         out->import_weather = value;
     } else if (name == "--units") {
-        if (!std::strcmp(value, "metric"))
-            out->import.units = ImportUnits::METRIC;
-        else if (!std::strcmp(value, "us"))
-            out->import.units = ImportUnits::US;
-        else {
+        // A run shows its outputs in these units; an import reads its file in them.
+        if (!parse_units(value, &out->units)) {
             *error = format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", value);
             return 0;
         }
+        out->import.units = out->units == Units::METRIC ? ImportUnits::METRIC : ImportUnits::US;
     } else if (name == "--columns") {
         out->import.columns = value;
     } else if (name == "--date-order") {
@@ -199,7 +197,7 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
 // Options that go with --import-weather; every other one is about a run.
 bool import_may_take(const std::string& name) {
     return name == "--data" || name == "--today" || name == "--import-weather" ||
-           import_option_name(name);
+           name == "--units" || import_option_name(name);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "season/units.h"
 #include "season/weather_csv.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
@@ -27,8 +28,9 @@ struct RunOptions {
     bool version = false;           // --version: print the version and stop
     std::string import_weather;     // --import-weather: CSV file imported into the one season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
-    WeatherCsvOptions import;       // --units, --columns, --date-order, --scale, --solar,
-                                    // --stamps, --missing
+    Units units = Units::US;        // --units: what a run's outputs show
+    WeatherCsvOptions import;       // --units (of the file read), --columns, --date-order,
+                                    // --scale, --solar, --stamps, --missing
     bool dry_run = false;           // --dry-run: the import's preview only, nothing saved
     bool summary = false;           // --summary: one line per season instead of the days
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings

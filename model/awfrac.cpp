@@ -8,6 +8,7 @@ namespace wbm {
 void AWHELD(ModelState& s) {
     const ManagedWater held = held_water(s.IRDEP, s.NL, s.DLAYR, s.DUL, s.LL);
     s.AWLAYR = held.layers;
+    s.AWBOTTOM = held.layers_bottom_cm;
     s.AWLL = held.ll_cm;
     s.AWDUL = held.dul_cm;
 }

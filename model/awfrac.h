@@ -7,7 +7,7 @@
 namespace wbm {
 
 // Takes the layers the fraction is taken over and the water they can hold
-// (AWLAYR, AWLL, AWDUL) from IRDEP and the layers (DLAYR, LL, DUL, NL). None
+// (AWLAYR, AWBOTTOM, AWLL, AWDUL) from IRDEP and the layers (DLAYR, LL, DUL, NL). None
 // of these changes from day to day: SOILINIT does this once for the season.
 void AWHELD(ModelState& s);
 

@@ -21,9 +21,10 @@ int32_t first_bad_bottom(int32_t NLAYR, const float* SLB) {
 }
 
 // The first soil-file layer with a property that is not a finite number, or 0.
-int32_t first_bad_value(const RunProfile& p) {
-    for (int32_t L = 1; L <= p.NLAYR; ++L) {
-        for (const float* v : {p.SDUL, p.SLLL, p.SSAT, p.RWUCN, p.SSKS, p.SWCX, p.InitSW})
+int32_t first_bad_value(const SoilFile& soil) {
+    for (int32_t L = 1; L <= soil.NLAYR; ++L) {
+        for (const float* v :
+             {soil.SDUL, soil.SLLL, soil.SSAT, soil.RWUCN, soil.SSKS, soil.SWCX, soil.InitSW})
             if (!std::isfinite(v[L])) return L;
     }
     return 0;
@@ -32,9 +33,10 @@ int32_t first_bad_value(const RunProfile& p) {
 } // namespace
 
 ProfileCheck check_profile(const RunProfile& p) {
-    if (p.NLAYR < 1 || p.NLAYR > MAXL) return {ProfileFault::LAYER_COUNT, 0};
-    if (const int32_t L = first_bad_bottom(p.NLAYR, p.SLB)) return {ProfileFault::BOTTOM, L};
-    if (const int32_t L = first_bad_value(p)) return {ProfileFault::SOIL_VALUE, L};
+    const SoilFile& soil = p.soil;
+    if (soil.NLAYR < 1 || soil.NLAYR > MAXL) return {ProfileFault::LAYER_COUNT, 0};
+    if (const int32_t L = first_bad_bottom(soil.NLAYR, soil.SLB)) return {ProfileFault::BOTTOM, L};
+    if (const int32_t L = first_bad_value(soil)) return {ProfileFault::SOIL_VALUE, L};
     if (!(p.IRDEP > 0.0f)) return {ProfileFault::MANAGEMENT_DEPTH, 0};
     if (!std::isfinite(p.PHYL) || p.PHYL == 0.0f) return {ProfileFault::PHYLLOCHRON, 0};
     const ManagedWater water = managed_water(p);
@@ -108,7 +110,7 @@ ManagedWater held_water(float IRDEP, int32_t NL, const float* DLAYR, const float
                         const float* LL) {
     ManagedWater water{AWLAYERS(IRDEP, NL, DLAYR), 0.0f, 0.0f, 0.0f};
     for (int32_t L = 1; L <= water.layers; ++L) {
-        water.depth = water.depth + DLAYR[L];
+        water.layers_bottom_cm = water.layers_bottom_cm + DLAYR[L];
         water.dul_cm = water.dul_cm + DUL[L] * DLAYR[L];
         water.ll_cm = water.ll_cm + LL[L] * DLAYR[L];
     }
@@ -118,13 +120,14 @@ ManagedWater held_water(float IRDEP, int32_t NL, const float* DLAYR, const float
 ManagedWater managed_water(const RunProfile& p) {
     float DEPTH[MAXL + 1], DLAYR[MAXL + 1] = {}, DUL[MAXL + 1] = {}, LL[MAXL + 1] = {};
     for (int J = 0; J <= MAXL; ++J) DEPTH[J] = STANDARD_DEPTH[J];
-    for (int32_t L = 1; L <= p.NLAYR; ++L) {
-        DUL[L] = p.SDUL[L];
-        LL[L] = p.SLLL[L];
+    const SoilFile& soil = p.soil;
+    for (int32_t L = 1; L <= soil.NLAYR; ++L) {
+        DUL[L] = soil.SDUL[L];
+        LL[L] = soil.SLLL[L];
     }
-    int32_t NL = LAYERGRID(p.NLAYR, p.SLB, DEPTH, DLAYR);
-    NL = REMAP(p.NLAYR, p.SLB, DUL, DEPTH);
-    REMAP(p.NLAYR, p.SLB, LL, DEPTH);
+    int32_t NL = LAYERGRID(soil.NLAYR, soil.SLB, DEPTH, DLAYR);
+    NL = REMAP(soil.NLAYR, soil.SLB, DUL, DEPTH);
+    REMAP(soil.NLAYR, soil.SLB, LL, DEPTH);
 
     return held_water(p.IRDEP, NL, DLAYR, DUL, LL);
 }

@@ -15,10 +15,10 @@ inline constexpr float STANDARD_DEPTH[MAXL + 1] = {
     0.0f,   2.0f,   7.0f,   15.0f,  26.0f,  40.0f,  57.0f,  77.0f,  100.0f, 125.0f, 150.0f,
     175.0f, 200.0f, 225.0f, 250.0f, 275.0f, 300.0f, 325.0f, 350.0f, 375.0f, 400.0f};
 
-// The soil profile and run values the rules look at, as the entry receives
-// them: soil-file layer L in slot L, L = 1..NLAYR. The arrays are read only
-// when NLAYR lies in 1..MAXL.
-struct RunProfile {
+// The soil profile as the caller holds it: soil-file layer L in slot L,
+// L = 1..NLAYR (slot 0 is not read). The arrays are read only when NLAYR lies
+// in 1..MAXL.
+struct SoilFile {
     int32_t NLAYR;
     const float* SLB;    // bottom of each layer, cm
     const float* SDUL;   // drained upper limit, cm3/cm3
@@ -28,9 +28,14 @@ struct RunProfile {
     const float* SSKS;   // macropore conductivity, cm/day
     const float* SWCX;   // matrix conductivity, cm/day
     const float* InitSW; // water content at the start, cm3/cm3
-    float IRDEP;         // management depth, cm
-    float PHYL;          // phyllochron, deg C day per leaf
-    int32_t PLDAY;       // planting day of year
+};
+
+// The soil profile and run values the rules look at, as the entry receives them.
+struct RunProfile {
+    SoilFile soil;
+    float IRDEP;   // management depth, cm
+    float PHYL;    // phyllochron, deg C day per leaf
+    int32_t PLDAY; // planting day of year
 };
 
 // Why the model cannot run on a profile, in the order they are checked.
@@ -69,10 +74,10 @@ int32_t AWLAYERS(float IRDEP, int32_t NL, const float* DLAYR);
 
 // The water the management depth can hold, summed as AWFRAC sums it.
 struct ManagedWater {
-    int32_t layers; // model layers taken
-    float depth;    // cm, bottom of the last layer taken
-    float dul_cm;   // sum of DUL x DLAYR over them, cm
-    float ll_cm;    // sum of LL x DLAYR over them, cm
+    int32_t layers;         // model layers taken
+    float layers_bottom_cm; // bottom of the last layer taken (their thicknesses summed), cm
+    float dul_cm;           // sum of DUL x DLAYR over them, cm
+    float ll_cm;            // sum of LL x DLAYR over them, cm
 };
 
 // The layers AWLAYERS takes of a model grid (DLAYR, DUL and LL in slots

@@ -40,11 +40,4 @@ float MODELDAY(ModelState& s, const DayWeather& w) {
     return AWFRAC(s);
 }
 
-void SEASON(ModelState& s, int32_t PLDAY, const float* SRAD, const float* TMAX, const float* TMIN,
-            const float* WINP, float* SWFRAC) {
-    for (int32_t d = PLDAY; d <= LAST_DAY; ++d) {
-        SWFRAC[d] = MODELDAY(s, DayWeather{SRAD[d], TMAX[d], TMIN[d], WINP[d]});
-    }
-}
-
 } // namespace wbm

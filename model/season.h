@@ -1,9 +1,6 @@
-// The season loop: a day of the model in its fixed order (thermal time, leaf
-// number and leaf area, then the water processes and the day's result), and
-// the run of days from planting to day 365.
+// A day of the model in its fixed order: thermal time, leaf number and leaf
+// area, then the water processes and the day's result.
 #pragma once
-
-#include <cstdint>
 
 #include "model/state.h"
 
@@ -20,10 +17,5 @@ void CROPDAY(ModelState& s, float TMAX, float TMIN);
 // One day on a state built by SOILINIT: CROPDAY, PETCALC, ROOTGRO, INFIL,
 // REDIST, SOILEVAP, TRANSP. Returns the day's AWFRAC.
 float MODELDAY(ModelState& s, const DayWeather& w);
-
-// Days PLDAY..365 (none when PLDAY > 365; PLDAY >= 0) from the daily arrays
-// (slot d = day d); writes SWFRAC[d] for each.
-void SEASON(ModelState& s, int32_t PLDAY, const float* SRAD, const float* TMAX, const float* TMIN,
-            const float* WINP, float* SWFRAC);
 
 } // namespace wbm

@@ -4,7 +4,6 @@
 
 #include "model/awfrac.h"
 #include "model/fmath.h"
-#include "model/report.h"
 
 namespace wbm {
 
@@ -14,16 +13,18 @@ constexpr float DRAINAGE_COEFFICIENT = 0.4f; // SWCON, fraction of the water abo
 
 } // namespace
 
-void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC) {
+void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, Report* report) {
     const int32_t NLAYR = soil.NLAYR;
     s.ROOTPH = 0.0f;
     s.POND = 0.0f;
     s.SWCON = DRAINAGE_COEFFICIENT;
-    soil.SLB[0] = 0.0f;
+    // The bottoms with the surface in slot 0, which the grid report shows.
+    float SLB[MAXL + 1];
+    SLB[0] = 0.0f;
+    for (int32_t L = 1; L <= NLAYR; ++L) SLB[L] = soil.SLB[L];
     for (int J = 0; J <= MAXL; ++J) s.DEPTH[J] = STANDARD_DEPTH[J];
 
-    Report report;
-    report_begin(report);
+    if (report) report_begin(*report);
 
     // Until REMAP the model arrays hold soil-file layers.
     for (int32_t L = 1; L <= NLAYR; ++L) {
@@ -35,21 +36,19 @@ void SOILINIT(ModelState& s, const SoilFile& soil, float ELEV, float* SWFRAC) {
         s.SAT[L] = soil.SSAT[L];
         s.SW[L] = soil.InitSW[L];
     }
-    s.NL = LAYERGRID(NLAYR, soil.SLB, s.DEPTH, s.DLAYR);
-    report_grid(report, NLAYR, soil.SLB, s);
+    s.NL = LAYERGRID(NLAYR, SLB, s.DEPTH, s.DLAYR);
+    if (report) report_grid(*report, NLAYR, SLB, s);
 
     for (float* P : {s.DUL, s.KSMACRO, s.KSMTRX, s.LL, s.RWUCON, s.SAT, s.SW}) {
-        s.NL = REMAP(NLAYR, soil.SLB, P, s.DEPTH);
+        s.NL = REMAP(NLAYR, SLB, P, s.DEPTH);
     }
-    report_layers(report, s);
-    report_append(report);
+    if (report) report_layers(*report, s);
 
     const int32_t NL = s.NL;
     for (int32_t L = 0; L <= NL; ++L) {
         s.FLUX[L] = 0.0f;
         s.EVFLX[L] = 0.0f;
     }
-    for (int d = 0; d <= LAST_DAY; ++d) SWFRAC[d] = 0.0f;
 
     float Z = 0.0f;
     for (int32_t L = 1; L <= NL; ++L) {

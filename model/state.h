@@ -1,7 +1,7 @@
-// The model state: everything one season run computes on. The library keeps
-// one instance of it (wbmodel.cpp) and SOILINIT rebuilds it from the entry's
-// arguments at the start of every run; the operations take it by reference,
-// so a test can run any of them on a small state of its own.
+// The model state: everything one season run computes on. The engine
+// (model/engine.h) holds one and SOILINIT rebuilds it from the inputs at the
+// start of every run; the operations take it by reference, so a test can run
+// any of them on a small state of its own.
 //
 // Every real quantity is a 32-bit float. Per-layer arrays hold model layer L in
 // slot L (1..NL); slot 0 is unused except in DEPTH, FLUX and EVFLX.
@@ -48,6 +48,7 @@ struct ModelState {
     // The layers the day's fraction is taken over and the water they hold
     // (AWHELD), fixed as IRDEP, the grid, LL and DUL are.
     int32_t AWLAYR; // model layers taken
+    float AWBOTTOM; // bottom of the last of them (their DLAYR summed), cm
     float AWLL;     // sum of LL x DLAYR over them, cm
     float AWDUL;    // sum of DUL x DLAYR over them, cm
 

@@ -5,7 +5,9 @@
 
 #include "io/common.h"
 #include "io/numtext.h"
+#include "outlook/basis.h"
 #include "outlook/messages.h"
+#include "outlook/physical.h"
 #include "run/model_inputs.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
@@ -26,26 +28,11 @@ bool same_setting(PredictionSetting a, PredictionSetting b) {
 wbm::RunProfile run_profile(const SeasonRecord* season) {
     const SoilProfile& soil = season->soil;
     const bool arrays = has_soil_arrays(soil);
-    return wbm::RunProfile{.NLAYR = arrays ? soil.NLAYR : 0,
-                           .SLB = soil.SLB,
-                           .SDUL = soil.SDUL,
-                           .SLLL = soil.SLLL,
-                           .SSAT = soil.SSAT,
-                           .RWUCN = soil.RWUCN,
-                           .SSKS = soil.SSKS,
-                           .SWCX = soil.SWCX,
-                           .InitSW = soil.InitSW,
+    return wbm::RunProfile{.soil = {arrays ? soil.NLAYR : 0, soil.SLB, soil.SDUL, soil.SLLL,
+                                    soil.SSAT, soil.RWUCN, soil.SSKS, soil.SWCX, soil.InitSW},
                            .IRDEP = season->IRDEP,
                            .PHYL = season->PHYL,
                            .PLDAY = day_of_year(season->PDATE)};
-}
-
-// A date as a count of days that orders and subtracts across years.
-long day_number(int32_t yyddd) {
-    const int year = full_year(year_of(yyddd));
-    long days = 0;
-    for (int y = 1900; y < year; ++y) days += days_in_year(y);
-    return days + day_of_year(yyddd);
 }
 
 // The soil water of day `doy` is below the trigger, as the screen bands it.
@@ -78,12 +65,16 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
                         Outlook* out) {
     const DailyBlock* d = season->daily;
     for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
-        if (has_data(d->WTMIN, doy)) {
+        const bool observed = has_data(d->WTMIN, doy);
+        if (observed) {
             ++out->observed_days;
             if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
             if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
         }
-        if (below_trigger(fractions, doy, season->TRGGR)) ++out->days_below;
+        if (below_trigger(fractions, doy, season->TRGGR)) {
+            ++out->days_below;
+            ++(observed ? out->below_observed : out->below_predicted);
+        }
     }
 }
 
@@ -106,8 +97,9 @@ SeasonCheck check_season(const SeasonRecord* season) {
     case wbm::ProfileFault::NONE:
         break;
     case wbm::ProfileFault::LAYER_COUNT:
-        return {false, profile.NLAYR < 1 ? std::string(outlook_msg::NO_LAYERS)
-                                         : format_text(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
+        return {false, profile.soil.NLAYR < 1
+                           ? std::string(outlook_msg::NO_LAYERS)
+                           : format_text(outlook_msg::TOO_MANY_LAYERS, wbm::MAXL)};
     case wbm::ProfileFault::BOTTOM:
         return {false, format_text(outlook_msg::BOTTOMS, check.layer)};
     case wbm::ProfileFault::SOIL_VALUE:
@@ -138,8 +130,10 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     out.earliest = out.latest = -1;
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
+    fill_data_basis(season, today, &out);
 
     SeasonCheck check = check_season(season);
+    if (check.ok) check = check_physical(season);
     if (check.ok) check.reason = refused_model_output();
     if (!check.reason.empty()) {
         out.status = OutlookStatus::CANNOT_RUN;
@@ -147,7 +141,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         return out;
     }
     const wbm::ManagedWater water = wbm::managed_water(run_profile(season));
-    out.management = ManagementDepth{season->IRDEP, water.layers, water.depth,
+    out.management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
                                      double(water.dul_cm - water.ll_cm)};
 
     const long today_number = day_number(today);
@@ -187,7 +181,8 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
             result = f;
             if (run_all)
                 for (int k = 0; k < SETTING_COUNT; ++k)
-                    if (same_setting(PREDICTION_SETTINGS[k], chosen)) out.scenario_due[k] = due_date;
+                    if (same_setting(PREDICTION_SETTINGS[k], chosen))
+                        out.scenario_due[k] = due_date;
         } else {
             out.scenario_due[i] = due_date;
             release(f);
@@ -227,9 +222,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         refill_doy = today_doy;
     } else {
         refill_doy = first_below(result, from, season->TRGGR);
-        out.status = !planted       ? OutlookStatus::NOT_PLANTED
-                     : refill_doy   ? OutlookStatus::DUE
-                                    : OutlookStatus::NOT_DUE;
+        out.status = !planted     ? OutlookStatus::NOT_PLANTED
+                     : refill_doy ? OutlookStatus::DUE
+                                  : OutlookStatus::NOT_DUE;
     }
     if (refill_doy) {
         out.due = make_yyddd(season->PYEAR, refill_doy);
@@ -282,25 +277,39 @@ const char* status_name(OutlookStatus status) {
 
 std::string scenario_text(const Outlook& o) {
     if (!o.scenarios) return "";
-    if (o.all_agree) return outlook_msg::AGREE;
+    std::string text = outlook_msg::SETTINGS_VARY;
+    if (o.all_agree) {
+        const int32_t due = o.scenario_due[0];
+        if (!rests_on_predicted(o, due ? due : make_yyddd(year_of(o.planting), LAST_SIMULATED_DAY)))
+            return text + outlook_msg::AGREE_OBSERVED;
+        if (o.status == OutlookStatus::OVERDUE) return text + outlook_msg::AGREE_OVERDUE;
+        return text + format_text(outlook_msg::AGREE, due ? iso_date(due).c_str()
+                                                          : outlook_msg::NO_DUE_DAY);
+    }
     auto when = [&o](int k) {
         return o.scenario_due[k] ? iso_date(o.scenario_due[k])
                                  : std::string(outlook_msg::NONE_BY_YEAR_END);
     };
     const std::string early = when(o.earliest), late = when(o.latest);
-    const std::string early_name = setting_name(PREDICTION_SETTINGS[o.earliest]);
-    const std::string late_name = setting_name(PREDICTION_SETTINGS[o.latest]);
-    return format_text(outlook_msg::RANGE, early.c_str(), early_name.c_str(), late.c_str(),
-                       late_name.c_str());
+    const std::string early_names = tied_names(o, o.earliest);
+    const std::string late_names = tied_names(o, o.latest);
+    return text + format_text(outlook_msg::RANGE, early.c_str(), early_names.c_str(), late.c_str(),
+                              late_names.c_str());
 }
 
-std::string season_so_far_text(const Outlook& o) {
+std::string season_so_far_text(const Outlook& o, Units units) {
+    const int decimals = shown_decimals(Quantity::WATER, units);
+    const char* unit = unit_symbol(Quantity::WATER, units);
     return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
-                       o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
+                       decimals, shown_value(Quantity::WATER, o.rain_in, units), unit, decimals,
+                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.below_observed,
+                       o.below_predicted, o.below_predicted == 1 ? "" : "s");
 }
 
-std::string outlook_sentence(const Outlook& o) {
-    std::string sentence;
+namespace {
+
+// The status in words, each date marked when it rests on predicted days.
+std::string status_text(const Outlook& o) {
     const std::string due = o.due ? iso_date(o.due) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
@@ -309,30 +318,46 @@ std::string outlook_sentence(const Outlook& o) {
     case OutlookStatus::SEASON_OVER:
         return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
-        sentence = format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence += o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
-                          : std::string(outlook_msg::FIRST_NOT_DUE);
-        break;
+        return format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str()) +
+               (o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), predicted_mark(o, o.due),
+                                    o.days_until, plural)
+                      : std::string(outlook_msg::FIRST_NOT_DUE));
     case OutlookStatus::OVERDUE:
-        sentence = format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());
-        break;
+        return format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str(),
+                           predicted_mark(o, o.since));
     case OutlookStatus::DUE:
-        sentence = format_text(outlook_msg::DUE, due.c_str(), o.days_until, plural);
-        break;
+        return format_text(outlook_msg::DUE, due.c_str(), predicted_mark(o, o.due), o.days_until,
+                           plural);
     case OutlookStatus::NOT_DUE:
-        sentence = outlook_msg::NOT_DUE;
         break;
     }
+    return outlook_msg::NOT_DUE;
+}
+
+// "; " and the text, or nothing for an empty one.
+void append_clause(std::string& sentence, const std::string& clause) {
+    if (!clause.empty()) sentence += "; " + clause;
+}
+
+} // namespace
+
+std::string outlook_headline(const Outlook& o) {
+    std::string headline = status_text(o);
+    append_clause(headline, data_basis_text(o));
+    return headline;
+}
+
+std::string outlook_sentence(const Outlook& o, Units units) {
+    std::string sentence = status_text(o);
+    if (o.status == OutlookStatus::CANNOT_RUN) return sentence;
     if (o.due) {
-        // The depth as the settings show it: whole inches without decimals.
-        const double depth_in = cm_to_in(o.management.depth_cm);
-        const std::string depth = std::fabs(depth_in - std::round(depth_in)) < 0.05
-                                      ? format_text("%.0f", depth_in)
-                                      : format_text("%.1f", depth_in);
-        sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
-                                depth.c_str());
+        sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
+                                depth_text(o.management.depth_cm, units).c_str(),
+                                unit_symbol(Quantity::DEPTH, units));
+        sentence += depth_counted_text(o, units);
+        sentence += refill_reason_text(o, units);
     }
-    const std::string range = scenario_text(o);
-    if (!range.empty()) sentence += "; " + range;
+    append_clause(sentence, data_basis_text(o));
+    append_clause(sentence, scenario_text(o));
     return sentence;
 }

@@ -3,9 +3,11 @@
 // Keep Changes / Cancel over the daily block's working arrays.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "io/common.h"
 #include "outlook/outlook.h"
+#include "outlook/physical.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "run/day_rows.h"
@@ -13,11 +15,13 @@
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "screens/dialogs.h"
+#include "screens/fields.h"
 #include "screens/notice.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/record.h"
+#include "season/units.h"
 
 namespace {
 
@@ -29,6 +33,10 @@ struct DayRow : SeasonDay {
 // At most one row per day slot.
 DayRow day_rows[DAY_SLOTS];
 int row_count = 0;
+
+// The values no field can have that Run Model last told of while the dialog
+// is open: each reason is told once.
+std::string told_values;
 
 // Row geometry, pixels.
 constexpr UINT ROW_WIDTH = 253;
@@ -117,6 +125,7 @@ void open_dialog(HWND dialog) {
     get_today(&today.year, &today.month, &today.day, &today.date);
     predicted_cover = COVER_MOSTLY_CLOUDY;
     predicted_temp_offset = 0.0f;
+    told_values.clear();
     const HINSTANCE instance = GetWindowInstance(dialog);
     for (int i = 0; i < ICON_COUNT; ++i) list_icons[i] = LoadIcon(instance, ICON_NAMES[i]);
     copy_committed_to_working(season->daily);
@@ -126,6 +135,10 @@ void open_dialog(HWND dialog) {
                   full_year(today.year));
     SetDlgItemText(dialog, IDC_CURRENT_DATE, line);
     SetDlgItemText(dialog, IDC_CURRENT_LAI, "Leaf Area Index: N/A");
+    set_field_textf(dialog, IDC_RAIN_UNIT, "(%s)", unit_word(Quantity::WATER));
+    set_field_textf(dialog, IDC_TMIN_UNIT, "(%s)", unit_word(Quantity::TEMPERATURE));
+    set_field_textf(dialog, IDC_TMAX_UNIT, "(%s)", unit_word(Quantity::TEMPERATURE));
+    set_field_textf(dialog, IDC_IRR_UNIT, "(%s)", unit_word(Quantity::WATER));
 
     const int selected = build_rows(dialog, season);
     if (row_count > 0) SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
@@ -175,13 +188,18 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%02d%17s", row.month, row.day, row.year, "");
     text_at(dc, left, top, text);
-    std::snprintf(text, sizeof text, "%5.2f%20s", row.rain, "");
+    const int water = shown_decimals(Quantity::WATER), temp = shown_decimals(Quantity::TEMPERATURE);
+    std::snprintf(text, sizeof text, "%5.*f%20s", water, shown_value(Quantity::WATER, row.rain), "");
     text_at(dc, left + w, top, text);
-    std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmin, predicted_temp_offset), "");
+    std::snprintf(text, sizeof text, "%5.*f%20s", temp,
+                  shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmin, predicted_temp_offset)),
+                  "");
     text_at(dc, left + 2 * w, top, text);
-    std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmax, predicted_temp_offset), "");
+    std::snprintf(text, sizeof text, "%5.*f%20s", temp,
+                  shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmax, predicted_temp_offset)),
+                  "");
     text_at(dc, left + 3 * w, top, text);
-    std::snprintf(text, sizeof text, "%5.2f%21s", row.irr, "");
+    std::snprintf(text, sizeof text, "%5.*f%21s", water, shown_value(Quantity::WATER, row.irr), "");
     text_at(dc, left + 4 * w, top, text);
     DrawIcon(dc, left + 5 * w, top, cover_icon(row.cover));
 
@@ -256,6 +274,15 @@ void edit_selected_day(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
 }
 
+// The model runs on values no field can have, as it always has; the user
+// hears of them once, and that the outlook will not use them.
+void tell_impossible_values(const SeasonRecord* season) {
+    const SeasonCheck values = check_physical(season);
+    if (values.ok || values.reason == told_values) return;
+    told_values = values.reason;
+    show_errorf(msg::MODEL_RAN_ON_IMPOSSIBLE, values.reason.c_str());
+}
+
 void run_and_show(HWND dialog) {
     read_prediction_buttons(dialog);
     // A season the model is not defined for gets the reason, and no soil water.
@@ -279,6 +306,7 @@ void run_and_show(HWND dialog) {
     }
     release(result);
     redraw_list(dialog);
+    tell_impossible_values(season_of(dialog));
 
     // The model entry gives back no leaf area, so after a run the line
     // always reads 0.00: deliberate, not a value lost on the way.

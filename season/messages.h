@@ -17,7 +17,40 @@ constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
 constexpr char SAVE_DAMAGED[] = "Cannot write file %s: %s. It was being written in place and its "
                                 "old content could not be put back: it may hold part of the "
                                 "new season. Save it again or under another name.";
-constexpr char INVALID_FORMAT[] = "Invalid format - %s";
+// A season file that does not read: the path and the reason (MGT_...).
+constexpr char INVALID_FORMAT[] = "Invalid format - %s: %s";
+// Layer lines after the NLAYR the file gives: the path, the lines, NLAYR twice.
+constexpr char EXTRA_LAYER_LINES[] = "%s holds %d soil layer lines, but its NLAYR is %d: only "
+                                     "the first %d are read";
+// Why a season file does not read. The places a line is missing from (MGT_..._SECTION,
+// _LINE) end the texts that hold a %s for them.
+constexpr char MGT_NOT_OPENED[] = "it could not be opened";
+constexpr char MGT_NOT_READ[] = "it could not be read to the end";
+constexpr char MGT_ENDS_BEFORE[] = "the file ends before %s";
+constexpr char MGT_SECTION_INSTEAD[] = "the section line \"%s\" stands where %s should be";
+constexpr char MGT_DATA_INSTEAD[] = "the line \"%s\" stands where %s should be";
+constexpr char MGT_GENERAL_SECTION[] = "the general section (a line beginning with \"*\")";
+constexpr char MGT_GENERAL_LINE[] = "the general line (PDATE and 17 numbers)";
+constexpr char MGT_WEATHER_SECTION[] = "the weather section (a line beginning with \"*\")";
+constexpr char MGT_SITE_LINE[] = "the weather site's name";
+constexpr char MGT_SOIL_SECTION[] = "the soil section (a line beginning with \"*\")";
+constexpr char MGT_SOIL_LINE[] = "the soil's identifier line";
+constexpr char MGT_PROFILE_LINE[] = "the line of NLAYR, SALB and SWF";
+constexpr char MGT_LAYER_LINE[] = "layer line %d (NLAYR is %d)";
+constexpr char MGT_GENERAL_COUNT[] = "the general line holds %d of its 18 numbers";
+constexpr char MGT_PLANTING_DATE[] = "the planting date %ld is no day of its year (YYDDD)";
+constexpr char MGT_GENERAL_NOT_NUMBER[] = "the general line holds a value that is not a number";
+constexpr char MGT_SITE_NOT_LOADED[] = "its weather site \"%s\" could not be loaded";
+constexpr char MGT_BAD_DAY_LINE[] = "the day line \"%s\" does not hold a day of year, TMIN, TMAX, "
+                                    "RAIN, IRR, a cover code and SOLRD";
+constexpr char MGT_DAY_OUTSIDE[] = "the day line \"%s\" gives day %d, outside 1 to 366";
+constexpr char MGT_DAY_NOT_NUMBER[] = "the day line \"%s\" holds a value that is not a number";
+constexpr char MGT_BAD_PROFILE_LINE[] = "the line \"%s\" does not hold NLAYR, SALB and SWF";
+constexpr char MGT_PROFILE_NOT_NUMBER[] = "SALB or SWF is not a number";
+constexpr char MGT_NEGATIVE_LAYERS[] = "NLAYR is %d, below 0";
+constexpr char MGT_TOO_MANY_LAYERS[] = "NLAYR is %d, more than the %d soil layers a season holds";
+constexpr char MGT_BAD_LAYER_LINE[] = "layer line %d (\"%s\") does not hold eight numbers";
+constexpr char MGT_LAYER_NOT_NUMBER[] = "layer line %d holds a value that is not a number";
 // A site name the season file could not give back: the path and the name.
 constexpr char UNSAVED_SITE_NAME[] =
     "Cannot save %s: the weather site name \"%s\" is empty or begins with \"!\", \"@\" or "
@@ -55,6 +88,13 @@ constexpr char NO_USER_FOLDER[] = "HOME is not set, so the user's data folder is
 // Management Settings dialog (each ends in a line feed: they are collected in one box)
 constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
 constexpr char INVALID_TRIGGER[] = "Invalid value for Trigger Amount!\n";
+// A value typed in metric that the season file keeps at its own precision:
+// the field, the value typed and its unit, what shows, what the file holds.
+constexpr char STORED_AS[] = "%s %s %s will be kept as %s (%s in the season file)\n";
+// View > Metric Units when the settings file cannot be written (the reason).
+constexpr char UNITS_NOT_REMEMBERED[] =
+    "The choice of units cannot be remembered for the next start (%s). It holds until the "
+    "program ends.";
 constexpr char TRIGGER_RANGE[] = "Trigger Amount must be between 0% and 100%\n"; // not a format
 constexpr char INVALID_IRRIGATION_DEPTH[] = "Invalid value for Irrigation Depth Amount!\n";
 constexpr char INVALID_SOIL_MOISTURE[] = "Invalid value for Soil Moisture Amount!\n";
@@ -72,6 +112,9 @@ constexpr char SOIL_FILE_ERROR[] = "Error in soil file!";
 constexpr char CANNOT_EDIT_FUTURE[] = "Cannot edit data past today";
 constexpr char NO_USER_SOLAR[] = "No user solar radiation given!";
 constexpr char MODEL_CANNOT_RUN[] = "The model cannot run on this season: %s.";
+// Run Model on a season the outlook refuses (outlook/physical.h): the reason.
+constexpr char MODEL_RAN_ON_IMPOSSIBLE[] = "The model ran, but its soil water means little here "
+                                           "and the Irrigation Outlook gives none: %s.";
 
 // Weather import (a CSV file into the season's observed days)
 constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";
@@ -184,7 +227,7 @@ constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); 
 // Command-line runner (errors on standard error, the summary after the rows)
 constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
-    "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
+    "                  [--today YYYY-MM-DD] [--format table|csv|json] [--units us|metric]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
     "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--dry-run]\n"
@@ -194,8 +237,10 @@ constexpr char RUNNER_USAGE[] =
     "                  [--today YYYY-MM-DD] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
-    "soil water of every day from planting to 31 December. The second imports the\n"
-    "observed days of a weather CSV file into the season file and saves it:\n"
+    "soil water of every day from planting to 31 December, in deg F and inches, or\n"
+    "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). The\n"
+    "second imports the observed days of a weather CSV file into the season file\n"
+    "and saves it; there --units gives the units of the file read:\n"
     "  --keep-existing  days already entered stay as they are\n"
     "  --dry-run        print the preview only, save nothing\n"
     "  --units          of columns whose header names none (default deg F and inches,\n"
@@ -219,17 +264,20 @@ constexpr char PROGRAM_USAGE[] =
     "Opens the irrigation-scheduling window. SOIL.SOL and WEATHER.WTH are read from\n"
     "the current folder when it holds both, else from your data folder\n"
     "($XDG_DATA_HOME/dewlet, by default ~/.local/share/dewlet), which is made and\n"
-    "filled with the bundled soils, weather sites and example seasons on first use.\n";
+    "filled with the bundled soils, weather sites and example seasons on first use.\n"
+    "View > Metric Units (deg C, mm and cm instead of deg F and inches) is remembered\n"
+    "in $XDG_CONFIG_HOME/dewlet/settings, by default ~/.config/dewlet/settings.\n";
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
 constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
 constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";
-constexpr char RUNNER_BAD_TODAY[] = "dewlet-run: --today must be a date YYYY-MM-DD from 1900 on, "
-                                    "not '%s'";
+// The first and last year that two-digit years stand for, and the value.
+constexpr char RUNNER_BAD_TODAY[] = "dewlet-run: --today must be a date YYYY-MM-DD from %d to %d "
+                                    "(the years a two-digit year stands for), not '%s'";
 constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .svg file, not '%s'";
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";
 constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
-    "dewlet-run: --keep-existing, --dry-run, --units, --columns, --date-order, --scale, --solar, "
+    "dewlet-run: --keep-existing, --dry-run, --columns, --date-order, --scale, --solar, "
     "--stamps and --missing go with --import-weather";
 constexpr char RUNNER_BAD_SCALE[] =
     "dewlet-run: --scale must be a number above 0 and at most %g, such as 0.1, not '%s'";

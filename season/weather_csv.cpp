@@ -16,6 +16,7 @@
 #include "io/textfile.h"
 #include "season/calendar.h"
 #include "season/messages.h"
+#include "season/units.h"
 
 namespace {
 
@@ -680,7 +681,6 @@ Number parse_number(std::string text, bool decimal_comma, double* value) {
     return Number::OK;
 }
 
-constexpr double kMillimetresPerCm = 10.0;
 constexpr double kMJPerWattDay = 0.0864;    // a W/m2 mean over 86,400 s, in MJ/m2
 constexpr double kMJPerLangley = 0.04184;   // a calorie per cm2
 constexpr double kMJPerKilowattDay = 86.4;
@@ -689,9 +689,9 @@ constexpr double kMJPerKilowattDay = 86.4;
 double in_program_units(Unit unit, double v) {
     switch (unit) {
     case Unit::C:
-        return v * 9.0 / 5.0 + 32.0;
+        return celsius_to_fahrenheit(v);
     case Unit::MM:
-        return v / kMillimetresPerCm / CM_PER_INCH;
+        return mm_to_in(v);
     case Unit::W_M2:
         return v * kMJPerWattDay;
     case Unit::KW_M2:
@@ -911,14 +911,14 @@ std::string temperatures_implausible(const WeatherTable& table, const DailyBlock
     std::vector<Reading> readings;
     const bool c = table.temperature_in_c;
     if (!table.temperature_unit_stated)
-        readings.push_back({msg::IMPORT_FIX_METRIC, [](double v) { return v * 1.8 + 32.0; }});
+        readings.push_back({msg::IMPORT_FIX_METRIC, [](double v) { return celsius_to_fahrenheit(v); }});
     if (!table.scale_stated) {
         readings.push_back(c ? Reading{msg::IMPORT_FIX_TENTHS,
-                                       [](double v) { return (v - 32.0) / 10.0 + 32.0; }}
+                                       [](double v) { return celsius_to_fahrenheit(fahrenheit_to_celsius(v) / 10.0); }}
                              : Reading{msg::IMPORT_FIX_TENTHS, [](double v) { return v / 10.0; }});
         if (!table.temperature_unit_stated)
             readings.push_back(
-                {msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return v / 10.0 * 1.8 + 32.0; }});
+                {msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return celsius_to_fahrenheit(v / 10.0); }});
     }
     const Reading* best = nullptr;
     double best_off = OTHER_READING_FITS_F;
@@ -961,11 +961,11 @@ std::string rain_implausible(const WeatherTable& table) {
     const WeatherDay* ignored = nullptr;
     std::vector<Reading> readings;
     if (!table.water_unit_stated && !table.water_in_mm)
-        readings.push_back({msg::IMPORT_FIX_METRIC, [](double v) { return v / 25.2; }});
+        readings.push_back({msg::IMPORT_FIX_METRIC, [](double v) { return mm_to_in(v); }});
     if (!table.scale_stated) {
         readings.push_back({msg::IMPORT_FIX_TENTHS, [](double v) { return v / 10.0; }});
         if (!table.water_unit_stated && !table.water_in_mm)
-            readings.push_back({msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return v / 252.0; }});
+            readings.push_back({msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return mm_to_in(v / 10.0); }});
     }
     const char* fix = msg::IMPORT_FIX_NONE;
     for (const Reading& reading : readings) {
@@ -1529,11 +1529,10 @@ struct Reader {
     }
 
     static long minute_number(const Row& row) {
-        long days = 0;
-        for (int y = 1900; y < row.stamp.year; ++y) days += days_in_year(y);
-        for (int m = 1; m < row.stamp.first; ++m) days += days_in_month(row.stamp.year, m - 1);
-        days += row.stamp.second;
-        return days * 24 * 60 + std::max(row.stamp.minutes, 0);
+        const long day = day_number(date_to_yyddd(static_cast<int16_t>(row.stamp.year % 100),
+                                                  static_cast<int16_t>(row.stamp.first - 1),
+                                                  static_cast<int16_t>(row.stamp.second)));
+        return day * 24 * 60 + std::max(row.stamp.minutes, 0);
     }
 
     void combine(const std::vector<const Row*>& day_rows, WeatherDay* day) const {

@@ -63,8 +63,13 @@ std::string quoted(const std::string& word) {
     return q + "'";
 }
 
-std::string formatted(const char* format, const std::string& value) {
-    return format_text(format, value.c_str());
+// The outlook object of the first season of a JSON run.
+QJsonObject first_outlook(const std::string& json) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+        .object()["seasons"]
+        .toArray()[0]
+        .toObject()["outlook"]
+        .toObject();
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -117,7 +122,21 @@ struct Output {
     double trigger_pct = NAN;
 };
 
-std::vector<Output> parse_json(const std::string& text) {
+// Metric outputs name their units in their columns and keys.
+struct UnitNames {
+    const char *rain, *tmin, *tmax, *irr, *deficit;
+};
+constexpr UnitNames US_NAMES = {"rain_in", "tmin_f", "tmax_f", "irr_in", "deficit_in"};
+// Metric JSON rows take their temperatures from the model's inputs, tmin_c and tmax_c.
+constexpr UnitNames METRIC_NAMES = {"rain_mm", "tmin_c", "tmax_c", "irr_mm", "deficit_mm"};
+
+std::string csv_header(const UnitNames& n) {
+    return format_text("file,date,yyddd,kind,%s,%s,%s,%s,cover,solar_mj,soil_water_pct,fraction,"
+                       "state,trigger_pct,due,%s",
+                       n.rain, n.tmin, n.tmax, n.irr, n.deficit);
+}
+
+std::vector<Output> parse_json(const std::string& text, const UnitNames& n = US_NAMES) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
@@ -133,15 +152,15 @@ std::vector<Output> parse_json(const std::string& text) {
             x.date = row["date"].toString().toStdString();
             x.yyddd = row["yyddd"].toInt();
             x.kind = row["kind"].toString().toStdString();
-            x.rain = row["rain_in"].toDouble();
-            x.tmin = row["tmin_f"].toDouble();
-            x.tmax = row["tmax_f"].toDouble();
-            x.irr = row["irr_in"].toDouble();
+            x.rain = row[n.rain].toDouble();
+            x.tmin = row[n.tmin].toDouble();
+            x.tmax = row[n.tmax].toDouble();
+            x.irr = row[n.irr].toDouble();
             x.cover = row["cover"].toString().toStdString()[0];
             x.percent = row["soil_water_pct"].isNull() ? -1 : row["soil_water_pct"].toInt();
             x.fraction = row["fraction"].isNull() ? NAN : row["fraction"].toDouble();
             x.state = row["state"].toString().toStdString();
-            x.deficit = row["deficit_in"].isNull() ? NAN : row["deficit_in"].toDouble();
+            x.deficit = row[n.deficit].isNull() ? NAN : row[n.deficit].toDouble();
             x.tmin_c = row["tmin_c"].toDouble();
             x.tmax_c = row["tmax_c"].toDouble();
             x.water_cm = row["water_cm"].toDouble();
@@ -181,12 +200,11 @@ std::vector<std::string> split_csv_line(const std::string& line) {
     return fields;
 }
 
-std::vector<Output> parse_csv(const std::string& text) {
+std::vector<Output> parse_csv(const std::string& text, const UnitNames& n = US_NAMES) {
     std::istringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
-                    "soil_water_pct,fraction,state,trigger_pct,due,deficit_in");
+    EXPECT_EQ(line, csv_header(n));
     std::vector<Output> seasons;
     while (std::getline(in, line)) {
         const std::vector<std::string> f = split_csv_line(line);
@@ -292,15 +310,16 @@ class CliTest : public ::testing::Test {
 
     // The three formats of one call.
     void run_all_formats(const std::vector<std::string>& args, std::vector<Output>* table,
-                         std::vector<Output>* csv, std::vector<Output>* json) {
+                         std::vector<Output>* csv, std::vector<Output>* json,
+                         const UnitNames& names = US_NAMES) {
         for (const char* format : {"table", "csv", "json"}) {
             std::vector<std::string> a = {"--data", DATA.string(), "--format", format};
             a.insert(a.end(), args.begin(), args.end());
             const RunResult r = run(a);
             ASSERT_EQ(r.status, 0) << r.err;
             if (format[0] == 't') *table = parse_table(r.out);
-            if (format[0] == 'c') *csv = parse_csv(r.out);
-            if (format[0] == 'j') *json = parse_json(r.out);
+            if (format[0] == 'c') *csv = parse_csv(r.out, names);
+            if (format[0] == 'j') *json = parse_json(r.out, names);
         }
     }
 
@@ -308,8 +327,18 @@ class CliTest : public ::testing::Test {
     fs::path previous_;
 };
 
-void expect_same_rows(const Output& a, const Output& b, const char* what) {
+// How far two outputs' numbers may be apart: what their formats print.
+struct Tolerance {
+    double water, temp, fraction, deficit;
+};
+
+// The same days in `b` as in `a`, b's amounts and temperatures converted from
+// a's US units to metric when `metric` (the program's inch, 25.2 mm), each
+// within the tolerance; the rest equal.
+void expect_rows(const Output& a, const Output& b, bool metric, Tolerance t, const char* what) {
     SCOPED_TRACE(what);
+    const double per_inch = metric ? 25.2 : 1.0;
+    auto temperature = [metric](double f) { return metric ? (f - 32.0) * 5.0 / 9.0 : f; };
     EXPECT_EQ(a.file, b.file);
     EXPECT_EQ(a.due, b.due);
     EXPECT_NEAR(a.trigger_pct, b.trigger_pct, 0.01);
@@ -320,22 +349,28 @@ void expect_same_rows(const Output& a, const Output& b, const char* what) {
         SCOPED_TRACE(x.date);
         EXPECT_EQ(x.date, y.date);
         EXPECT_EQ(x.kind, y.kind);
-        EXPECT_NEAR(x.rain, y.rain, 0.005);
-        EXPECT_EQ(x.tmin, y.tmin);
-        EXPECT_EQ(x.tmax, y.tmax);
-        EXPECT_NEAR(x.irr, y.irr, 0.005);
+        EXPECT_NEAR(y.rain, x.rain * per_inch, t.water);
+        EXPECT_NEAR(y.tmin, temperature(x.tmin), t.temp);
+        EXPECT_NEAR(y.tmax, temperature(x.tmax), t.temp);
+        EXPECT_NEAR(y.irr, x.irr * per_inch, t.water);
         EXPECT_EQ(x.cover, y.cover);
         EXPECT_EQ(x.percent, y.percent);
         if (std::isnan(y.fraction))
             EXPECT_TRUE(std::isnan(x.fraction));
         else
-            EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
+            EXPECT_NEAR(x.fraction, y.fraction, t.fraction);
         EXPECT_EQ(x.state, y.state);
         EXPECT_EQ(std::isnan(x.deficit), std::isnan(y.deficit));
         if (!std::isnan(x.deficit)) {
-            EXPECT_NEAR(x.deficit, y.deficit, 0.0051); // the table shows two decimals
+            EXPECT_NEAR(y.deficit, x.deficit * per_inch, t.deficit);
         }
     }
+}
+
+// Two formats of one run: the table shows four decimals of the fraction and
+// two of the deficit.
+void expect_same_rows(const Output& a, const Output& b, const char* what) {
+    expect_rows(a, b, false, {0.005, 0.0, 5e-5, 0.0051}, what);
 }
 
 } // namespace
@@ -433,6 +468,115 @@ TEST_F(CliTest, WholeRunsMatchTheReferenceCsv) {
     EXPECT_EQ(seasons, 3);
 }
 
+// --units metric: each bundled season's every day in every format, against
+// the US output of the same run (which the reference CSVs hold byte for byte).
+TEST_F(CliTest, MetricOutputsAreTheUsOutputsConverted) {
+    std::ifstream list(fs::path(DEWLET_TEST_DATA_DIR) / "runs" / "seasons.txt");
+    int seasons = 0;
+    for (std::string season, today; list >> season >> today; ++seasons) {
+        SCOPED_TRACE(season);
+        const std::vector<std::string> us_args = {"--today", today, (DATA / season).string()};
+        std::vector<std::string> metric_args = us_args;
+        metric_args.insert(metric_args.begin(), {"--units", "metric"});
+        std::vector<Output> table, csv, json, metric_table, metric_csv, metric_json;
+        run_all_formats(us_args, &table, &csv, &json);
+        run_all_formats(metric_args, &metric_table, &metric_csv, &metric_json, METRIC_NAMES);
+        ASSERT_EQ(metric_table.size(), 1u);
+        ASSERT_EQ(metric_csv.size(), 1u);
+        ASSERT_EQ(metric_json.size(), 1u);
+        // Printed: mm and deg C to a tenth against hundredths of an inch and
+        // whole deg F; the deficit in mm with one decimal fewer than inches.
+        expect_rows(table[0], metric_table[0], true, {0.0501, 0.0501, 0.0, 0.18}, "table");
+        expect_rows(csv[0], metric_csv[0], true, {0.0501, 0.0501, 0.0, 0.0182}, "csv");
+        // The JSON temperatures are the model's own inputs.
+        expect_rows(json[0], metric_json[0], true, {0.0501, 1e-5, 0.0, 0.0019}, "json");
+
+        const RunResult text = run({"--data", DATA.string(), "--units", "metric", "--today",
+                                    today, (DATA / season).string()});
+        EXPECT_TRUE(contains(text.out, "\n                       (mm)   (C)   (C)  (mm)         (%)"
+                                       "             (mm)\n"))
+            << text.out;
+        EXPECT_TRUE(contains(text.out, "\ntrigger: ")) << "the trigger as it is";
+        EXPECT_FALSE(contains(text.out, " in rain")) << text.out;
+    }
+    EXPECT_EQ(seasons, 3);
+}
+
+// The outlook, the summaries and the chart in metric: mm first, inches after;
+// keys that name their unit; the same dates, statuses and settings.
+TEST_F(CliTest, MetricOutlookSummaryAndChart) {
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-07-08"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const QJsonObject us = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                       with({"--format", "json", summer})))
+                               .object()["seasons"]
+                               .toArray()[0]
+                               .toObject();
+    const QJsonObject metric =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(with({"--units", "metric", "--format", "json", summer})))
+            .object()["seasons"]
+            .toArray()[0]
+            .toObject();
+    const QJsonObject o = metric["outlook"].toObject();
+    const double refill_mm = o["refill_mm"].toDouble(), refill_in = o["refill_in"].toDouble();
+    EXPECT_EQ(refill_mm, us["outlook"].toObject()["refill_mm"].toDouble());
+    char sentence[200];
+    std::snprintf(sentence, sizeof sentence,
+                  "irrigation due on 2026-07-14 (predicted), in 6 days: about %.0f mm (%.1f in) "
+                  "refills the 100.8 cm management depth, counted to 125 cm (49.6 in) in whole "
+                  "model layers; ",
+                  refill_mm, refill_in);
+    EXPECT_EQ(o["text"].toString().toStdString().rfind(sentence, 0), 0u) << sentence;
+    const QJsonObject so_far = o["season_so_far"].toObject();
+    const QJsonObject us_so_far = us["outlook"].toObject()["season_so_far"].toObject();
+    EXPECT_NEAR(so_far["rain_mm"].toDouble(), us_so_far["rain_in"].toDouble() * 25.2, 0.05);
+    EXPECT_NEAR(so_far["irrigation_mm"].toDouble(), us_so_far["irrigation_in"].toDouble() * 25.2,
+                0.05);
+    EXPECT_FALSE(so_far.contains("rain_in"));
+    EXPECT_EQ(metric["temp_offset_c"].toDouble(), 0.0);
+    EXPECT_FALSE(metric.contains("temp_offset_f"));
+    const QJsonObject hot = o["scenarios"].toArray()[0].toObject();
+    EXPECT_EQ(hot["setting"].toString(), "sunny, hot");
+    EXPECT_EQ(hot["temp_offset_c"].toDouble(), 5.6);
+    EXPECT_EQ(hot["due"], us["outlook"].toObject()["scenarios"].toArray()[0].toObject()["due"]);
+    for (const char* key : {"rain_in", "tmin_f", "tmax_f", "irr_in", "deficit_in"})
+        EXPECT_FALSE(metric["rows"].toArray()[0].toObject().contains(key)) << key;
+
+    std::istringstream csv(with({"--units", "metric", "--summary", "--format", "csv", summer}));
+    std::string header, line;
+    std::getline(csv, header);
+    std::getline(csv, line);
+    EXPECT_EQ(header, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_mm,"
+                      "refill_in,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
+                      "last_observed,days_without_data,days_below_observed,days_below_predicted,"
+                      "depth_cm,counted_to_cm");
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), 21u) << line;
+    EXPECT_EQ(fields[8], format_text("%.1f", refill_mm));
+    EXPECT_EQ(fields[9], format_text("%.3f", refill_in));
+    EXPECT_EQ(fields[19], "100.8");
+    EXPECT_EQ(fields[20], "125.0");
+
+    const std::string table = with({"--units", "metric", "--summary", summer});
+    EXPECT_TRUE(contains(table, format_text(" %6.1f ", refill_mm))) << table;
+
+    with({"--units", "metric", "--chart", "summer.svg", summer});
+    const std::string svg = read_whole("summer.svg");
+    EXPECT_TRUE(contains(svg, "Rain and irrigation (mm)"));
+    EXPECT_FALSE(contains(svg, "(inches)"));
+    EXPECT_TRUE(contains(svg, format_text("due: about %.0f mm (%.1f in)", refill_mm, refill_in)));
+    with({"--chart", "summer-us.svg", summer});
+    EXPECT_TRUE(contains(read_whole("summer-us.svg"), "Rain and irrigation (inches)"));
+}
+
 // Two-digit years above 94 are 19xx, 94 and below 20xx, in every date printed.
 TEST_F(CliTest, DatesTakeTheCenturyFromThePivot) {
     const struct {
@@ -463,10 +607,12 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     const std::vector<Output> table = parse_table(r.out);
     ASSERT_EQ(table.size(), 1u);
     ASSERT_FALSE(table[0].due.empty());
-    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + ", in ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + " (predicted), in "))
+        << r.out;
 
     // The model does not simulate day 366, whose row has no soil water at all;
-    // a soil below the trigger on day 365 is still overdue then, refilled today.
+    // a soil below the trigger on day 365 is still overdue then, refilled
+    // today, but the row carries no due mark.
     r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "json",
              (DATA / "LEAP.MGT").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -479,8 +625,77 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     EXPECT_TRUE(std::isnan(last.fraction));
     EXPECT_EQ(last.percent, -1);
     EXPECT_EQ(last.state, "");
-    EXPECT_EQ(leap[0].due, "2024-12-31");
-    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\"")) << r.out.substr(r.out.size() - 2000);
+    EXPECT_EQ(leap[0].due, "");
+    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\", ")) << r.out.substr(r.out.size() - 2000);
+    EXPECT_TRUE(contains(r.out, "\"due\": \"2024-12-31\", \"days_until_due\": 0"));
+    r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "csv",
+             (DATA / "LEAP.MGT").string()});
+    const std::vector<Output> leap_csv = parse_csv(r.out);
+    ASSERT_EQ(leap_csv.size(), 1u);
+    for (const Row& row : leap_csv[0].rows) EXPECT_FALSE(row.due) << row.date;
+}
+
+// Settings sharing the earliest or the latest due day are all named, or
+// counted: SUMMER on 8 July with a hand-edited trigger of 0.5035.
+// A season file with more layer lines than its NLAYR runs on NLAYR layers, as
+// the file format reads it, with a warning naming the file and the counts.
+TEST_F(CliTest, LayerLinesBeyondNlayrAreWarnedOfAndNotRead) {
+    const std::string summer = read_whole(DATA / "SUMMER.MGT");
+    const std::string ten = "\n    10  0.13", eight_layers = "\n     8  0.13";
+    const std::size_t count = summer.find(ten);
+    ASSERT_NE(count, std::string::npos);
+    std::string season = summer;
+    season.replace(count, ten.size(), eight_layers);
+    std::ofstream("EIGHT.MGT", std::ios::binary) << season;
+    std::string eight = summer.substr(0, summer.find("\n   175 "));
+    eight.replace(count, ten.size(), eight_layers);
+    std::ofstream("EIGHT_ONLY.MGT", std::ios::binary) << eight << "\n";
+    const RunResult r = run(
+        {"--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "EIGHT.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, format_text(msg::EXTRA_LAYER_LINES, "EIGHT.MGT", 10, 8, 8) + "\n");
+    const RunResult only = run(
+        {"--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "EIGHT_ONLY.MGT"});
+    ASSERT_EQ(only.status, 0) << only.err;
+    EXPECT_EQ(only.err, "");
+    std::string same = only.out;
+    for (std::size_t at; (at = same.find("EIGHT_ONLY.MGT")) != std::string::npos;)
+        same.replace(at, 14, "EIGHT.MGT");
+    EXPECT_EQ(r.out, same);
+}
+
+TEST_F(CliTest, SummaryNamesEverySettingThatTies) {
+    std::string season = read_whole(DATA / "SUMMER.MGT");
+    season.replace(season.find("100.80  0.50 "), 13, "100.80 0.5035 ");
+    std::ofstream("TIE.MGT", std::ios::binary) << season;
+    RunResult r = run({"--data", DATA.string(), "--today", "2026-07-08", "--summary", "--format",
+                       "csv", "TIE.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream csv(r.out);
+    std::string line;
+    std::getline(csv, line);
+    std::getline(csv, line);
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), 21u) << line;
+    EXPECT_EQ(fields[10], "2026-07-13");
+    EXPECT_EQ(fields[11], "sunny, hot / sunny, mild / sunny, cold");
+    EXPECT_EQ(fields[12], "2026-07-14");
+    EXPECT_EQ(fields[13], "6 settings");
+
+    r = run({"--data", DATA.string(), "--today", "2026-07-08", "--format", "json", "TIE.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject outlook = first_outlook(r.out);
+    const QJsonArray scenarios = outlook["scenarios"].toArray();
+    const QJsonArray latest = outlook["latest_tied"].toArray();
+    ASSERT_EQ(latest.size(), 6);
+    for (const QJsonValue& name : latest) {
+        int due_then = 0;
+        for (const QJsonValue& setting : scenarios)
+            if (setting.toObject()["setting"] == name)
+                due_then += setting.toObject()["due"].toString() == "2026-07-14";
+        EXPECT_EQ(due_then, 1) << name.toString().toStdString();
+    }
+    EXPECT_EQ(outlook["earliest_tied"].toArray().size(), 3);
 }
 
 TEST_F(CliTest, PredictionSettingsChangeOnlyThePredictedDays) {
@@ -567,19 +782,24 @@ TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
     struct Case {
         std::string data;
         std::string file;
-        std::string first_message; // the reader's own, before "Invalid format - %s"
+        std::string first_message; // the reader's own, before "Invalid format - %s: %s"
+        std::string reason;        // after it
     } cases[] = {
-        {DATA.string(), bad, ""},
+        {DATA.string(), bad, "",
+         format_text(msg::MGT_BAD_LAYER_LINE, 3, "    30 0.100 dry 0.400 0.215 55.20 1.540...")},
         {DATA.string(), missing,
-         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT))},
+         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT)),
+         msg::MGT_NOT_OPENED},
         {"empty", summer,
-         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT))},
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT)),
+         format_text(msg::MGT_SITE_NOT_LOADED, "Cedar Hollow")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const RunResult r =
             run({"--data", c.data, "--format", "json", c.file, (DATA / "SPRING.MGT").string()});
-        const std::string invalid = formatted(msg::INVALID_FORMAT, c.file);
+        const std::string invalid =
+            format_text(msg::INVALID_FORMAT, c.file.c_str(), c.reason.c_str());
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(contains(r.err, invalid)) << r.err;
         if (!c.first_message.empty()) {
@@ -629,21 +849,34 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     csv_args.insert(csv_args.begin(), {"--format", "csv"});
     RunResult r = run(csv_args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, formatted(msg::INVALID_FORMAT, files[2]))) << r.err;
+    EXPECT_TRUE(contains(r.err, "Invalid format - " + files[2] + ": layer line 3")) << r.err;
     EXPECT_TRUE(contains(r.err, "cannot run: the management depth must be greater than 0"));
     std::istringstream csv(r.out);
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
-                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason");
+                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
+                    "last_observed,days_without_data,days_below_observed,days_below_predicted,"
+                    "depth_in,counted_to_in");
     std::vector<std::vector<std::string>> lines;
     while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(lines[i].size(), 15u);
+        ASSERT_EQ(lines[i].size(), 21u);
         EXPECT_EQ(lines[i][5], statuses[i]);
     }
+    // What each rests on: SUMMER has weather to today, SPRING none in its 80
+    // days, LEAP to 21 January 2024; the 40 in (100.8 cm) of SUMMER are
+    // counted to 125 cm, and the depth of a season that cannot run is not known.
+    const std::vector<std::vector<std::string>> basis = {
+        {"2026-07-08", "0", "0", "0", "40.000", "49.603"},
+        {"", "80", "0", "32", "30.000", "30.556"},
+        {"2024-01-21", "899", "0", "342", "20.000", "22.619"},
+        {"", "80", "0", "0", "", ""},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 15, lines[i].end()), basis[i]) << i;
     EXPECT_EQ(lines[0][0], files[0]);
     EXPECT_EQ(lines[0][2], "IB00000005");
     EXPECT_EQ(lines[0][3], "2026-05-10");
@@ -656,11 +889,7 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     const RunResult full = run({"--data", DATA.string(), "--today", "2026-07-08", "--format",
                                 "json", files[0]});
     ASSERT_EQ(full.status, 0) << full.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(full.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(full.out);
     EXPECT_EQ(lines[0][6], outlook["due"].toString().toStdString());
     EXPECT_EQ(std::stoi(lines[0][7]), outlook["days_until_due"].toInt());
     EXPECT_NEAR(std::stod(lines[0][8]), outlook["refill_in"].toDouble(), 0.0005);
@@ -674,9 +903,13 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     EXPECT_EQ(doc.object()["schema_version"].toInt(), 2);
     const QJsonArray summary = doc.object()["summary"].toArray();
     ASSERT_EQ(summary.size(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(summary[i].toObject()["outlook"].toObject()["status"].toString().toStdString(),
-                  statuses[i]);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject o = summary[i].toObject()["outlook"].toObject();
+        EXPECT_EQ(o["status"].toString().toStdString(), statuses[i]);
+        EXPECT_EQ(o["last_observed"].toString().toStdString(), basis[i][0]);
+        EXPECT_EQ(o["days_without_data"].toInt(), std::stoi(basis[i][1]));
+        EXPECT_EQ(o["rests_on_predicted"].toBool(), i == 0 || i == 1);
+    }
 
     r = run(args);
     EXPECT_EQ(r.status, 1);
@@ -805,9 +1038,14 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"--cover", "foggy", summer}, "--cover must be one of"},
         {{"--temp", "warm", summer}, "--temp must be one of"},
         {{"--format", "xml", summer}, "--format must be one of"},
+        {{"--units", "imperial", summer}, "--units must be one of"},
         {{"--today", "2026-02-29", summer}, "--today must be a date"},
         {{"--today", "2024-13-01", summer}, "--today must be a date"},
         {{"--today", "26-01-01", summer}, "--today must be a date"},
+        // Only the years two-digit years stand for, else the date would fold.
+        {{"--today", "1994-12-31", summer}, "--today must be a date YYYY-MM-DD from 1995 to 2094"},
+        {{"--today", "2095-01-01", summer}, "--today must be a date YYYY-MM-DD from 1995 to 2094"},
+        {{"--today", "1900-01-01", summer}, "from 1995 to 2094 (the years a two-digit year"},
         {{"--chart", "out.jpg", summer}, "--chart must name"},
         {{"--chart-size", "50x50", summer}, "--chart-size must be"},
         {{"--chart-size", "640x", summer}, "--chart-size must be"},
@@ -821,6 +1059,12 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
         EXPECT_TRUE(contains(r.err, "usage: dewlet-run")) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+    for (const char* edge : {"1995-01-01", "2094-12-31"}) {
+        const RunResult r = run({"--data", DATA.string(), "--today", edge, "--summary", "--format",
+                                 "json", summer});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, std::string("\"today\": \"") + edge + "\"")) << r.out;
     }
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -967,11 +1211,7 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
     RunResult r = run({"--data", DATA.string(), "--today", "2026-06-01", "--format", "json",
                        spring});
     ASSERT_EQ(r.status, 0) << r.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(r.out);
     ASSERT_FALSE(outlook["all_agree"].toBool());
     r = run({"--data", DATA.string(), "--today", "2026-06-01", "--chart", "spring.svg", spring});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -984,6 +1224,16 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
         "nine settings: due " + outlook["earliest"].toObject()["due"].toString().toStdString() +
         " to " + outlook["latest"].toObject()["due"].toString().toStdString();
     EXPECT_TRUE(contains(svg, range)) << range;
+    // What it rests on, in the title and the legend.
+    EXPECT_TRUE(contains(svg, "no weather entered yet, so this rests on predicted days"));
+    EXPECT_TRUE(contains(svg, "observed: none entered"));
+    EXPECT_TRUE(contains(svg, "predicted, no rain"));
+    r = run({"--data", DATA.string(), "--today", "2026-12-25", "--chart", "summer.svg",
+             (DATA / "SUMMER.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string summer = read_whole("summer.svg");
+    EXPECT_TRUE(contains(summer, "weather entered to 2026-07-08 (170 days ago)"));
+    EXPECT_TRUE(contains(summer, "observed to 2026-07-08"));
 }
 
 // Near 31 December the due line's label turns to the left of the line
@@ -1280,7 +1530,6 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
-        {{"--units=us", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--dry-run", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--missing", "x", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},

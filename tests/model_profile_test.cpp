@@ -31,7 +31,8 @@ struct ThreeLayers {
     int32_t PLDAY = 120;
 
     RunProfile profile() const {
-        return RunProfile{NLAYR, SLB, SDUL, SLLL, SSAT, RWUCN, SSKS, SWCX, InitSW, IRDEP, PHYL, PLDAY};
+        return RunProfile{
+            {NLAYR, SLB, SDUL, SLLL, SSAT, RWUCN, SSKS, SWCX, InitSW}, IRDEP, PHYL, PLDAY};
     }
 };
 
@@ -52,10 +53,12 @@ TEST(ProfileRules, EachFaultWithItsLayer) {
         {"bottom at the surface", [](ThreeLayers& p) { p.SLB[1] = 0.0f; }, ProfileFault::BOTTOM, 1},
         {"bottom not a number", [](ThreeLayers& p) { p.SLB[1] = NAN; }, ProfileFault::BOTTOM, 1},
         {"DUL infinite", [](ThreeLayers& p) { p.SDUL[3] = INFINITY; }, ProfileFault::SOIL_VALUE, 3},
-        {"initial water NaN", [](ThreeLayers& p) { p.InitSW[2] = NAN; }, ProfileFault::SOIL_VALUE, 2},
+        {"initial water NaN", [](ThreeLayers& p) { p.InitSW[2] = NAN; }, ProfileFault::SOIL_VALUE,
+         2},
         {"conductivity NaN", [](ThreeLayers& p) { p.SWCX[1] = NAN; }, ProfileFault::SOIL_VALUE, 1},
         {"depth 0", [](ThreeLayers& p) { p.IRDEP = 0.0f; }, ProfileFault::MANAGEMENT_DEPTH, 0},
-        {"depth negative", [](ThreeLayers& p) { p.IRDEP = -5.0f; }, ProfileFault::MANAGEMENT_DEPTH, 0},
+        {"depth negative", [](ThreeLayers& p) { p.IRDEP = -5.0f; }, ProfileFault::MANAGEMENT_DEPTH,
+         0},
         {"depth NaN", [](ThreeLayers& p) { p.IRDEP = NAN; }, ProfileFault::MANAGEMENT_DEPTH, 0},
         {"phyllochron 0", [](ThreeLayers& p) { p.PHYL = 0.0f; }, ProfileFault::PHYLLOCHRON, 0},
         {"no available water in the depth",
@@ -64,7 +67,8 @@ TEST(ProfileRules, EachFaultWithItsLayer) {
              p.IRDEP = 7.0f;
          },
          ProfileFault::NO_AVAILABLE_WATER, 0},
-        {"planting before day 0", [](ThreeLayers& p) { p.PLDAY = -1; }, ProfileFault::PLANTING_DAY, 0},
+        {"planting before day 0", [](ThreeLayers& p) { p.PLDAY = -1; }, ProfileFault::PLANTING_DAY,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,11 +91,11 @@ TEST(ProfileRules, ManagedWaterCountsTheLayerThatPassesTheDepthWhole) {
         double available_cm;
     };
     const Case cases[] = {
-        {1.0f, 1, 2.0f, 0.4},      // inside the top layer: all of it
-        {15.0f, 3, 15.0f, 2.75},   // exactly three layers
-        {20.0f, 4, 26.0f, 4.4},    // the fourth passes 20 cm and counts whole
-        {45.0f, 6, 50.0f, 8.0},    // into the merged layer
-        {500.0f, 7, 60.0f, 9.5},   // deeper than the profile: all of it
+        {1.0f, 1, 2.0f, 0.4},    // inside the top layer: all of it
+        {15.0f, 3, 15.0f, 2.75}, // exactly three layers
+        {20.0f, 4, 26.0f, 4.4},  // the fourth passes 20 cm and counts whole
+        {45.0f, 6, 50.0f, 8.0},  // into the merged layer
+        {500.0f, 7, 60.0f, 9.5}, // deeper than the profile: all of it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.IRDEP);
@@ -99,7 +103,7 @@ TEST(ProfileRules, ManagedWaterCountsTheLayerThatPassesTheDepthWhole) {
         p.IRDEP = c.IRDEP;
         const ManagedWater water = managed_water(p.profile());
         EXPECT_EQ(water.layers, c.layers);
-        EXPECT_FLOAT_EQ(water.depth, c.depth);
+        EXPECT_FLOAT_EQ(water.layers_bottom_cm, c.depth);
         EXPECT_NEAR(water.dul_cm - water.ll_cm, c.available_cm, 1e-5);
     }
 }
@@ -112,11 +116,7 @@ TEST(ProfileRules, ManagedWaterIsWhatTheModelsFractionDividesBy) {
     p.IRDEP = 20.0f;
     ModelState s{};
     s.IRDEP = p.IRDEP;
-    float SWFRAC[367];
-    float SLB[4];
-    for (int L = 0; L <= 3; ++L) SLB[L] = p.SLB[L];
-    SOILINIT(s, SoilFile{3, SLB, p.SDUL, p.SLLL, p.SSAT, p.RWUCN, p.SSKS, p.SWCX, p.InitSW}, 0.0f,
-             SWFRAC);
+    SOILINIT(s, p.profile().soil, 0.0f, nullptr);
     const ManagedWater water = managed_water(p.profile());
     float sw = 0.0f;
     for (int L = 1; L <= water.layers; ++L) sw = sw + s.SW[L] * s.DLAYR[L];

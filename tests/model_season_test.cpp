@@ -1,6 +1,7 @@
-// The season loop and the entry: thermal time and leaf area, a whole season on
-// a realistic profile (its water balance closes every day), repeatability, the
-// report, and the inputs the model refuses.
+// The season loop, the engine and the entry: thermal time and leaf area, a
+// whole season on a realistic profile (its water balance closes every day),
+// the engine stepped, copied, restored and given measured water, repeatability,
+// the report, and the inputs the model refuses.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/engine.h"
 #include "model/messages.h"
 #include "model/season.h"
 #include "model/soilinit.h"
@@ -131,17 +133,40 @@ struct Season {
                 SSAT.data(), SRAD.data(), TMAX.data(), TMIN.data());
     }
 
+    EngineInputs inputs() const {
+        return EngineInputs{
+            .profile = {.soil = {NLAYR, SLB.data(), SDUL.data(), SLLL.data(), SSAT.data(),
+                                 RWUCN.data(), SSKS.data(), SWCX.data(), InitSW.data()},
+                        .IRDEP = IRDEP,
+                        .PHYL = PHYL,
+                        .PLDAY = PLDAY},
+            .ELEV = ELEV,
+            .B = B,
+            .BSTMP = BSTMP,
+            .COK = COK,
+            .NAO = NAO,
+            .PLD = PLD,
+            .PNDMX = PNDMX,
+            .RDF1 = RDF1,
+            .RDF2 = RDF2,
+            .RLC = RLC,
+            .RPF1 = RPF1,
+            .RPF2 = RPF2,
+            .RTDEP = RTDEP,
+            .RUE = RUE};
+    }
+    DayWeather weather(int32_t d) const { return DayWeather{SRAD[d], TMAX[d], TMIN[d], WINP[d]}; }
+
     // The state the entry starts its first day from, built here by hand.
     ModelState start() {
         ModelState s{};
         s.BSTMP = BSTMP, s.B = B, s.COK = COK, s.PHYL = PHYL, s.NAO = NAO, s.PLD = PLD;
         s.RDF1 = RDF1, s.RDF2 = RDF2, s.RPF1 = RPF1, s.RPF2 = RPF2, s.RLC = RLC, s.RUE = RUE;
         s.IRDEP = IRDEP, s.PNDMX = PNDMX, s.RTDEP = RTDEP;
-        float swfrac[SLOTS];
         SOILINIT(s,
                  SoilFile{NLAYR, SLB.data(), SDUL.data(), SLLL.data(), SSAT.data(), RWUCN.data(),
                           SSKS.data(), SWCX.data(), InitSW.data()},
-                 ELEV, swfrac);
+                 ELEV, nullptr);
         return s;
     }
 };
@@ -187,6 +212,136 @@ TEST(Season, EntryRunsTheSeasonDayByDay) {
     EXPECT_EQ(season.RTDEP, s.RTDEP);
     EXPECT_GT(season.RTDEP, 100.0f);
     EXPECT_EQ(season.SLB[0], 0.0f);
+}
+
+// --- the engine ---
+
+namespace {
+
+// The engine stepped from where it stands to day 365: the fraction of each day.
+std::vector<float> run_out(Engine& engine, const Season& season) {
+    std::vector<float> fractions(SLOTS, 0.0f);
+    while (!engine.done()) {
+        const int32_t d = engine.next_day();
+        fractions[d] = engine.step(season.weather(d));
+    }
+    return fractions;
+}
+
+} // namespace
+
+TEST(Engine, StepsAsTheEntryRunsAndReportsOnlyWhenAsked) {
+    in_folder("engine", [] {
+        Season season, entry;
+        entry.run();
+        const std::string entry_report = file_text("wbmodel.out");
+        std::remove("wbmodel.out");
+
+        Engine engine;
+        ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+        EXPECT_EQ(file_text("wbmodel.out"), "");
+        EXPECT_EQ(engine.next_day(), season.PLDAY);
+        EXPECT_EQ(engine.root_depth(), season.RTDEP);
+        std::vector<float> fractions = run_out(engine, season);
+        for (int d = 0; d <= 365; ++d) ASSERT_EQ(fractions[d], entry.SWFRAC[d]) << d;
+        EXPECT_EQ(engine.fraction(), entry.SWFRAC[365]);
+        EXPECT_EQ(engine.root_depth(), entry.RTDEP);
+        EXPECT_EQ(engine.next_day(), 366);
+
+        ASSERT_EQ(engine.start(season.inputs(), LayerReport::APPEND).fault, ProfileFault::NONE);
+        EXPECT_EQ(file_text("wbmodel.out"), entry_report);
+    });
+}
+
+TEST(Engine, HoldsTheManagementDepthsLayersAndWater) {
+    Season season;
+    Engine engine;
+    ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+    const ManagedWater rules = managed_water(season.inputs().profile);
+    const ManagedWater held = engine.managed_water();
+    EXPECT_EQ(held.layers, rules.layers);
+    EXPECT_EQ(held.layers_bottom_cm, rules.layers_bottom_cm);
+    EXPECT_EQ(held.dul_cm, rules.dul_cm);
+    EXPECT_EQ(held.ll_cm, rules.ll_cm);
+    // IRDEP 45 cm: layers 2, 5, 8, 11, 14 and 17 cm thick, the sixth passing it.
+    EXPECT_EQ(held.layers, 6);
+    EXPECT_EQ(held.layers_bottom_cm, engine.layer_bottom(6));
+    EXPECT_EQ(engine.layers(), 10);
+    // Started at the drained upper limit: the fraction is 1 before the first day.
+    EXPECT_FLOAT_EQ(engine.fraction(), 1.0f);
+    float water = 0.0f;
+    for (int32_t L = 1; L <= held.layers; ++L)
+        water = water + engine.layer_water(L) * engine.layer_thickness(L);
+    EXPECT_EQ(water, held.dul_cm);
+}
+
+TEST(Engine, ACopyContinuesWithTheSameBitsAndRestoresTheState) {
+    Season season;
+    Engine engine;
+    ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+    while (engine.next_day() < 200) engine.step(season.weather(engine.next_day()));
+    const Engine copy = engine;
+    const std::vector<float> original = run_out(engine, season);
+
+    // Another day's weather on the copy's day changes what follows...
+    Engine branch = copy;
+    branch.step(DayWeather{25.0f, 35.0f, 20.0f, 6.0f});
+    const std::vector<float> wet = run_out(branch, season);
+    EXPECT_NE(wet[250], original[250]);
+    // ...and the copy, restored, gives the original's bits again.
+    engine = copy;
+    EXPECT_EQ(engine.next_day(), 200);
+    EXPECT_EQ(run_out(engine, season), original);
+    Season entry;
+    entry.run();
+    for (int d = 200; d <= 365; ++d) ASSERT_EQ(original[d], entry.SWFRAC[d]) << d;
+}
+
+TEST(Engine, MeasuredLayerWaterReplacesTheModelsAndTheFractionFollows) {
+    Season season;
+    Engine engine;
+    ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+    while (engine.next_day() < 180) engine.step(season.weather(engine.next_day()));
+    const Engine before = engine;
+
+    // Every layer of the management depth at its lower limit: fraction 0.
+    const ModelState& s = engine.state();
+    for (int32_t L = 1; L <= engine.managed_water().layers; ++L)
+        ASSERT_TRUE(engine.set_layer_water(L, s.LL[L]));
+    EXPECT_NEAR(engine.fraction(), 0.0f, 1e-6f);
+    EXPECT_EQ(engine.next_day(), 180); // the day is not stepped
+    const float dry_next = engine.step(season.weather(180));
+    Engine again = before;
+    EXPECT_LT(dry_next, again.step(season.weather(180)));
+
+    // What no layer can hold is refused and changes nothing.
+    engine = before;
+    const float kept = engine.layer_water(3);
+    const struct {
+        int32_t layer;
+        float water;
+    } refused[] = {{0, 0.2f}, {11, 0.2f},   {3, -0.01f}, {3, s.SAT[3] + 0.01f},
+                   {3, NAN},  {3, INFINITY}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.layer);
+        EXPECT_FALSE(engine.set_layer_water(r.layer, r.water));
+        EXPECT_EQ(engine.layer_water(3), kept);
+        EXPECT_EQ(engine.fraction(), before.fraction());
+    }
+    EXPECT_TRUE(engine.set_layer_water(3, s.SAT[3])); // saturated is a reading
+}
+
+TEST(Engine, RefusesWithTheReasonCodeAndNothingToStep) {
+    in_folder("engine_refused", [] {
+        Season season;
+        season.SLB[4] = 10.0f;
+        Engine engine;
+        const ProfileCheck verdict = engine.start(season.inputs(), LayerReport::NONE);
+        EXPECT_EQ(verdict.fault, ProfileFault::BOTTOM);
+        EXPECT_EQ(verdict.layer, 4);
+        EXPECT_TRUE(engine.done());
+        EXPECT_EQ(file_text("wbmodel.out"), "");
+    });
 }
 
 TEST(Season, TwoRunsGiveTheSameResultAndTwoEqualReports) {

@@ -42,8 +42,9 @@ Soil uniform_soil(float bottom) {
 
 ModelState initialised(Soil& soil, float ELEV = 0.0f) {
     ModelState s{};
-    float SWFRAC[367];
-    SOILINIT(s, soil.file(), ELEV, SWFRAC);
+    Report report;
+    SOILINIT(s, soil.file(), ELEV, &report);
+    report_append(report);
     return s;
 }
 
@@ -164,7 +165,7 @@ TEST(SoilInit, EvaporationParametersOfTheExampleProfile) {
     EXPECT_ABOUT(s.EVCOEF[3], 0.0059846);
     EXPECT_FLOAT_EQ(s.PA, 101.0f - 0.0107f * 300.0f);
     EXPECT_EQ(s.SWCON, 0.4f);
-    EXPECT_EQ(soil.SLB[0], 0.0f);
+    EXPECT_EQ(soil.SLB[0], -1.0f); // the caller's arrays are only read
 }
 
 TEST(SoilInit, TopLayerAtDul045IsScaledByExactly082) {
@@ -175,18 +176,14 @@ TEST(SoilInit, TopLayerAtDul045IsScaledByExactly082) {
     EXPECT_FLOAT_EQ(s.EVCOEF[1], unscaled * 0.82f);
 }
 
-TEST(SoilInit, ResetsTheResultAndTheDayState) {
+TEST(SoilInit, ResetsTheDayState) {
     Soil soil = uniform_soil(150.0f);
     ModelState s{};
     for (float& v : s.RLD) v = 9.0f;
     s.POND = 1.0f;
     s.CUMDTT = 500.0f;
     s.LROOT = 7;
-    float SWFRAC[367];
-    for (float& v : SWFRAC) v = 7.0f;
-    SOILINIT(s, soil.file(), 0.0f, SWFRAC);
-    for (int d = 0; d <= 365; ++d) ASSERT_EQ(SWFRAC[d], 0.0f) << d;
-    EXPECT_EQ(SWFRAC[366], 7.0f); // slot 366 is the caller's
+    SOILINIT(s, soil.file(), 0.0f, nullptr);
     for (int L = 1; L <= s.NL; ++L) EXPECT_EQ(s.RLD[L], 0.0f);
     EXPECT_EQ(s.POND, 0.0f);
     EXPECT_EQ(s.CUMDTT, 0.0f);

@@ -32,10 +32,9 @@ inline wbm::ModelState example_profile(float SW = 0.25f) {
     float SLB[] = {0.0f, 15.0f}, SDUL[] = {0.0f, 0.30f}, SLLL[] = {0.0f, 0.10f},
           SSAT[] = {0.0f, 0.45f}, RWUCN[] = {0.0f, 0.5f}, SSKS[] = {0.0f, 20.0f},
           SWCX[] = {0.0f, 5.0f}, InitSW[] = {0.0f, SW};
-    float SWFRAC[367];
     wbm::ModelState s{};
     wbm::SOILINIT(s, wbm::SoilFile{1, SLB, SDUL, SLLL, SSAT, RWUCN, SSKS, SWCX, InitSW}, 0.0f,
-                  SWFRAC);
+                  nullptr);
     return s;
 }
 

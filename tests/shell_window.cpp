@@ -206,6 +206,7 @@ TEST_F(ShellTest, MenuHoldsTheCommands) {
         {CMD_SETTINGS, "&Settings ..."},
         {CMD_WATER_BALANCE, "&Water Balance"},
         {CMD_OUTLOOK, "Irrigation &Outlook..."},
+        {CMD_METRIC_UNITS, "&Metric Units"},
     };
     for (const auto& [id, text] : items) EXPECT_EQ(menu_item_text(window, id), text) << id;
     for (UINT unused = 6; unused <= 12; ++unused) EXPECT_EQ(menu_item_text(window, unused), "");
@@ -235,9 +236,9 @@ TEST_F(ShellTest, MessageHookShowsTheBoxes) {
         EXPECT_FALSE(box.owned);
     }
     clear_recorded_message_boxes();
-    show_errorf(msg::INVALID_FORMAT, "/x/y.MGT");
+    show_errorf(msg::INVALID_FORMAT, "/x/y.MGT", "NLAYR is 25, below 0");
     ASSERT_EQ(recorded_message_boxes().size(), 1u);
-    EXPECT_EQ(recorded_message_boxes()[0].text, "Invalid format - /x/y.MGT");
+    EXPECT_EQ(recorded_message_boxes()[0].text, "Invalid format - /x/y.MGT: NLAYR is 25, below 0");
 }
 
 // ---------------------------------------------------------------- the About box
