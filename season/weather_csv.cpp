@@ -1024,6 +1024,7 @@ std::string implausible_weather(const WeatherTable& table, const DailyBlock& sit
 // A row as read: its stamp and values, in the program's units.
 struct Row {
     int line;
+    std::string date; // the date field as written, with the time field
     Stamp stamp;
     double value[ROLE_COUNT]; // by role; NaN = not given
     char cover;
@@ -1185,6 +1186,7 @@ struct Reader {
         }
         if (!parse_stamp(date, &row.stamp))
             return fail(format_text(msg::IMPORT_BAD_DATE, record.line, quoted(date).c_str()));
+        row.date = date;
         for (Role role : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR})
             if (!value(record, role, &row.value[role])) return false;
         if (!cover(record, &row.cover)) return false;
@@ -1211,7 +1213,7 @@ struct Reader {
         }
         if (row.cover == COVER_USER_SOLAR && !given(row.value[SOLAR]))
             return fail(format_text(msg::IMPORT_COVER_WITHOUT_SOLAR, record.line));
-        rows.push_back(row);
+        rows.push_back(std::move(row));
         *keep = true;
         return true;
     }
@@ -1443,7 +1445,7 @@ struct Reader {
         for (Row& row : rows) {
             int month, day;
             if (!date_of(row.stamp, day_first, &month, &day))
-                return fail(format_text(msg::IMPORT_BAD_DATE, row.line, stamp_text(row).c_str()));
+                return fail(format_text(msg::IMPORT_BAD_DATE, row.line, quoted(row.date).c_str()));
             row.stamp.first = month;
             row.stamp.second = day;
             row.stamp.open_order = row.stamp.day_first = false;
@@ -1451,9 +1453,6 @@ struct Reader {
         return true;
     }
 
-    std::string stamp_text(const Row& row) const {
-        return format_text("%d/%d/%d", row.stamp.first, row.stamp.second, row.stamp.year);
-    }
 
     // The rows made into days. A daily file: the last row of a repeated date
     // wins (a correction). A sub-daily one: each day's rows are combined, the

@@ -227,7 +227,7 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLineAndTheHeader) {
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-05-11,abc,70\n",
          at_header(format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "abc"), 1, kPlain)},
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-02-30,50,70\n",
-         at_header(format_text(msg::IMPORT_BAD_DATE, 3, "2/30/2026"), 1, kPlain)},
+         at_header(format_text(msg::IMPORT_BAD_DATE, 3, "2026-02-30"), 1, kPlain)},
         {"date,tmin,tmax\n2026.05.10,50,70\n",
          at_header(format_text(msg::IMPORT_BAD_DATE, 2, "2026.05.10"), 1, kPlain)},
         {"date,tmin,tmax\n2026-05-10 25:00,50,70\n",
