@@ -213,6 +213,8 @@ constexpr char IMPORT_MONTH_FIRST_BY_TODAY[] =
 constexpr char IMPORT_COMBINED[] = "Rows with a time of day, combined into days: %d rows, %d days";
 constexpr char IMPORT_END_STAMPS[] =
     "Rows stamped 00:00 belong to the day before (stamped at the end of their interval)";
+constexpr char IMPORT_END_STAMPS_FOUND[] =
+    "Rows stamped 00:00 belong to the day before: so read, every day has all its rows";
 // The column's name, its header and ", UNIT" (or nothing).
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
@@ -251,7 +253,8 @@ constexpr char RUNNER_USAGE[] =
     "  --scale          multiplies every value (0.1 for a file in tenths)\n"
     "  --solar          unit of a solar column whose header names none\n"
     "  --stamps         end: a row stamped 00:00 closes the day before (default for\n"
-    "                   a TOA5 file; sub-daily rows are combined into days)\n"
+    "                   a TOA5 file, or where only so every day is whole; sub-daily\n"
+    "                   rows are combined into days)\n"
     "  --missing        one more marker of a missing value\n"
     "A new day needs its low and high; days after today are refused; a file far from\n"
     "the site's normals in a way another unit or tenths fits is refused with the fix.\n"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "io/common.h"
@@ -1459,23 +1460,26 @@ struct Reader {
     // lowest low, the highest high, the sums of rain and irrigation, the mean
     // of solar radiation; a day with fewer rows than a whole day's is partial.
     bool make_days(bool sub_daily, std::string_view text) {
+        const double whole_day = sub_daily ? rows_per_day() : 1.0;
         bool end_stamps = options.stamps == Stamps::END;
-        if (options.stamps == Stamps::FROM_FILE)
-            end_stamps = text.substr(0, 6) == "\"TOA5\"" || text.substr(0, 5) == "TOA5,";
+        if (options.stamps == Stamps::FROM_FILE && sub_daily) {
+            // A logger's TOA5 file says its convention; a file whose days are
+            // all whole only when 00:00 closes the day shows it.
+            if (text.substr(0, 6) == "\"TOA5\"" || text.substr(0, 5) == "TOA5,") {
+                end_stamps = true;
+                result->notes.push_back(msg::IMPORT_END_STAMPS);
+            } else if (partial_days(true, whole_day) == 0 && partial_days(false, whole_day) > 0) {
+                end_stamps = true;
+                result->notes.push_back(msg::IMPORT_END_STAMPS_FOUND);
+            }
+        } else if (sub_daily && end_stamps) {
+            result->notes.push_back(msg::IMPORT_END_STAMPS);
+        }
         std::map<int, std::vector<const Row*>> by_day;
         for (Row& row : rows) {
-            int year = row.stamp.year, month = row.stamp.first, day = row.stamp.second;
-            if (end_stamps && row.stamp.minutes == 0) {
-                previous_day(&year, &month, &day);
-                row.stamp.minutes = 24 * 60;
-            }
-            row.stamp.first = month;
-            row.stamp.second = day;
-            row.stamp.year = year;
-            by_day[date_key(year, month, day)].push_back(&row);
+            row_day(&row, end_stamps);
+            by_day[date_key(row.stamp.year, row.stamp.first, row.stamp.second)].push_back(&row);
         }
-        if (sub_daily && end_stamps) result->notes.push_back(msg::IMPORT_END_STAMPS);
-        const double whole_day = sub_daily ? rows_per_day() : 1.0;
         int combined = 0;
         for (const auto& [key, day_rows] : by_day) {
             WeatherDay day{};
@@ -1507,6 +1511,28 @@ struct Reader {
             result->notes.push_back(format_text(msg::IMPORT_COMBINED, combined,
                                                 static_cast<int>(by_day.size())));
         return true;
+    }
+
+    // The stamp of a row moved to the day it belongs to: with end stamps,
+    // 00:00 is 24:00 of the day before.
+    static void row_day(Row* row, bool end_stamps) {
+        if (!end_stamps || row->stamp.minutes != 0) return;
+        previous_day(&row->stamp.year, &row->stamp.first, &row->stamp.second);
+        row->stamp.minutes = 24 * 60;
+    }
+
+    // How many days have rows missing under one reading of 00:00.
+    int partial_days(bool end_stamps, double whole_day) const {
+        std::map<int, std::set<int>> times; // the day's distinct stamps
+        for (Row row : rows) {
+            row_day(&row, end_stamps);
+            times[date_key(row.stamp.year, row.stamp.first, row.stamp.second)].insert(
+                row.stamp.minutes);
+        }
+        int partial = 0;
+        for (const auto& [key, stamps] : times)
+            partial += static_cast<double>(stamps.size()) < PARTIAL_SHARE * whole_day;
+        return partial;
     }
 
     // Rows per day of the file's most frequent step between stamps.

@@ -611,7 +611,6 @@ TEST_F(WeatherImportTest, ReadsTheStationFiles) {
     WeatherCsvOptions tenths = units(ImportUnits::METRIC);
     tenths.scale = 0.1;
     WeatherCsvOptions davis;
-    davis.stamps = Stamps::END;
     davis.solar = SolarUnits::W_M2;
     const Case cases[] = {
         {"open-meteo-daily.csv", "", {}, 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f},
@@ -619,8 +618,9 @@ TEST_F(WeatherImportTest, ReadsTheStationFiles) {
         {"open-meteo-hourly.csv", "", {}, 1, {50, 73, 0.13f, 0.0f, 'I', 22.54f},
          format_text(msg::IMPORT_COMBINED, 24, 1)},
         {"toa5-daily.dat", "", {}, 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f}, msg::IMPORT_END_STAMPS},
+        // Stamped at the end of each half hour, from 12:30a to 12:00a.
         {"davis-30min.txt", msg::IMPORT_FIX_SOLAR_EITHER, davis, 1,
-         {51, 82, 0.32f, 0.0f, 'I', 21.97f}, format_text(msg::IMPORT_COMBINED, 48, 1)},
+         {51, 82, 0.32f, 0.0f, 'I', 21.97f}, msg::IMPORT_END_STAMPS_FOUND},
         {"mesonet-daily.csv", "", {}, 2, {50, 71, 0.25f, 0.0f, 'I', 24.5f},
          format_text(msg::IMPORT_COLUMN, "date", "day", "", "")},
         {"ghcn-daily.csv", msg::IMPORT_FIX_METRIC_TENTHS, tenths, 2,
