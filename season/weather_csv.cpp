@@ -369,6 +369,7 @@ struct ColumnFinder {
     WeatherTable* result;
     Columns columns;
     std::vector<bool> taken = std::vector<bool>(headers.size(), false);
+    std::string two_temperatures = {}; // two columns of temperature alone: why they cannot be read
 
     std::string header(int index) const { return trimmed(headers[static_cast<std::size_t>(index)]); }
 
@@ -463,11 +464,19 @@ struct ColumnFinder {
                     unused[i] = true;
                     continue;
                 } else {
-                    result->error = format_text(msg::IMPORT_TWO_COLUMNS, kRoleName[r.role],
-                                                header(column.index).c_str(), column.index + 1,
-                                                trimmed(headers[i]).c_str(), static_cast<int>(i + 1),
-                                                kRoleName[r.role], column.index + 1);
-                    return false;
+                    const std::string two = format_text(
+                        msg::IMPORT_TWO_COLUMNS, kRoleName[r.role], header(column.index).c_str(),
+                        column.index + 1, trimmed(headers[i]).c_str(), static_cast<int>(i + 1),
+                        kRoleName[r.role], column.index + 1);
+                    // A temperature column counts only where a sub-daily file has no low
+                    // and high, which the rows tell: see describe().
+                    if (r.role != TEMP) {
+                        result->error = two;
+                        return false;
+                    }
+                    if (two_temperatures.empty()) two_temperatures = two;
+                    unused[i] = true;
+                    continue;
                 }
             }
             column = {static_cast<int>(i), unit, unit != Unit::NONE};
@@ -518,11 +527,15 @@ struct ColumnFinder {
     // The preview lines of the columns used. A single temperature column
     // gives the low and high of sub-daily rows only; a daily file's mean is
     // no low or high.
-    void describe(bool sub_daily) {
+    bool describe(bool sub_daily) {
         if (columns[TEMP].index >= 0 &&
             (!sub_daily || columns[TMIN].index >= 0 || columns[TMAX].index >= 0)) {
             result->ignored.push_back(header(columns[TEMP].index));
             columns[TEMP].index = -1;
+        }
+        if (columns[TEMP].index >= 0 && !two_temperatures.empty()) {
+            result->error = two_temperatures;
+            return false;
         }
         for (int r = 0; r < ROLE_COUNT; ++r) {
             const Column& column = columns[r];
@@ -532,6 +545,7 @@ struct ColumnFinder {
                                                   header(column.index).c_str(), *unit ? ", " : "",
                                                   unit));
         }
+        return true;
     }
 };
 
@@ -1261,7 +1275,7 @@ struct Reader {
 
         const bool sub_daily = std::any_of(rows.begin(), rows.end(),
                                            [](const Row& r) { return r.stamp.minutes >= 0; });
-        finder.describe(sub_daily);
+        if (!finder.describe(sub_daily)) return false;
         columns = finder.columns;
         note_units();
         if (!settle_dates() || !make_days(sub_daily, text)) return false;
