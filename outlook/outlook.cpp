@@ -167,12 +167,14 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         const bool last = i == SETTING_COUNT;
         if (!last && (!run_all || same_setting(PREDICTION_SETTINGS[i], chosen))) continue;
         const PredictionSetting setting = last ? chosen : PREDICTION_SETTINGS[i];
-        float* f = run_model(season, setting.cover, setting.temp_offset, nullptr, nullptr);
+        std::string why;
+        float* f = run_model(season, setting.cover, setting.temp_offset, nullptr, nullptr, &why);
         if (!f) {
-            // An output swapped for a special file since the check above.
+            // An output swapped for a special file since the check above, or
+            // a result that is no soil water.
             release(result);
             out.status = OutlookStatus::CANNOT_RUN;
-            out.reason = refused_model_output();
+            out.reason = why;
             return out;
         }
         const int due = over ? 0 : below_today(f) ? today_doy : first_below(f, from, season->TRGGR);
