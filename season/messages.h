@@ -168,6 +168,9 @@ constexpr char IMPORT_FUTURE_DAY[] =
 constexpr char IMPORT_OPEN_DATE_ORDER[] =
     "Line %d: no date of the file says whether it is day or month first (%s day first, %s month "
     "first): choose the date order (--date-order dmy or mdy)";
+constexpr char IMPORT_REPEATED_DATES[] =
+    "Line %d: %s comes on %d rows, as most dates of the file do: rows of a time of day need "
+    "their time column (a mapping time=HEADER)";
 constexpr char IMPORT_MIXED_DATE_ORDER[] =
     "The dates are day first on line %d but month first on line %d";
 // Appended to every error of a file whose header row was found: its line and headers.
