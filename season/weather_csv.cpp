@@ -1026,8 +1026,8 @@ std::string rain_implausible(const WeatherTable& table) {
     }
     return format_text(msg::IMPORT_RAIN_IMPLAUSIBLE, worst->line,
                        date_text(date_key(worst->year, worst->month, worst->day)).c_str(),
-                       worst->value[W_RAIN], PLAUSIBLE_DAY_RAIN_IN, PLAUSIBLE_MEAN_RAIN_IN,
-                       MEAN_RAIN_DAYS, fix);
+                       worst->value[W_RAIN], PLAUSIBLE_DAY_RAIN_IN, MEAN_RAIN_DAYS,
+                       PLAUSIBLE_MEAN_RAIN_IN, fix);
 }
 
 // Solar radiation above the day's clear sky by more than PLAUSIBLE_CLEAR_SKY_SHARE.
