@@ -1,24 +1,64 @@
 #include "cli/import.h"
 
+#include <cctype>
 #include <string>
 
 #include "io/common.h"
+#include "io/utf8.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 #include "season/weather_import.h"
 
-int import_weather(const RunOptions& options, std::FILE* out) {
-    const char* path = options.files.front().c_str();
+namespace {
+
+// A site name as compared: without surrounding blanks, letters without
+// regard to case (the weather file's names are typed by people).
+std::string site_key(const std::string& name) {
+    const std::size_t first = name.find_first_not_of(" \t");
+    const std::size_t last = name.find_last_not_of(" \t");
+    std::string key = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The file's site: --site, else the one its site or station column names.
+// False (after the message) when the season is of another site or the file
+// names several.
+bool same_site(const RunOptions& options, const WeatherImport& import, const SeasonRecord& season,
+               const char* path) {
+    const std::string season_site = season.daily->SITE;
+    std::string file_site = options.site;
+    if (file_site.empty()) {
+        if (import.sites.size() > 1) {
+            std::string names;
+            for (const std::string& s : import.sites) names += (names.empty() ? "" : ", ") + s;
+            show_errorf(msg::RUNNER_IMPORT_SITES, path, import.sites.size(),
+                        as_utf8(names).c_str());
+            return false;
+        }
+        if (import.sites.empty()) return true; // the file does not say
+        file_site = import.sites.front();
+    }
+    if (site_key(file_site) == site_key(season_site)) return true;
+    show_errorf(msg::RUNNER_IMPORT_OTHER_SITE, path, as_utf8(season_site).c_str(),
+                as_utf8(file_site).c_str());
+    return false;
+}
+
+// One season: 0 when saved (or nothing to change, or a dry run), 1 when it
+// cannot be: the file on disk is then as it was.
+int import_season(const RunOptions& options, const char* path, std::FILE* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
     int status = 1;
     if (read_season_file(&season, path)) {
+        // Each season takes the days of its own year.
         const WeatherImport import =
             read_weather_csv(options.import_weather.c_str(), season, options.import);
         if (!import.error.empty()) {
             show_errorf(msg::IMPORT_NOTHING_IMPORTED, import.error.c_str());
-        } else {
+        } else if (same_site(options, import, season, path)) {
             for (const std::string& line : import_preview(import, season, options.keep_existing))
                 std::fprintf(out, "%s\n", line.c_str());
             if (import.days.empty()) {
@@ -26,6 +66,10 @@ int import_weather(const RunOptions& options, std::FILE* out) {
             } else if (std::fflush(out) != 0 || std::ferror(out)) {
                 // A preview nobody could read: nothing is saved (the caller
                 // says why standard output failed).
+            } else if (options.dry_run) {
+                std::fprintf(out, msg::RUNNER_IMPORT_DRY_RUN, path);
+                std::fputc('\n', out);
+                status = 0;
             } else if (const int days =
                            apply_weather_import(import, options.keep_existing, &season)) {
                 // Not over a save another program made since the read.
@@ -46,5 +90,23 @@ int import_weather(const RunOptions& options, std::FILE* out) {
     }
     set_default_soil(&season.soil); // releases the layer arrays
     release(season.daily);
+    return status;
+}
+
+} // namespace
+
+int import_weather(const RunOptions& options, std::FILE* out) {
+    int status = 0;
+    const bool several = options.files.size() > 1;
+    for (const std::string& file : options.files) {
+        if (several) {
+            std::fflush(out);
+            std::fprintf(out, msg::RUNNER_IMPORT_SEASON, file.c_str());
+            std::fputc('\n', out);
+            std::fflush(out); // the heading before any message about the season
+        }
+        // One season that cannot be imported does not stop the others.
+        if (import_season(options, file.c_str(), out) != 0) status = 1;
+    }
     return status;
 }

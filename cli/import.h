@@ -1,14 +1,20 @@
-// dewlet-run --import-weather: a weather CSV file merged into one season file,
-// saved with the season file's safe save, the preview printed as the summary.
+// dewlet-run --import-weather: a weather CSV file merged into each of the
+// season files given, each saved with the season file's safe save, the
+// preview of each printed as the summary.
 #pragma once
 
 #include <cstdio>
 
 #include "cli/options.h"
 
-// Imports options.import_weather into options.files[0]. 0 when the season was
-// saved, or when keep-existing left nothing to change (then it is not
-// written); 1 when the season or the CSV file cannot be read, the CSV gives no
-// day of the season's year, the preview cannot be written to `out`, or the
-// save fails: the file on disk is then as it was. The preview goes to `out`, failures through show_error.
+// Imports options.import_weather into each of options.files in turn, each
+// taking the days of its own year; with several, each season's preview comes
+// under a heading naming it. A season of another weather site than the
+// file's (--site, else the file's site or station column) is refused by
+// name, as is every season when the column names several sites. 0 when every
+// season was saved, had nothing to change (keep-existing) or was previewed
+// (a dry run); 1 when any cannot be read or imported, its CSV gives no day
+// of its year, the preview cannot be written to `out`, or its save fails:
+// that file on disk is then as it was, and the others go on. The previews go
+// to `out`, failures through show_error.
 int import_weather(const RunOptions& options, std::FILE* out);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "season/units.h"
-#include "season/weather_import.h"
+#include "season/weather_csv.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
 // The order of the summary's seasons: by urgency (outlook/farm.h) or as given.
@@ -28,10 +28,13 @@ struct RunOptions {
     int chart_height = 600;         // pixels
     bool help = false;              // --help: print the usage and stop
     bool version = false;           // --version: print the version and stop
-    std::string import_weather;     // --import-weather: CSV file imported into the one season file
+    std::string import_weather;     // --import-weather: CSV file imported into each season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
     Units units = Units::US;        // --units: what a run's outputs show
-    ImportOptions import;           // --units (of the file read), --columns
+    WeatherCsvOptions import;       // --units (of the file read), --columns, --date-order,
+                                    // --scale, --solar, --stamps, --missing
+    std::string site;               // --site: the weather file's site; the import refuses other seasons
+    bool dry_run = false;           // --dry-run: the import's preview only, nothing saved
     bool summary = false;           // --summary: one line per season instead of the days
     SummaryOrder sort = SummaryOrder::URGENCY; // --sort urgency|file
     std::string report;             // --report: the farm's web page to write; empty = none
