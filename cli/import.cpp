@@ -1,7 +1,9 @@
 #include "cli/import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "io/common.h"
 #include "io/utf8.h"
@@ -30,11 +32,15 @@ bool same_site(const RunOptions& options, const WeatherImport& import, const Sea
     const std::string season_site = season.daily->SITE;
     std::string file_site = options.site;
     if (file_site.empty()) {
-        if (import.sites.size() > 1) {
-            std::string names;
-            for (const std::string& s : import.sites) names += (names.empty() ? "" : ", ") + s;
-            show_errorf(msg::RUNNER_IMPORT_SITES, path, import.sites.size(),
-                        as_utf8(names).c_str());
+        std::vector<std::string> keys;
+        std::string names;
+        for (const std::string& s : import.sites)
+            if (std::find(keys.begin(), keys.end(), site_key(s)) == keys.end()) {
+                keys.push_back(site_key(s));
+                names += (names.empty() ? "" : ", ") + s;
+            }
+        if (keys.size() > 1) {
+            show_errorf(msg::RUNNER_IMPORT_SITES, path, keys.size(), as_utf8(names).c_str());
             return false;
         }
         if (import.sites.empty()) return true; // the file does not say

@@ -1750,6 +1750,59 @@ TEST_F(CliTest, AnImportWhosePreviewCannotBePrintedSavesNothing) {
     EXPECT_EQ(read_whole(season), before);
 }
 
+// One station's file into the fields of a farm: each season takes the days
+// of its own year; a season of another site is refused by name and one that
+// cannot be read fails alone; each preview under its season's name.
+TEST_F(CliTest, ImportIntoSeveralSeasonsOfTheFilesSite) {
+    for (const char* name : {"SUMMER.MGT", "SPRING.MGT", "LEAP.MGT"})
+        fs::copy_file(DATA / name, name);
+    fs::copy_file(FIXTURES / "BADLAYER.MGT", "BAD.MGT");
+    std::ofstream("station.csv") << "station,date,tmin,tmax,rain\n"
+                                    "cedar hollow ,2026-07-01,61,88,0.10\n"
+                                    "Cedar Hollow,2026-07-02,62,90,0\n"
+                                    "Cedar Hollow,2024-01-22,60,85,0\n";
+    const std::string leap = read_whole("LEAP.MGT"), bad = read_whole("BAD.MGT");
+    RunResult r = run({"--data", DATA.string(), "--today", "2026-07-08", "--import-weather",
+                       "station.csv", "SUMMER.MGT", "LEAP.MGT", "BAD.MGT", "SPRING.MGT"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    for (const char* name : {"SUMMER.MGT", "LEAP.MGT", "BAD.MGT", "SPRING.MGT"})
+        EXPECT_TRUE(contains(r.out, format_text(msg::RUNNER_IMPORT_SEASON, name) + "\n")) << name;
+    EXPECT_TRUE(contains(r.out, format_text(msg::RUNNER_IMPORT_SAVED, "SUMMER.MGT", 2))) << r.out;
+    EXPECT_TRUE(contains(r.out, format_text(msg::RUNNER_IMPORT_SAVED, "SPRING.MGT", 2))) << r.out;
+    EXPECT_TRUE(contains(r.err, format_text(msg::RUNNER_IMPORT_OTHER_SITE, "LEAP.MGT",
+                                            "Kestrel Downs", "cedar hollow")))
+        << r.err;
+    EXPECT_TRUE(contains(r.err, "BAD.MGT")) << r.err;
+    EXPECT_EQ(read_whole("LEAP.MGT"), leap);
+    EXPECT_EQ(read_whole("BAD.MGT"), bad);
+    {
+        Season spring("SPRING.MGT");
+        EXPECT_EQ(spring.record.daily->TMAX[183], 90.0f); // 2 July 2026
+    }
+
+    // --site names the file's site when no column does: the 2024 season at
+    // Kestrel Downs takes its one day, the others are refused.
+    std::ofstream("kestrel.csv") << "date,tmin,tmax\n2024-01-22,60,85\n2026-07-03,60,85\n";
+    r = run({"--data", DATA.string(), "--today", "2026-07-08", "--import-weather", "kestrel.csv",
+             "--site", "Kestrel Downs", "LEAP.MGT", "SPRING.MGT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.out, format_text(msg::RUNNER_IMPORT_SAVED, "LEAP.MGT", 1))) << r.out;
+    EXPECT_TRUE(contains(r.err, format_text(msg::RUNNER_IMPORT_OTHER_SITE, "SPRING.MGT",
+                                            "Cedar Hollow", "Kestrel Downs")))
+        << r.err;
+
+    // A file of two stations is refused for every season.
+    std::ofstream("two.csv") << "site,date,tmin,tmax\nA,2026-07-04,60,85\nB,2026-07-05,61,86\n";
+    const std::string summer = read_whole("SUMMER.MGT");
+    r = run({"--data", DATA.string(), "--today", "2026-07-08", "--import-weather", "two.csv",
+             "SUMMER.MGT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, format_text(msg::RUNNER_IMPORT_SITES, "SUMMER.MGT",
+                                            std::size_t{2}, "A, B")))
+        << r.err;
+    EXPECT_EQ(read_whole("SUMMER.MGT"), summer);
+}
+
 TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const std::string season = (DATA / "SUMMER.MGT").string();
     struct Case {
