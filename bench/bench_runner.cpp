@@ -66,7 +66,7 @@ void truncate_report() {
 }
 
 // One model run per season, in the current folder (--no-scenarios --trace .).
-constexpr RunSettings ONE_SETTING{{'L', 0.0f}, false, "."};
+const RunSettings ONE_SETTING{{'L', 0.0f}, false, ".", "", true, {}, false, 0};
 
 void BM_RunnerBatch(benchmark::State& state) {
     const bool print = state.range(0) != 0;
@@ -75,7 +75,7 @@ void BM_RunnerBatch(benchmark::State& state) {
         state.PauseTiming();
         truncate_report();
         state.ResumeTiming();
-        if (sink) begin_output(sink, OutputFormat::JSON, false);
+        if (sink) begin_output(sink, OutputFormat::JSON, false, false);
         for (int k = 0; k < BATCH; ++k) {
             SeasonRun run;
             if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), ONE_SETTING, &run)) {

@@ -10,7 +10,7 @@
 namespace {
 
 const char* kind_name(const DayRow& row) {
-    return row.observed ? "observed" : "predicted";
+    return row.observed ? "observed" : row.forecast ? "forecast" : "predicted";
 }
 
 double trigger_percent(const SeasonRun& run) {
@@ -51,6 +51,23 @@ void table_number(std::string& out, int precision, float value) {
         append_fixed(out, value, precision, 5);
     else
         append_padded(out, "-", 5);
+}
+
+// The season's plan after the outlook: its line, then an irrigation a line.
+void write_table_plan(std::string& out, const SeasonPlan& plan) {
+    if (!plan.run) return;
+    out += format_text(msg::RUNNER_PLAN_HEADING, iso_date(plan.until).c_str());
+    out += '\n';
+    for (const PlanIrrigation& i : plan.irrigations) {
+        append_padded(out, iso_date(i.date).c_str(), 10, true);
+        out += ' ';
+        append_fixed(out, cm_to_in(i.cm), 2, 6);
+        out += " in ";
+        append_fixed(out, cm_to_mm(i.cm), 0, 5);
+        out += " mm\n";
+    }
+    out += season_plan_text(plan);
+    out += '\n';
 }
 
 void write_table(std::string& out, const SeasonRun& run, int index) {
@@ -99,6 +116,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
     out += '\n';
     out += season_so_far_text(o);
     out += '\n';
+    write_table_plan(out, o.season_plan);
 }
 
 // --- CSV ---
@@ -305,6 +323,80 @@ void json_setting_due(std::string& out, const Outlook& o, int k) {
     out += '}';
 }
 
+// An amount as the JSON gives it: "KEY_cm", "KEY_in" and "KEY_mm".
+void json_amount(std::string& out, const std::string& key, double cm) {
+    json_raw(out, (key + "_cm").c_str(), F4, cm);
+    out += ", ";
+    json_raw(out, (key + "_in").c_str(), F4, cm_to_in(cm));
+    out += ", ";
+    json_raw(out, (key + "_mm").c_str(), F2, cm_to_mm(cm));
+}
+
+// The days ahead of the outlook, as keys of their own only when they were
+// given, so a run without them writes what it always has.
+void write_json_days_ahead(std::string& out, const Outlook& o) {
+    if (o.forecast_last) {
+        out += ",\n    \"forecast\": {";
+        json_date(out, "last", o.forecast_last);
+        out += ", \"rain\": [";
+        for (std::size_t i = 0; i < o.forecast_rain.size(); ++i) {
+            out += i ? ", {" : "{";
+            json_date(out, "date", o.forecast_rain[i].date);
+            out += ", ";
+            json_raw(out, "rain_in", F2, o.forecast_rain[i].inches);
+            out += '}';
+        }
+        out += "]}";
+    }
+    if (!o.plan.empty()) {
+        out += ",\n    \"plan\": [";
+        for (std::size_t i = 0; i < o.plan.size(); ++i) {
+            out += i ? ", {" : "{";
+            json_date(out, "date", o.plan[i].date);
+            out += ", ";
+            json_raw(out, "irr_in", F2, o.plan[i].inches);
+            out += '}';
+        }
+        out += "], \"without_plan\": {\"status\": \"";
+        out += status_name(o.unplanned_status);
+        out += "\", ";
+        json_date(out, "due", o.unplanned_due);
+        out += '}';
+    }
+    const SeasonPlan& p = o.season_plan;
+    if (!p.run) return;
+    out += ",\n    \"season_plan\": {";
+    json_date(out, "until", p.until);
+    out += ", ";
+    json_int(out, "count", static_cast<long long>(p.irrigations.size()));
+    out += ", ";
+    json_amount(out, "total", p.total_cm);
+    out += ", \"irrigations\": [";
+    for (std::size_t i = 0; i < p.irrigations.size(); ++i) {
+        out += i ? ", {" : "{";
+        json_date(out, "date", p.irrigations[i].date);
+        out += ", ";
+        json_amount(out, "amount", p.irrigations[i].cm);
+        out += '}';
+    }
+    out += "], \"text\": ";
+    json_string(out, season_plan_text(p));
+    if (p.scenarios) {
+        out += ", \"range\": {";
+        json_int(out, "fewest", p.fewest);
+        out += ", ";
+        json_int(out, "most", p.most);
+        out += ", ";
+        json_raw(out, "least_in", F4, cm_to_in(p.least_cm));
+        out += ", ";
+        json_raw(out, "most_in", F4, cm_to_in(p.most_cm));
+        out += '}';
+    } else {
+        out += ", \"range\": null";
+    }
+    out += '}';
+}
+
 void write_json_outlook(std::string& out, const Outlook& o) {
     const bool runs = o.status != OutlookStatus::CANNOT_RUN;
     out += "{\"status\": \"";
@@ -373,7 +465,9 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     json_raw(out, "irrigation_in", F2, o.irrigation_in);
     out += ", ";
     json_int(out, "days_below_trigger", o.days_below);
-    out += "}}";
+    out += '}';
+    write_json_days_ahead(out, o);
+    out += '}';
 }
 
 // A season's object up to its planting date, in both JSON documents.
@@ -431,6 +525,7 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
 constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,status,due,"
                                       "days_until_due,refill_in,refill_mm,earliest_due,"
                                       "earliest_setting,latest_due,latest_setting,reason\n";
+constexpr char SUMMARY_CSV_PLAN[] = ",plan_count,plan_in,plan_mm";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
@@ -443,6 +538,28 @@ std::string date_or(int32_t yyddd, const char* none) {
     return yyddd ? iso_date(yyddd) : std::string(none);
 }
 
+// The plan's count and total at the end of a summary line: " %4s %7s" in
+// the table, ",count,in,mm" in CSV; empty fields when it was not run.
+void summary_plan(std::string& out, const SeasonRun& run, bool csv) {
+    if (!run.season_plan) return;
+    const SeasonPlan& p = run.outlook.season_plan;
+    const std::string count = p.run ? std::to_string(p.irrigations.size()) : (csv ? "" : "-");
+    std::string total = csv ? "" : "-";
+    if (p.run) {
+        total.clear();
+        append_fixed(total, cm_to_in(p.total_cm), csv ? 3 : 2);
+    }
+    if (csv) {
+        out += ',' + count + ',' + total + ',';
+        if (p.run) append_fixed(out, cm_to_mm(p.total_cm), 1);
+        return;
+    }
+    out += ' ';
+    append_padded(out, count.c_str(), 4);
+    out += ' ';
+    append_padded(out, total.c_str(), 7);
+}
+
 void write_summary_table(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
@@ -451,7 +568,7 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         refill.clear();
         append_fixed(refill, cm_to_in(o.refill_cm), 2);
     }
-    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
+    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s",
                        run.path.c_str(), run.site.c_str(), run.soil.c_str(),
                        iso_date(run.planting).c_str(),
                        pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
@@ -459,6 +576,8 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
                        o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
                        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
+    summary_plan(out, run, false);
+    out += '\n';
 }
 
 void write_summary_csv(std::string& out, const SeasonRun& run) {
@@ -502,6 +621,7 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
         out += ",,,,,";
     }
     csv_text(out, o.reason);
+    summary_plan(out, run, true);
     out += '\n';
 }
 
@@ -523,15 +643,22 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
 
 } // namespace
 
-void begin_output(std::FILE* out, OutputFormat format, bool summary) {
-    if (format == OutputFormat::CSV) std::fputs(summary ? SUMMARY_CSV_HEADER : CSV_HEADER, out);
+void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season_plan) {
+    if (format == OutputFormat::CSV) {
+        std::string header = summary ? SUMMARY_CSV_HEADER : CSV_HEADER;
+        if (summary && season_plan) header.insert(header.size() - 1, SUMMARY_CSV_PLAN);
+        std::fputs(header.c_str(), out);
+    }
     if (format == OutputFormat::JSON)
         std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
                      summary ? "summary" : "seasons");
-    if (format == OutputFormat::TABLE && summary)
-        std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n", "file",
+    if (format == OutputFormat::TABLE && summary) {
+        std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s", "file",
                      "site", "soil", "planted", "water", "status", "due", "days", "refill",
                      "earliest", "latest");
+        if (season_plan) std::fprintf(out, " %4s %7s", "plan", "plan_in");
+        std::fputc('\n', out);
+    }
 }
 
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {

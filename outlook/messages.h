@@ -29,6 +29,35 @@ constexpr char RANGE[] = "under the nine prediction settings due between %s (%s)
 constexpr char AGREE[] = "all nine prediction settings agree";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
 
+// The days ahead in the sentence: the forecast, the plan and the outlook without it.
+constexpr char WITH_FORECAST[] = "; with the forecast to %s";
+constexpr char FORECAST_NO_RAIN[] = ", no rain";
+constexpr char FORECAST_FIRST_RAIN[] = ", %.2f in of rain on %s";
+constexpr char FORECAST_MORE_RAIN[] = ", %.2f in on %s";
+constexpr char WITH_PLAN[] = "; with %.2f in planned on %s";
+constexpr char WITH_PLAN_MORE[] = ", %.2f in on %s";
+constexpr char WITHOUT_PLAN_DUE[] = " (without the plan due on %s)";
+constexpr char WITHOUT_PLAN_OVERDUE[] = " (without the plan overdue)";
+constexpr char WITHOUT_PLAN_NOT_DUE[] = " (without the plan not due before 31 December)";
+
+// Why a planned irrigation or an end of irrigation is refused.
+constexpr char PLAN_NOT_AHEAD[] = "%s is not after today (%s): a plan is for the days ahead";
+constexpr char PLAN_OUTSIDE[] = "%s is not a day of the season (%s to %s)";
+constexpr char PLAN_IRRIGATED[] = "%s already has %.2f in of irrigation entered";
+constexpr char PLAN_AMOUNT[] = "the amount planned on %s must be more than 0 and at most 99.99 in";
+constexpr char PLAN_TWICE[] = "%s is planned twice";
+constexpr char UNTIL_OUTSIDE[] = "the end of irrigation %s is not a day of %d, the season's year";
+
+// The season's irrigation plan.
+constexpr char PLAN_NONE[] = "no more irrigation to %s";
+constexpr char PLAN_ONE[] = "1 more irrigation to %s, %.2f in (%.0f mm): ";
+constexpr char PLAN_MANY[] = "%d more irrigations to %s, %.2f in (%.0f mm) in total: ";
+constexpr char PLAN_ITEM[] = "%s %.2f in";
+constexpr char PLAN_RANGE[] = "under the nine prediction settings between %d and %d "
+                              "irrigations, %.2f to %.2f in";
+constexpr char PLAN_RANGE_SAME[] = "under the nine prediction settings %d irrigation%s, "
+                                   "%.2f to %.2f in";
+
 // The season so far, and the Outlook dialog's lines.
 constexpr char SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in irrigation, "
                           "%d day%s below the trigger";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "io/common.h"
 #include "io/numtext.h"
@@ -24,13 +25,7 @@ bool same_setting(PredictionSetting a, PredictionSetting b) {
 }
 
 wbm::RunProfile run_profile(const SeasonRecord* season) {
-    const SoilProfile& soil = season->soil;
-    const bool arrays = has_soil_arrays(soil);
-    return wbm::RunProfile{.soil = {arrays ? soil.NLAYR : 0, soil.SLB, soil.SDUL, soil.SLLL,
-                                    soil.SSAT, soil.RWUCN, soil.SSKS, soil.SWCX, soil.InitSW},
-                           .IRDEP = season->IRDEP,
-                           .PHYL = season->PHYL,
-                           .PLDAY = day_of_year(season->PDATE)};
+    return engine_inputs(season).profile;
 }
 
 // A date as a count of days that orders and subtracts across years.
@@ -41,11 +36,54 @@ long day_number(int32_t yyddd) {
     return days + day_of_year(yyddd);
 }
 
-// The soil water of day `doy` is below the trigger, as the screen bands it.
-bool below_trigger(const float* fractions, int doy, float trigger) {
+// "MM-DD" of a YYDDD date, for the short lists.
+std::string month_day(int32_t yyddd) {
+    return iso_date(yyddd).substr(5);
+}
+
+// What the days ahead add to the sentence: the forecast's last day and rain,
+// the plan, and the outlook without it.
+std::string days_ahead_text(const Outlook& o) {
+    std::string text;
+    if (o.forecast_last) {
+        text += format_text(outlook_msg::WITH_FORECAST, iso_date(o.forecast_last).c_str());
+        if (o.forecast_rain.empty()) text += outlook_msg::FORECAST_NO_RAIN;
+        for (std::size_t i = 0; i < o.forecast_rain.size(); ++i)
+            text += format_text(i ? outlook_msg::FORECAST_MORE_RAIN
+                                  : outlook_msg::FORECAST_FIRST_RAIN,
+                                double(o.forecast_rain[i].inches),
+                                month_day(o.forecast_rain[i].date).c_str());
+    }
+    if (o.plan.empty()) return text;
+    for (std::size_t i = 0; i < o.plan.size(); ++i)
+        text += format_text(i ? outlook_msg::WITH_PLAN_MORE : outlook_msg::WITH_PLAN,
+                            double(o.plan[i].inches), month_day(o.plan[i].date).c_str());
+    switch (o.unplanned_status) {
+    case OutlookStatus::OVERDUE:
+        text += outlook_msg::WITHOUT_PLAN_OVERDUE;
+        break;
+    case OutlookStatus::DUE:
+    case OutlookStatus::NOT_PLANTED:
+        text += o.unplanned_due
+                    ? format_text(outlook_msg::WITHOUT_PLAN_DUE, iso_date(o.unplanned_due).c_str())
+                    : std::string(outlook_msg::WITHOUT_PLAN_NOT_DUE);
+        break;
+    default:
+        text += outlook_msg::WITHOUT_PLAN_NOT_DUE;
+        break;
+    }
+    return text;
+}
+
+// A fraction below the trigger, as the screen bands it.
+bool below(float fraction, float trigger) {
     float shown = 0.0f;
-    return doy <= LAST_SIMULATED_DAY && clamp_soil_water(fractions[doy], &shown) &&
-           soil_water_band(shown, trigger) != WaterBand::ABOVE;
+    return clamp_soil_water(fraction, &shown) && soil_water_band(shown, trigger) != WaterBand::ABOVE;
+}
+
+// The soil water of day `doy` is below the trigger.
+bool below_trigger(const float* fractions, int doy, float trigger) {
+    return doy <= LAST_SIMULATED_DAY && below(fractions[doy], trigger);
 }
 
 // The day whose soil water stands for `doy`: day 366, which the model does
@@ -77,6 +115,111 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
             if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
         }
         if (below_trigger(fractions, doy, season->TRGGR)) ++out->days_below;
+    }
+}
+
+// The season's irrigations from the engine's next day to day `until`: on a
+// day that falls below the trigger, the day again from the state before it
+// with the refill added, and on from there.
+std::vector<PlanIrrigation> plan_irrigations(const SeasonRecord* season, const DaysAhead& ahead,
+                                             const PlannedInches& planned, RunSetting setting,
+                                             int until, double available_cm,
+                                             wbm::Engine engine) {
+    std::vector<PlanIrrigation> irrigations;
+    const auto inputs = [&](int day, double refill_in) {
+        return day_weather(ahead_day_inputs(season->daily, day, setting.cover,
+                                            setting.temp_offset, ahead.forecast,
+                                            planned.inches[day] + refill_in));
+    };
+    while (!engine.done() && engine.next_day() <= until) {
+        const int day = engine.next_day();
+        const wbm::Engine before = engine;
+        const float fraction = engine.step(inputs(day, 0.0));
+        if (!below(fraction, season->TRGGR)) continue;
+        const double refill_cm = (1.0 - double(fraction)) * available_cm;
+        engine = before;
+        engine.step(inputs(day, refill_cm / CM_PER_INCH));
+        irrigations.push_back({make_yyddd(season->PYEAR, day), refill_cm});
+    }
+    return irrigations;
+}
+
+double total_cm(const std::vector<PlanIrrigation>& irrigations) {
+    double total = 0.0;
+    for (const PlanIrrigation& i : irrigations) total += i.cm;
+    return total;
+}
+
+// The engine runs of an outlook with the days ahead: the fractions of each
+// setting run (the chosen one last) from one shared start, and the season's
+// plan from a copy of each run at the first day it may irrigate.
+struct EngineRuns {
+    float* fractions[SETTING_COUNT + 1] = {}; // by setting index; [SETTING_COUNT] the chosen one
+    std::vector<PlanIrrigation> plans[SETTING_COUNT + 1];
+};
+
+void run_on_engine(const SeasonRecord* season, const OutlookAhead& ahead,
+                   PredictionSetting chosen, bool run_all, int from, int until,
+                   double available_cm, EngineRuns* out) {
+    RunSetting settings[SETTING_COUNT + 1];
+    int index[SETTING_COUNT + 1];
+    int count = 0;
+    for (int k = 0; run_all && k < SETTING_COUNT; ++k) {
+        if (same_setting(PREDICTION_SETTINGS[k], chosen)) continue;
+        settings[count] = {PREDICTION_SETTINGS[k].cover, PREDICTION_SETTINGS[k].temp_offset};
+        index[count++] = k;
+    }
+    settings[count] = {chosen.cover, chosen.temp_offset};
+    index[count++] = SETTING_COUNT;
+
+    const PlannedInches planned = planned_inches(ahead.days);
+    float shared_fractions[DAY_SLOTS] = {};
+    wbm::Engine shared;
+    // The season was checked: the engine takes it.
+    start_shared(season, ahead.days, planned, settings, count, from - 1, &shared,
+                 shared_fractions);
+    for (int j = 0; j < count; ++j) {
+        auto* f = static_cast<float*>(alloc_or_exit(sizeof shared_fractions));
+        std::memcpy(f, shared_fractions, sizeof shared_fractions);
+        wbm::Engine engine = shared;
+        run_until(season, ahead.days, planned, settings[j], from - 1, &engine, f);
+        if (ahead.season_plan)
+            out->plans[index[j]] = plan_irrigations(season, ahead.days, planned, settings[j],
+                                                    until, available_cm, engine);
+        run_until(season, ahead.days, planned, settings[j], LAST_SIMULATED_DAY, &engine, f);
+        out->fractions[index[j]] = f;
+    }
+}
+
+// The forecast days the runs took, and those with rain.
+void note_forecast(const SeasonRecord* season, const Forecast* forecast, Outlook* out) {
+    for (int day = day_of_year(season->PDATE); forecast && day >= 1 && day <= LAST_SIMULATED_DAY; ++day) {
+        if (!is_forecast_day(season->daily, day, forecast)) continue;
+        out->forecast_last = make_yyddd(season->PYEAR, day);
+        if (forecast->days[day].rain > 0.0f)
+            out->forecast_rain.push_back({out->forecast_last, forecast->days[day].rain});
+    }
+}
+
+// The plan of the chosen setting and its range under the nine.
+void fill_season_plan(const SeasonRecord* season, int until, bool run_all, EngineRuns* runs,
+                      SeasonPlan* plan) {
+    plan->run = true;
+    plan->until = make_yyddd(season->PYEAR, until);
+    plan->irrigations = std::move(runs->plans[SETTING_COUNT]);
+    plan->total_cm = total_cm(plan->irrigations);
+    if (!run_all) return;
+    plan->scenarios = true;
+    for (int k = 0; k < SETTING_COUNT; ++k) {
+        // The chosen setting's own slot was not run: its plan is the chosen one.
+        const std::vector<PlanIrrigation>& p =
+            runs->fractions[k] ? runs->plans[k] : plan->irrigations;
+        const int n = static_cast<int>(p.size());
+        const double cm = total_cm(p);
+        if (k == 0 || n < plan->fewest) plan->fewest = n;
+        if (k == 0 || n > plan->most) plan->most = n;
+        if (k == 0 || cm < plan->least_cm) plan->least_cm = cm;
+        if (k == 0 || cm > plan->most_cm) plan->most_cm = cm;
     }
 }
 
@@ -122,8 +265,11 @@ SeasonCheck check_season(const SeasonRecord* season) {
     return {true, ""};
 }
 
-Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
-                       bool scenarios, float** fractions) {
+namespace {
+
+// The outlook, its runs on the engine or WBMODEL's.
+Outlook outlook_of(SeasonRecord* season, int32_t today, PredictionSetting chosen, bool scenarios,
+                   float** fractions, const OutlookAhead* ahead, bool on_engine) {
     Outlook out{};
     out.today = today;
     out.planting = season->PDATE;
@@ -134,7 +280,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     copy_committed_to_working(season->daily);
 
     SeasonCheck check = check_season(season);
-    if (check.ok) check.reason = refused_model_output();
+    if (check.ok && !on_engine) check.reason = refused_model_output();
     if (!check.reason.empty()) {
         out.status = OutlookStatus::CANNOT_RUN;
         out.reason = check.reason;
@@ -162,12 +308,24 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
 
     // The other settings first, the chosen one last.
     const bool run_all = scenarios && !over;
+    // The season's plan irrigates from the search's first day to the end of irrigation.
+    const int until = ahead && ahead->until ? day_of_year(ahead->until) : LAST_SIMULATED_DAY;
+    EngineRuns runs;
+    if (on_engine) {
+        run_on_engine(season, *ahead, chosen, run_all, from, until, out.management.available_cm,
+                      &runs);
+        note_forecast(season, ahead->days.forecast, &out);
+        out.plan = ahead->days.plan;
+        if (ahead->season_plan && !over) fill_season_plan(season, until, run_all, &runs, &out.season_plan);
+    }
     float* result = nullptr;
     for (int i = 0; i <= SETTING_COUNT; ++i) {
         const bool last = i == SETTING_COUNT;
         if (!last && (!run_all || same_setting(PREDICTION_SETTINGS[i], chosen))) continue;
         const PredictionSetting setting = last ? chosen : PREDICTION_SETTINGS[i];
-        float* f = run_model(season, setting.cover, setting.temp_offset, nullptr, nullptr);
+        float* f = on_engine ? runs.fractions[i]
+                             : run_model(season, setting.cover, setting.temp_offset, nullptr,
+                                         nullptr);
         if (!f) {
             // An output swapped for a special file since the check above.
             release(result);
@@ -233,11 +391,30 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         out.refill_cm = deficit_cm(out, out.refill_fraction);
     }
 
+    if (!out.plan.empty()) {
+        // The outlook beside it, without the plan.
+        OutlookAhead without;
+        without.days.forecast = ahead->days.forecast;
+        const Outlook plain = outlook_of(season, today, chosen, false, nullptr, &without, true);
+        out.unplanned_status = plain.status;
+        out.unplanned_due = plain.due;
+    }
+
     if (fractions)
         *fractions = result;
     else
         release(result);
     return out;
+}
+
+} // namespace
+
+Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
+                       bool scenarios, float** fractions, const OutlookAhead* ahead) {
+    // The days ahead go on the engine; without them the runs are WBMODEL's.
+    copy_committed_to_working(season->daily);
+    const bool on_engine = ahead && (ahead->season_plan || uses_days_ahead(season, ahead->days));
+    return outlook_of(season, today, chosen, scenarios, fractions, ahead, on_engine);
 }
 
 double deficit_cm(const Outlook& outlook, float fraction) {
@@ -327,7 +504,97 @@ std::string outlook_sentence(const Outlook& o) {
         sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
                                 depth.c_str());
     }
+    sentence += days_ahead_text(o);
     const std::string range = scenario_text(o);
     if (!range.empty()) sentence += "; " + range;
     return sentence;
+}
+
+std::string check_plan(const SeasonRecord* season, int32_t today,
+                       const std::vector<PlannedIrrigation>& plan) {
+    const int last = LAST_SIMULATED_DAY;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedIrrigation& p = plan[i];
+        const std::string date = iso_date(p.date);
+        const int doy = day_of_year(p.date);
+        if (day_number(p.date) <= day_number(today))
+            return format_text(outlook_msg::PLAN_NOT_AHEAD, date.c_str(), iso_date(today).c_str());
+        if (year_of(p.date) != season->PYEAR || doy < day_of_year(season->PDATE) || doy > last)
+            return format_text(outlook_msg::PLAN_OUTSIDE, date.c_str(),
+                               iso_date(season->PDATE).c_str(),
+                               iso_date(make_yyddd(season->PYEAR, last)).c_str());
+        const DailyBlock* d = season->daily;
+        if (d->TMIN[doy] > MISSING && d->IRR[doy] > 0.0f)
+            return format_text(outlook_msg::PLAN_IRRIGATED, date.c_str(), double(d->IRR[doy]));
+        if (!(p.inches > 0.0f && p.inches <= 99.99f))
+            return format_text(outlook_msg::PLAN_AMOUNT, date.c_str());
+        for (std::size_t k = 0; k < i; ++k)
+            if (plan[k].date == p.date) return format_text(outlook_msg::PLAN_TWICE, date.c_str());
+    }
+    return "";
+}
+
+std::string check_until(const SeasonRecord* season, int32_t until) {
+    if (until == 0 || year_of(until) == season->PYEAR) return "";
+    return format_text(outlook_msg::UNTIL_OUTSIDE, iso_date(until).c_str(),
+                       full_year(season->PYEAR));
+}
+
+bool parse_yyddd(const std::string& text, int32_t* yyddd) {
+    int year = 0, month = 0, day = 0;
+    if (!parse_iso_date(text.c_str(), &year, &month, &day)) return false;
+    // Two-digit years stand for 1995 to 2094.
+    if (full_year(year % 100) != year) return false;
+    *yyddd = date_to_yyddd(static_cast<int16_t>(year % 100), static_cast<int16_t>(month - 1),
+                           static_cast<int16_t>(day));
+    return true;
+}
+
+bool parse_plan(const std::string& text, const char* amount, PlannedIrrigation* out) {
+    std::string date = text;
+    std::string value = amount ? amount : "";
+    if (!amount) {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos) return false;
+        date = text.substr(0, equals);
+        value = text.substr(equals + 1);
+    }
+    char* end = nullptr;
+    const double inches = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(inches)) return false;
+    if (!parse_yyddd(date, &out->date)) return false;
+    out->inches = static_cast<float>(inches);
+    return true;
+}
+
+std::string season_plan_range_text(const SeasonPlan& p) {
+    if (!p.run || !p.scenarios) return "";
+    if (p.fewest == p.most)
+        return format_text(outlook_msg::PLAN_RANGE_SAME, p.fewest, p.fewest == 1 ? "" : "s",
+                           cm_to_in(p.least_cm), cm_to_in(p.most_cm));
+    return format_text(outlook_msg::PLAN_RANGE, p.fewest, p.most, cm_to_in(p.least_cm),
+                       cm_to_in(p.most_cm));
+}
+
+std::string season_plan_text(const SeasonPlan& p) {
+    if (!p.run) return "";
+    const std::string until = iso_date(p.until);
+    const int n = static_cast<int>(p.irrigations.size());
+    std::string text;
+    if (n == 0) {
+        text = format_text(outlook_msg::PLAN_NONE, until.c_str());
+    } else {
+        text = n == 1 ? format_text(outlook_msg::PLAN_ONE, until.c_str(), cm_to_in(p.total_cm),
+                                    cm_to_mm(p.total_cm))
+                      : format_text(outlook_msg::PLAN_MANY, n, until.c_str(),
+                                    cm_to_in(p.total_cm), cm_to_mm(p.total_cm));
+        for (int i = 0; i < n; ++i) {
+            if (i) text += ", ";
+            text += format_text(outlook_msg::PLAN_ITEM, month_day(p.irrigations[i].date).c_str(),
+                                cm_to_in(p.irrigations[i].cm));
+        }
+    }
+    const std::string range = season_plan_range_text(p);
+    if (!range.empty()) text += "; " + range;
+    return text;
 }

@@ -116,6 +116,13 @@ constexpr char IMPORT_DUPLICATED_DATES[] = "  %s"; // the first of them
 // The column's name, its header and ", UNIT" (or nothing).
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
+// A forecast file: the file and why nothing of it is used, or that it is
+// out of date (its last day, today).
+constexpr char FORECAST_BAD[] = "Forecast %s: %s - nothing of it used";
+constexpr char FORECAST_OUT_OF_DATE[] =
+    "Forecast %s is out of date: its last day is %s, today is %s; the days ahead take the normals";
+constexpr char FORECAST_NO_DAYS[] =
+    "Forecast %s is out of date: it has no day of %d after today; the days ahead take the normals";
 
 // The model run's trace file "OUT" or the model's report "wbmodel.out" is not
 // a regular file: the name and what it is.
@@ -129,13 +136,19 @@ constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
     "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
-    "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
+    "                  [--summary] [--no-scenarios] [--trace DIR]\n"
+    "                  [--forecast FILE.csv | --no-forecast] [--plan YYYY-MM-DD=INCHES]...\n"
+    "                  [--season-plan] [--until YYYY-MM-DD] SEASON.MGT...\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
     "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
-    "soil water of every day from planting to 31 December. The second imports the\n"
-    "observed days of a weather CSV file into the season file and saves it.\n"
+    "soil water of every day from planting to 31 December. Days ahead without data\n"
+    "take the site's forecast (forecasts/SITE.csv in the data folder) where it has\n"
+    "them; --plan adds a what-if irrigation and --season-plan lists the irrigations\n"
+    "due to the end of irrigation (--until, by default 31 December). The second\n"
+    "imports the observed days of a weather CSV file into the season file and saves\n"
+    "it.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -167,6 +180,13 @@ constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_CHART_NO_LIBRARY[] = "the chart library cannot be loaded (%s)";
 constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
+constexpr char RUNNER_BAD_PLAN[] = "dewlet-run: --plan must be YYYY-MM-DD=INCHES, a date from 1995 "
+                                   "to 2094 and a number, not '%s'";
+constexpr char RUNNER_BAD_UNTIL[] = "dewlet-run: --until must be a date YYYY-MM-DD from 1995 to "
+                                    "2094, not '%s'";
+constexpr char RUNNER_FORECAST_TWICE[] = "dewlet-run: --forecast and --no-forecast go apart";
+constexpr char RUNNER_PLAN_HEADING[] = "season plan to %s:";
+constexpr char RUNNER_PLAN_REFUSED[] = "dewlet-run: %s: plan refused: %s";
 constexpr char RUNNER_TRACE_FAILED[] = "dewlet-run: cannot use the trace folder %s: %s";
 
 } // namespace msg
