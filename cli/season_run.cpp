@@ -27,8 +27,7 @@ void fill_rows(const SeasonRecord* season, const float* result, const DaysAhead&
         DayRow row{};
         static_cast<SeasonDay&>(row) = days[i];
         const int doy = day_of_year(row.date);
-        // A planned irrigation shows in the day's irrigation, and goes into its water.
-        row.irr += planned.inches[doy];
+        // A planned irrigation goes into the day's water, not into what was entered.
         row.inputs = ahead_day_inputs(season->daily, doy, out->cover, out->temp_offset,
                                       ahead.forecast, planned.inches[doy]);
         row.fraction = result[doy];

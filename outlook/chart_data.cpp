@@ -25,7 +25,8 @@ ChartSeason OutlookChart::season() const {
 }
 
 ChartDay chart_day(const SeasonDay& day, float fraction) {
-    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr};
+    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr, day.forecast,
+               0.0f};
     c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
     return c;
 }
@@ -45,6 +46,15 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
         c.due_label = format_text(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
                                                                      : outlook_msg::CHART_DUE,
                                   cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+    // The planned irrigations, the user's and the season plan's, as outlines.
+    for (const PlannedIrrigation& p : o.plan) {
+        const int i = index_of(p.date, first, count);
+        if (i >= 0) c.days[static_cast<std::size_t>(i)].planned += p.inches;
+    }
+    for (const PlanIrrigation& p : o.season_plan.irrigations) {
+        const int i = index_of(p.date, first, count);
+        if (i >= 0) c.days[static_cast<std::size_t>(i)].planned += static_cast<float>(cm_to_in(p.cm));
+    }
     c.range_first = c.range_last = -1;
     if (o.scenarios && o.scenario_due[o.earliest] != 0) {
         c.range_first = index_of(o.scenario_due[o.earliest], first, count);

@@ -29,6 +29,7 @@ struct OutlookChart {
 ChartDay chart_day(const SeasonDay& day, float fraction);
 
 // The chart of an outlook whose days begin at `first` (YYDDD, the planting
-// date); the title is name, a colon and the outlook's sentence.
+// date); the title is name, a colon and the outlook's sentence. The planned
+// irrigations and the season plan's are marked on their days.
 OutlookChart outlook_chart(const Outlook& outlook, std::vector<ChartDay> days, int32_t first,
                            const std::string& name);

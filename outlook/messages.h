@@ -68,6 +68,13 @@ constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
 constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is due";
+constexpr char DIALOG_FORECAST[] = "Forecast %s, days to %s";
+constexpr char DIALOG_NO_FORECAST[] = "No forecast: the days ahead take the normals. A forecast "
+                                      "of the site goes in %s in the data folder.";
+constexpr char DIALOG_PLAN_ITEM[] = "%s    %.2f in (%.0f mm)";
+constexpr char DIALOG_BAD_PLAN[] = "A planned irrigation is a date YYYY-MM-DD and inches, "
+                                   "not \"%s\" and \"%s\"";
+constexpr char DIALOG_BAD_UNTIL[] = "The end of irrigation is a date YYYY-MM-DD, not \"%s\"";
 
 // The chart's labels at the refill day and beside the nine settings' range.
 constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";

@@ -309,7 +309,7 @@ Outlook outlook_of(SeasonRecord* season, int32_t today, PredictionSetting chosen
     // The other settings first, the chosen one last.
     const bool run_all = scenarios && !over;
     // The season's plan irrigates from the search's first day to the end of irrigation.
-    const int until = ahead && ahead->until ? day_of_year(ahead->until) : LAST_SIMULATED_DAY;
+    const int until = ahead && ahead->until ? day_of_year(ahead->until) : days_in_year(season->PYEAR);
     EngineRuns runs;
     if (on_engine) {
         run_on_engine(season, *ahead, chosen, run_all, from, until, out.management.available_cm,

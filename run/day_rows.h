@@ -17,7 +17,7 @@ struct SeasonDay {
     float rain;       // inches; 0.0 on a predicted day
     float tmin;       // deg F; a predicted day holds the normal, without the offset
     float tmax;       // deg F; likewise
-    float irr;        // inches; 0.0 on a predicted day (a planned irrigation is not listed)
+    float irr;        // inches entered; 0.0 on a predicted day (a planned one is not listed)
     char cover;       // the day's cover code; a predicted day (and a forecast day
                       // without one) holds the predicted cover
     float user_solar; // MJ/m2/day; MISSING = none (always on a predicted day)
