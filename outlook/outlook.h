@@ -39,40 +39,39 @@ enum class OutlookStatus {
 // The water of the management depth: the whole model layers the day's
 // fraction is taken over, the one that reaches or passes the depth included.
 struct ManagementDepth {
-    float depth_cm;      // IRDEP as set
-    int layers;          // model layers taken
-    float layers_cm;     // bottom of the last layer taken, cm
-    double available_cm; // drained upper limit minus lower limit over them, cm
+    float depth_cm;        // IRDEP as set
+    int layers;            // model layers taken
+    float layers_cm;       // bottom of the last layer taken, cm
+    double available_cm;   // drained upper limit minus lower limit over them, cm
 };
 
 struct Outlook {
     OutlookStatus status;
-    std::string reason; // CANNOT_RUN: why, in plain words
-    int32_t today;      // YYDDD
-    int32_t planting;   // YYDDD
-    float trigger;      // TRGGR, fraction
+    std::string reason;      // CANNOT_RUN: why, in plain words
+    int32_t today;           // YYDDD
+    int32_t planting;        // YYDDD
+    float trigger;           // TRGGR, fraction
     PredictionSetting chosen;
-    int32_t due;          // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
-    int32_t since;        // OVERDUE: first day of the stretch below the trigger reaching today
-    int days_until;       // from today to `due` (0 when overdue)
-    bool has_today_water; // today is a simulated day of the season with a finite fraction
-    float today_fraction; // the model's fraction today, unclamped
+    int32_t due;             // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
+    int32_t since;           // OVERDUE: first day of the stretch below the trigger reaching today
+    int days_until;          // from today to `due` (0 when overdue)
+    bool has_today_water;    // today is a simulated day of the season with a finite fraction
+    float today_fraction;    // the model's fraction today, unclamped
     ManagementDepth management;
-    float refill_fraction; // the model's fraction on the refill day
-    double refill_cm;      // (1 - refill_fraction) x available water; 0 when no refill day
+    float refill_fraction;   // the model's fraction on the refill day
+    double refill_cm;        // (1 - refill_fraction) x available water; 0 when no refill day
 
-    bool scenarios; // the nine settings were run
-    int32_t
-        scenario_due[SETTING_COUNT]; // due day under each setting, YYDDD; 0 = none by 31 December
-    int earliest;                    // setting index of the earliest due day (first such)
-    int latest;                      // of the latest; "none" counts as latest
-    bool all_agree;                  // all nine give the same due day
+    bool scenarios;                    // the nine settings were run
+    int32_t scenario_due[SETTING_COUNT]; // due day under each setting, YYDDD; 0 = none by 31 December
+    int earliest;                      // setting index of the earliest due day (first such)
+    int latest;                        // of the latest; "none" counts as latest
+    bool all_agree;                    // all nine give the same due day
 
     // The season so far: planting to today (at most 31 December).
-    int observed_days;    // days with data
-    double rain_in;       // rain entered, inches
-    double irrigation_in; // irrigation entered, inches
-    int days_below;       // simulated days below the trigger
+    int observed_days;       // days with data
+    double rain_in;          // rain entered, inches
+    double irrigation_in;    // irrigation entered, inches
+    int days_below;          // simulated days below the trigger
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed

@@ -103,7 +103,7 @@ struct Row {
     int percent = -1;
     double fraction = NAN;
     std::string state;
-    double deficit = NAN;                                             // inches
+    double deficit = NAN; // inches
     bool due = false;                                                 // CSV only
     double solar_mj = NAN;                                            // CSV only
     double tmin_c = NAN, tmax_c = NAN, water_cm = NAN, srad_mj = NAN; // JSON only
@@ -603,8 +603,8 @@ TEST_F(CliTest, SeasonsThatCannotRunSayWhyAndTheOthersStillRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = (FIXTURES / c.file).string();
-        const RunResult r = run(
-            {"--data", DATA.string(), "--format", "json", "--today", "2026-07-08", path, summer});
+        const RunResult r = run({"--data", DATA.string(), "--format", "json", "--today",
+                                 "2026-07-08", path, summer});
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(contains(r.err, "dewlet-run: " + path + ": cannot run: " + c.reason)) << r.err;
         const std::vector<Output> json = parse_json(r.out);
@@ -648,12 +648,12 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     EXPECT_EQ(lines[0][3], "2026-05-10");
     EXPECT_EQ(lines[1][6], "2026-07-08"); // overdue: the refill is for today
     EXPECT_EQ(lines[1][7], "0");
-    EXPECT_EQ(lines[2][6], ""); // season over: no due day
+    EXPECT_EQ(lines[2][6], "");           // season over: no due day
     EXPECT_EQ(lines[3][14], "the management depth must be greater than 0");
 
     // The same figures as the full run of SUMMER.
-    const RunResult full =
-        run({"--data", DATA.string(), "--today", "2026-07-08", "--format", "json", files[0]});
+    const RunResult full = run({"--data", DATA.string(), "--today", "2026-07-08", "--format",
+                                "json", files[0]});
     ASSERT_EQ(full.status, 0) << full.err;
     const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(full.out))
                                     .object()["seasons"]
@@ -715,10 +715,13 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_DEVICE)},
         {"weather folder", weather, FOLDER,
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
-        {"report FIFO", "wbmodel.out", FIFO, std::string("wbmodel.out: ") + msg::IS_FIFO},
-        {"report /dev/zero", "wbmodel.out", ZERO, std::string("wbmodel.out: ") + msg::IS_DEVICE},
+        {"report FIFO", "wbmodel.out", FIFO,
+         std::string("wbmodel.out: ") + msg::IS_FIFO},
+        {"report /dev/zero", "wbmodel.out", ZERO,
+         std::string("wbmodel.out: ") + msg::IS_DEVICE},
         {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
-        {"trace folder", "OUT", FOLDER, std::string("OUT: ") + msg::IS_FOLDER},
+        {"trace folder", "OUT", FOLDER,
+         std::string("OUT: ") + msg::IS_FOLDER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -970,8 +973,8 @@ TEST_F(CliTest, SvgChartParsesWithItsSize) {
 // nine prediction settings, as the outlook gives them.
 TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
     const std::string spring = (DATA / "SPRING.MGT").string();
-    RunResult r =
-        run({"--data", DATA.string(), "--today", "2026-06-01", "--format", "json", spring});
+    RunResult r = run({"--data", DATA.string(), "--today", "2026-06-01", "--format", "json",
+                       spring});
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
                                     .object()["seasons"]
@@ -983,12 +986,12 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string svg = read_whole("spring.svg");
     char due[64];
-    std::snprintf(due, sizeof due, "due: about %.1f in (%.0f mm)", outlook["refill_in"].toDouble(),
-                  outlook["refill_mm"].toDouble());
+    std::snprintf(due, sizeof due, "due: about %.1f in (%.0f mm)",
+                  outlook["refill_in"].toDouble(), outlook["refill_mm"].toDouble());
     EXPECT_TRUE(contains(svg, due)) << due;
-    const std::string range = "nine settings: due " +
-                              outlook["earliest"].toObject()["due"].toString().toStdString() +
-                              " to " + outlook["latest"].toObject()["due"].toString().toStdString();
+    const std::string range =
+        "nine settings: due " + outlook["earliest"].toObject()["due"].toString().toStdString() +
+        " to " + outlook["latest"].toObject()["due"].toString().toStdString();
     EXPECT_TRUE(contains(svg, range)) << range;
 }
 
@@ -1042,8 +1045,8 @@ TEST_F(CliTest, ChartThatCannotBeWrittenFails) {
         const RunResult r =
             run({"--data", DATA.string(), "--chart", c.chart, (DATA / "SUMMER.MGT").string()});
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(contains(
-            r.err, format_text(msg::RUNNER_CHART_FAILED, c.chart.c_str(), c.reason.c_str())))
+        EXPECT_TRUE(contains(r.err, format_text(msg::RUNNER_CHART_FAILED, c.chart.c_str(),
+                                                c.reason.c_str())))
             << r.err;
         EXPECT_TRUE(contains(r.out, "\nirrigation ")) << r.out;
     }

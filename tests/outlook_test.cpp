@@ -142,7 +142,7 @@ TEST(Outlook, EveryStatus) {
     struct Case {
         const char* what;
         int year, planting;
-        float start; // share of the available water at planting
+        float start;           // share of the available water at planting
         int32_t today;
         OutlookStatus status;
     };
@@ -392,8 +392,7 @@ TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
         TestSeason s(26, 130, 1.0f);
         c.spoil(s.record);
         float* fractions = reinterpret_cast<float*>(1);
-        const Outlook o =
-            season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
+        const Outlook o = season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
         EXPECT_EQ(o.status, OutlookStatus::CANNOT_RUN);
         EXPECT_EQ(o.reason, c.reason);
         EXPECT_EQ(fractions, nullptr);
