@@ -53,10 +53,10 @@ constexpr char PLAN_NONE[] = "no more irrigation to %s";
 constexpr char PLAN_ONE[] = "1 more irrigation to %s, %.2f in (%.0f mm): ";
 constexpr char PLAN_MANY[] = "%d more irrigations to %s, %.2f in (%.0f mm) in total: ";
 constexpr char PLAN_ITEM[] = "%s %.2f in";
-constexpr char PLAN_RANGE[] = "under the nine prediction settings between %d and %d "
-                              "irrigations, %.2f to %.2f in";
-constexpr char PLAN_RANGE_SAME[] = "under the nine prediction settings %d irrigation%s, "
-                                   "%.2f to %.2f in";
+constexpr char PLAN_RANGE[] = "under the nine prediction settings, from the earliest due to "
+                              "the latest, between %d and %d irrigations, %.2f to %.2f in";
+constexpr char PLAN_RANGE_SAME[] = "under the nine prediction settings, from the earliest due "
+                                   "to the latest, %d irrigation%s, %.2f to %.2f in";
 
 // The season so far, and the Outlook dialog's lines.
 constexpr char SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in irrigation, "

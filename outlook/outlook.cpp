@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "io/common.h"
 #include "io/numtext.h"
 #include "outlook/messages.h"
+#include "run/days_ahead.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
@@ -22,10 +25,6 @@ namespace {
 
 bool same_setting(PredictionSetting a, PredictionSetting b) {
     return a.cover == b.cover && a.temp_offset == b.temp_offset;
-}
-
-wbm::RunProfile run_profile(const SeasonRecord* season) {
-    return engine_inputs(season).profile;
 }
 
 // A date as a count of days that orders and subtracts across years.
@@ -75,15 +74,9 @@ std::string days_ahead_text(const Outlook& o) {
     return text;
 }
 
-// A fraction below the trigger, as the screen bands it.
-bool below(float fraction, float trigger) {
-    float shown = 0.0f;
-    return clamp_soil_water(fraction, &shown) && soil_water_band(shown, trigger) != WaterBand::ABOVE;
-}
-
-// The soil water of day `doy` is below the trigger.
-bool below_trigger(const float* fractions, int doy, float trigger) {
-    return doy <= LAST_SIMULATED_DAY && below(fractions[doy], trigger);
+// The soil water of day `doy` is below the trigger, as the screen bands it.
+bool below_on(const float* fractions, int doy, float trigger) {
+    return doy <= LAST_SIMULATED_DAY && below_trigger(fractions[doy], trigger);
 }
 
 // The day whose soil water stands for `doy`: day 366, which the model does
@@ -92,12 +85,41 @@ int simulated_day(int doy) {
     return doy < LAST_SIMULATED_DAY ? doy : LAST_SIMULATED_DAY;
 }
 
-// The first day from `from` (day of year) to the end of the run below the
-// trigger, or 0.
-int first_below(const float* fractions, int from, float trigger) {
-    for (int doy = from; doy <= LAST_SIMULATED_DAY; ++doy)
-        if (below_trigger(fractions, doy, trigger)) return doy;
-    return 0;
+// Where today stands against the season.
+struct Timing {
+    long today_number;
+    int today_doy;
+    int planting_doy;
+    bool over;    // today is after 31 December of the season's year
+    bool planted; // today is the planting date or later
+    int now;      // the simulated day that stands for today
+    int from;     // the search for the due day begins here: today, or planting
+};
+
+Timing timing_of(const SeasonRecord* season, int32_t today) {
+    Timing t{};
+    t.today_number = day_number(today);
+    t.today_doy = day_of_year(today);
+    t.planting_doy = day_of_year(season->PDATE);
+    t.over = full_year(year_of(today)) > full_year(season->PYEAR);
+    t.planted = t.today_number >= day_number(season->PDATE);
+    t.now = simulated_day(t.today_doy);
+    t.from = t.planted ? t.now : t.planting_doy;
+    return t;
+}
+
+// Below the trigger today; on day 366 as on day 365, unless planted on day
+// 366 and without any soil water yet.
+bool below_today(const float* fractions, const Timing& t, float trigger) {
+    return t.planted && t.now >= t.planting_doy && below_on(fractions, t.now, trigger);
+}
+
+// A setting's refill day from its first day below the trigger (searched from
+// t.from): today when that is today's soil water (day 366 has day 365's);
+// 0 when none, or when the season is over.
+int refill_day(int first_below, const Timing& t) {
+    if (t.over || first_below == 0) return 0;
+    return t.planted && first_below < t.today_doy ? t.today_doy : first_below;
 }
 
 // The order of due days for the range: none by 31 December is the latest.
@@ -105,40 +127,133 @@ long due_order(int32_t due) {
     return due == 0 ? 1L << 30 : day_number(due);
 }
 
-void fill_season_so_far(const SeasonRecord* season, const float* fractions, int last,
-                        Outlook* out) {
-    const DailyBlock* d = season->daily;
-    for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
-        if (d->WTMIN[doy] > MISSING) {
-            ++out->observed_days;
-            if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
-            if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
-        }
-        if (below_trigger(fractions, doy, season->TRGGR)) ++out->days_below;
+// The settings an outlook runs: the chosen one first and, when `all`, the
+// other eight; index[] gives each one's place in PREDICTION_SETTINGS (-1 the
+// chosen). Returns how many.
+int outlook_settings(PredictionSetting chosen, bool all, PredictionSetting* settings, int* index) {
+    settings[0] = chosen;
+    index[0] = -1;
+    int count = 1;
+    for (int k = 0; all && k < SETTING_COUNT; ++k) {
+        if (same_setting(PREDICTION_SETTINGS[k], chosen)) continue;
+        settings[count] = PREDICTION_SETTINGS[k];
+        index[count++] = k;
+    }
+    return count;
+}
+
+// Each setting's due date from its first day below the trigger (first_below[i]
+// for settings[i] of outlook_settings), and the management depth's water.
+void fill_due_dates(const SeasonRecord* season, const Timing& t, bool all,
+                    const wbm::ManagedWater& water, const int* index, const int* first_below,
+                    int count, Outlook* out) {
+    out->management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
+                                      double(water.dul_cm - water.ll_cm)};
+    const auto due_date = [&](int first) {
+        const int doy = refill_day(first, t);
+        return doy ? make_yyddd(season->PYEAR, doy) : 0;
+    };
+    for (int i = 1; i < count; ++i) out->scenario_due[index[i]] = due_date(first_below[i]);
+    out->due = due_date(first_below[0]);
+    if (all) {
+        for (int k = 0; k < SETTING_COUNT; ++k)
+            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->due;
     }
 }
 
-// The season's irrigations from the engine's next day to day `until`: on a
-// day that falls below the trigger, the day again from the state before it
-// with the refill added, and on from there.
-std::vector<PlanIrrigation> plan_irrigations(const SeasonRecord* season, const DaysAhead& ahead,
-                                             const PlannedInches& planned, RunSetting setting,
-                                             int until, double available_cm,
-                                             wbm::Engine engine) {
+// The chosen setting and, when `all`, the nine settings from one engine run
+// (run/engine_run.h): the management depth's water, each setting's due date,
+// the chosen setting's daily fractions (alloc_or_exit) returned.
+float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, Outlook* out) {
+    PredictionSetting settings[SETTING_COUNT + 1];
+    int index[SETTING_COUNT + 1];
+    const int count = outlook_settings(out->chosen, all, settings, index);
+    int first_below[SETTING_COUNT + 1];
+    const SettingRuns runs =
+        run_settings(season, settings, count, t.from, out->trigger, first_below);
+    fill_due_dates(season, t, all, runs.water, index, first_below, count, out);
+    return runs.fractions;
+}
+
+// The runs of the days ahead start from one engine, stepped over the days
+// every setting shares up to the day before the due day's search begins: the
+// outlook's runs and the season plan's go on from copies of it.
+struct AheadStart {
+    const DaysAhead* days;
+    PlannedInches planned;
+    wbm::Engine shared;
+    float fractions[DAY_SLOTS]; // of the shared days
+};
+
+// The shared start of the season plan after plain runs: the chosen setting's
+// and those due earliest and latest.
+void start_plans(const SeasonRecord* season, const Timing& t, const DaysAhead& days,
+                 const Outlook* out, AheadStart* start) {
+    PredictionSetting settings[3] = {out->chosen, out->chosen, out->chosen};
+    if (out->scenarios) {
+        settings[1] = PREDICTION_SETTINGS[out->earliest];
+        settings[2] = PREDICTION_SETTINGS[out->latest];
+    }
+    start->days = &days;
+    start->planned = planned_inches(days);
+    std::memset(start->fractions, 0, sizeof start->fractions);
+    start_shared(season, days, start->planned, settings, 3, t.from - 1, &start->shared,
+                 start->fractions);
+}
+
+// The same with the days ahead (quiet: no trace files): the chosen setting
+// to day 365, each other one to its first day below the trigger.
+float* run_ahead_settings(const SeasonRecord* season, const Timing& t, bool all,
+                          const DaysAhead& days, AheadStart* start, Outlook* out) {
+    PredictionSetting settings[SETTING_COUNT + 1];
+    int index[SETTING_COUNT + 1];
+    const int count = outlook_settings(out->chosen, all, settings, index);
+    start->days = &days;
+    start->planned = planned_inches(days);
+    std::memset(start->fractions, 0, sizeof start->fractions);
+    // The season was checked: the engine takes it.
+    start_shared(season, days, start->planned, settings, count, t.from - 1, &start->shared,
+                 start->fractions);
+    int first_below[SETTING_COUNT + 1];
+    auto* result = static_cast<float*>(alloc_or_exit(sizeof start->fractions));
+    for (int i = 0; i < count; ++i) {
+        float scratch[DAY_SLOTS];
+        float* f = i == 0 ? result : scratch;
+        std::memcpy(f, start->fractions, sizeof start->fractions);
+        wbm::Engine engine = start->shared;
+        first_below[i] =
+            run_until_below(season, days, start->planned, settings[i], t.from, &engine, f);
+        if (i == 0)
+            run_until(season, days, start->planned, settings[0], LAST_SIMULATED_DAY, &engine, f);
+    }
+    fill_due_dates(season, t, all, start->shared.managed_water(), index, first_below, count, out);
+    return result;
+}
+
+// The season's irrigations under a setting from the shared start: from the
+// search's first day to day `until`, a day that falls below the trigger is
+// stepped again from the state before it with the refill added, and the run
+// goes on from there.
+std::vector<PlanIrrigation> plan_irrigations(const SeasonRecord* season, const AheadStart& start,
+                                             PredictionSetting setting, const Timing& t,
+                                             int until, double available_cm) {
+    wbm::Engine engine = start.shared;
+    float scratch[DAY_SLOTS];
+    run_until(season, *start.days, start.planned, setting, t.from - 1, &engine, scratch);
     std::vector<PlanIrrigation> irrigations;
-    const auto inputs = [&](int day, double refill_in) {
+    const auto weather = [&](int day, double refill_in) {
         return day_weather(ahead_day_inputs(season->daily, day, setting.cover,
-                                            setting.temp_offset, ahead.forecast,
-                                            planned.inches[day] + refill_in));
+                                            setting.temp_offset, start.days->forecast,
+                                            start.planned.inches[day] + refill_in));
     };
     while (!engine.done() && engine.next_day() <= until) {
         const int day = engine.next_day();
         const wbm::Engine before = engine;
-        const float fraction = engine.step(inputs(day, 0.0));
-        if (!below(fraction, season->TRGGR)) continue;
+        const float fraction = engine.step(weather(day, 0.0));
+        if (!below_trigger(fraction, season->TRGGR)) continue;
         const double refill_cm = (1.0 - double(fraction)) * available_cm;
         engine = before;
-        engine.step(inputs(day, refill_cm / CM_PER_INCH));
+        engine.step(weather(day, refill_cm / CM_PER_INCH));
         irrigations.push_back({make_yyddd(season->PYEAR, day), refill_cm});
     }
     return irrigations;
@@ -150,50 +265,39 @@ double total_cm(const std::vector<PlanIrrigation>& irrigations) {
     return total;
 }
 
-// The engine runs of an outlook with the days ahead: the fractions of each
-// setting run (the chosen one last) from one shared start, and the season's
-// plan from a copy of each run at the first day it may irrigate.
-struct EngineRuns {
-    float* fractions[SETTING_COUNT + 1] = {}; // by setting index; [SETTING_COUNT] the chosen one
-    std::vector<PlanIrrigation> plans[SETTING_COUNT + 1];
-};
-
-void run_on_engine(const SeasonRecord* season, const OutlookAhead& ahead,
-                   PredictionSetting chosen, bool run_all, int from, int until,
-                   double available_cm, EngineRuns* out) {
-    RunSetting settings[SETTING_COUNT + 1];
-    int index[SETTING_COUNT + 1];
-    int count = 0;
-    for (int k = 0; run_all && k < SETTING_COUNT; ++k) {
-        if (same_setting(PREDICTION_SETTINGS[k], chosen)) continue;
-        settings[count] = {PREDICTION_SETTINGS[k].cover, PREDICTION_SETTINGS[k].temp_offset};
-        index[count++] = k;
-    }
-    settings[count] = {chosen.cover, chosen.temp_offset};
-    index[count++] = SETTING_COUNT;
-
-    const PlannedInches planned = planned_inches(ahead.days);
-    float shared_fractions[DAY_SLOTS] = {};
-    wbm::Engine shared;
-    // The season was checked: the engine takes it.
-    start_shared(season, ahead.days, planned, settings, count, from - 1, &shared,
-                 shared_fractions);
-    for (int j = 0; j < count; ++j) {
-        auto* f = static_cast<float*>(alloc_or_exit(sizeof shared_fractions));
-        std::memcpy(f, shared_fractions, sizeof shared_fractions);
-        wbm::Engine engine = shared;
-        run_until(season, ahead.days, planned, settings[j], from - 1, &engine, f);
-        if (ahead.season_plan)
-            out->plans[index[j]] = plan_irrigations(season, ahead.days, planned, settings[j],
-                                                    until, available_cm, engine);
-        run_until(season, ahead.days, planned, settings[j], LAST_SIMULATED_DAY, &engine, f);
-        out->fractions[index[j]] = f;
-    }
+// The plan under the chosen setting and, when the nine were run, its range
+// from the setting due earliest to the one due latest.
+void fill_season_plan(const SeasonRecord* season, const AheadStart& start, const Timing& t,
+                      int until, Outlook* out) {
+    SeasonPlan& plan = out->season_plan;
+    const double available = out->management.available_cm;
+    plan.run = true;
+    plan.until = make_yyddd(season->PYEAR, until);
+    plan.irrigations = plan_irrigations(season, start, out->chosen, t, until, available);
+    plan.total_cm = total_cm(plan.irrigations);
+    if (!out->scenarios) return;
+    plan.scenarios = true;
+    plan.earliest = out->earliest;
+    plan.latest = out->latest;
+    const auto plan_of = [&](int k) {
+        return same_setting(PREDICTION_SETTINGS[k], out->chosen)
+                   ? plan.irrigations
+                   : plan_irrigations(season, start, PREDICTION_SETTINGS[k], t, until, available);
+    };
+    const std::vector<PlanIrrigation> early = plan_of(out->earliest);
+    const std::vector<PlanIrrigation> late =
+        out->latest == out->earliest ? early : plan_of(out->latest);
+    const int n_early = static_cast<int>(early.size()), n_late = static_cast<int>(late.size());
+    plan.fewest = std::min(n_early, n_late);
+    plan.most = std::max(n_early, n_late);
+    plan.least_cm = std::min(total_cm(early), total_cm(late));
+    plan.most_cm = std::max(total_cm(early), total_cm(late));
 }
 
 // The forecast days the runs took, and those with rain.
 void note_forecast(const SeasonRecord* season, const Forecast* forecast, Outlook* out) {
-    for (int day = day_of_year(season->PDATE); forecast && day >= 1 && day <= LAST_SIMULATED_DAY; ++day) {
+    for (int day = day_of_year(season->PDATE); forecast && day >= 1 && day <= LAST_SIMULATED_DAY;
+         ++day) {
         if (!is_forecast_day(season->daily, day, forecast)) continue;
         out->forecast_last = make_yyddd(season->PYEAR, day);
         if (forecast->days[day].rain > 0.0f)
@@ -201,26 +305,72 @@ void note_forecast(const SeasonRecord* season, const Forecast* forecast, Outlook
     }
 }
 
-// The plan of the chosen setting and its range under the nine.
-void fill_season_plan(const SeasonRecord* season, int until, bool run_all, EngineRuns* runs,
-                      SeasonPlan* plan) {
-    plan->run = true;
-    plan->until = make_yyddd(season->PYEAR, until);
-    plan->irrigations = std::move(runs->plans[SETTING_COUNT]);
-    plan->total_cm = total_cm(plan->irrigations);
-    if (!run_all) return;
-    plan->scenarios = true;
-    for (int k = 0; k < SETTING_COUNT; ++k) {
-        // The chosen setting's own slot was not run: its plan is the chosen one.
-        const std::vector<PlanIrrigation>& p =
-            runs->fractions[k] ? runs->plans[k] : plan->irrigations;
-        const int n = static_cast<int>(p.size());
-        const double cm = total_cm(p);
-        if (k == 0 || n < plan->fewest) plan->fewest = n;
-        if (k == 0 || n > plan->most) plan->most = n;
-        if (k == 0 || cm < plan->least_cm) plan->least_cm = cm;
-        if (k == 0 || cm > plan->most_cm) plan->most_cm = cm;
+// The earliest and the latest of the nine settings' due days (the first of
+// those that tie; none by 31 December counts as latest), and whether all agree.
+void rank_settings(Outlook* out) {
+    out->scenarios = true;
+    out->earliest = out->latest = 0;
+    out->all_agree = true;
+    for (int k = 1; k < SETTING_COUNT; ++k) {
+        const long order = due_order(out->scenario_due[k]);
+        if (order < due_order(out->scenario_due[out->earliest])) out->earliest = k;
+        if (order > due_order(out->scenario_due[out->latest])) out->latest = k;
+        if (out->scenario_due[k] != out->scenario_due[0]) out->all_agree = false;
     }
+}
+
+void fill_season_so_far(const SeasonRecord* season, const float* fractions, int last,
+                        Outlook* out) {
+    const DailyBlock* d = season->daily;
+    for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
+        if (d->WTMIN[doy] > MISSING) {
+            ++out->observed_days;
+            if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
+            if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
+        }
+        if (below_on(fractions, doy, season->TRGGR)) ++out->days_below;
+    }
+}
+
+// The status, the stretch below the trigger that reaches today, and the
+// refill at the chosen setting's refill day.
+void fill_status_and_refill(const SeasonRecord* season, const float* fractions, const Timing& t,
+                            Outlook* out) {
+    if (t.over) {
+        out->status = OutlookStatus::SEASON_OVER;
+    } else if (below_today(fractions, t, season->TRGGR)) {
+        out->status = OutlookStatus::OVERDUE;
+        int first = t.now;
+        while (first > t.planting_doy && below_on(fractions, first - 1, season->TRGGR)) --first;
+        out->since = make_yyddd(season->PYEAR, first);
+    } else {
+        out->status = !t.planted ? OutlookStatus::NOT_PLANTED
+                      : out->due ? OutlookStatus::DUE
+                                 : OutlookStatus::NOT_DUE;
+    }
+    if (out->due) {
+        out->days_until = static_cast<int>(day_number(out->due) - t.today_number);
+        out->refill_fraction = fractions[simulated_day(day_of_year(out->due))];
+        out->refill_cm = deficit_cm(*out, out->refill_fraction);
+    }
+}
+
+// The status and due day without the planned irrigations, beside the outlook with them.
+void fill_unplanned(const SeasonRecord* season, const Timing& t, const DaysAhead& days,
+                    Outlook* out) {
+    DaysAhead without;
+    without.forecast = days.forecast;
+    const PlannedInches none = planned_inches(without);
+    float f[DAY_SLOTS] = {};
+    wbm::Engine engine;
+    start_shared(season, without, none, &out->chosen, 1, t.from - 1, &engine, f);
+    const int doy =
+        refill_day(run_until_below(season, without, none, out->chosen, t.from, &engine, f), t);
+    Outlook plain = *out;
+    plain.due = doy ? make_yyddd(season->PYEAR, doy) : 0;
+    fill_status_and_refill(season, f, t, &plain);
+    out->unplanned_status = plain.status;
+    out->unplanned_due = plain.due;
 }
 
 } // namespace
@@ -236,7 +386,7 @@ std::string setting_name(PredictionSetting setting) {
 }
 
 SeasonCheck check_season(const SeasonRecord* season) {
-    const wbm::RunProfile profile = run_profile(season);
+    const wbm::RunProfile profile = engine_inputs(season).profile;
     const wbm::ProfileCheck check = wbm::check_profile(profile);
     switch (check.fault) {
     case wbm::ProfileFault::NONE:
@@ -265,11 +415,8 @@ SeasonCheck check_season(const SeasonRecord* season) {
     return {true, ""};
 }
 
-namespace {
-
-// The outlook, its runs on the engine or WBMODEL's.
-Outlook outlook_of(SeasonRecord* season, int32_t today, PredictionSetting chosen, bool scenarios,
-                   float** fractions, const OutlookAhead* ahead, bool on_engine) {
+Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
+                       bool scenarios, float** fractions, const OutlookAhead* ahead) {
     Outlook out{};
     out.today = today;
     out.planting = season->PDATE;
@@ -278,126 +425,41 @@ Outlook outlook_of(SeasonRecord* season, int32_t today, PredictionSetting chosen
     out.earliest = out.latest = -1;
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
+    // Without days ahead that the season takes, the runs are the plain ones.
+    const bool days_ahead = ahead && uses_days_ahead(season, ahead->days);
 
     SeasonCheck check = check_season(season);
-    if (check.ok && !on_engine) check.reason = refused_model_output();
+    if (check.ok && !days_ahead) check.reason = refused_model_output();
     if (!check.reason.empty()) {
         out.status = OutlookStatus::CANNOT_RUN;
         out.reason = check.reason;
         return out;
     }
-    const wbm::ManagedWater water = wbm::managed_water(run_profile(season));
-    out.management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
-                                     double(water.dul_cm - water.ll_cm)};
-
-    const long today_number = day_number(today);
-    const long planting_number = day_number(season->PDATE);
-    const int season_year = full_year(season->PYEAR);
-    const int today_year = full_year(year_of(today));
-    const bool over = today_year > season_year;
-    const bool planted = today_number >= planting_number;
-    const int today_doy = day_of_year(today);
-    // The search for the due day begins at planting or today.
-    const int from = planted ? today_doy : day_of_year(season->PDATE);
-    // Below the trigger today; on day 366 as on day 365, unless planted on
-    // day 366 and without any soil water yet.
-    const int now = simulated_day(today_doy);
-    const auto below_today = [&](const float* f) {
-        return planted && now >= day_of_year(season->PDATE) && below_trigger(f, now, season->TRGGR);
-    };
-
-    // The other settings first, the chosen one last.
-    const bool run_all = scenarios && !over;
-    // The season's plan irrigates from the search's first day to the end of irrigation.
-    const int until = ahead && ahead->until ? day_of_year(ahead->until) : days_in_year(season->PYEAR);
-    EngineRuns runs;
-    if (on_engine) {
-        run_on_engine(season, *ahead, chosen, run_all, from, until, out.management.available_cm,
-                      &runs);
+    const Timing t = timing_of(season, today);
+    const bool all = scenarios && !t.over;
+    AheadStart start;
+    float* result = days_ahead ? run_ahead_settings(season, t, all, ahead->days, &start, &out)
+                               : run_the_settings(season, t, all, &out);
+    if (all) rank_settings(&out);
+    if (!t.over && t.planted && t.today_doy <= LAST_SIMULATED_DAY) {
+        float shown = 0.0f;
+        out.has_today_water = clamp_soil_water(result[t.today_doy], &shown);
+        out.today_fraction = result[t.today_doy];
+    }
+    const int so_far_end = t.over ? days_in_year(season->PYEAR) : t.planted ? t.today_doy : 0;
+    fill_season_so_far(season, result, so_far_end, &out);
+    fill_status_and_refill(season, result, t, &out);
+    if (days_ahead) {
         note_forecast(season, ahead->days.forecast, &out);
         out.plan = ahead->days.plan;
-        if (ahead->season_plan && !over) fill_season_plan(season, until, run_all, &runs, &out.season_plan);
+        if (!out.plan.empty()) fill_unplanned(season, t, ahead->days, &out);
     }
-    float* result = nullptr;
-    for (int i = 0; i <= SETTING_COUNT; ++i) {
-        const bool last = i == SETTING_COUNT;
-        if (!last && (!run_all || same_setting(PREDICTION_SETTINGS[i], chosen))) continue;
-        const PredictionSetting setting = last ? chosen : PREDICTION_SETTINGS[i];
-        float* f = on_engine ? runs.fractions[i]
-                             : run_model(season, setting.cover, setting.temp_offset, nullptr,
-                                         nullptr);
-        if (!f) {
-            // An output swapped for a special file since the check above.
-            release(result);
-            out.status = OutlookStatus::CANNOT_RUN;
-            out.reason = refused_model_output();
-            return out;
-        }
-        const int due = over ? 0 : below_today(f) ? today_doy : first_below(f, from, season->TRGGR);
-        const int32_t due_date = due ? make_yyddd(season->PYEAR, due) : 0;
-        if (last) {
-            result = f;
-            if (run_all)
-                for (int k = 0; k < SETTING_COUNT; ++k)
-                    if (same_setting(PREDICTION_SETTINGS[k], chosen))
-                        out.scenario_due[k] = due_date;
-        } else {
-            out.scenario_due[i] = due_date;
-            release(f);
-        }
-    }
-    if (run_all) {
-        out.scenarios = true;
-        out.earliest = out.latest = 0;
-        out.all_agree = true;
-        for (int k = 1; k < SETTING_COUNT; ++k) {
-            const long order = due_order(out.scenario_due[k]);
-            if (order < due_order(out.scenario_due[out.earliest])) out.earliest = k;
-            if (order > due_order(out.scenario_due[out.latest])) out.latest = k;
-            if (out.scenario_due[k] != out.scenario_due[0]) out.all_agree = false;
-        }
-    }
-
-    if (!over && planted && today_doy <= LAST_SIMULATED_DAY) {
-        float shown = 0.0f;
-        out.has_today_water = clamp_soil_water(result[today_doy], &shown);
-        out.today_fraction = result[today_doy];
-    }
-
-    const int so_far_end = over ? days_in_year(season->PYEAR) : planted ? today_doy : 0;
-    fill_season_so_far(season, result, so_far_end, &out);
-
-    int refill_doy = 0;
-    if (over) {
-        out.status = OutlookStatus::SEASON_OVER;
-    } else if (below_today(result)) {
-        out.status = OutlookStatus::OVERDUE;
-        int first = now;
-        while (first > day_of_year(season->PDATE) &&
-               below_trigger(result, first - 1, season->TRGGR))
-            --first;
-        out.since = make_yyddd(season->PYEAR, first);
-        refill_doy = today_doy;
-    } else {
-        refill_doy = first_below(result, from, season->TRGGR);
-        out.status = !planted     ? OutlookStatus::NOT_PLANTED
-                     : refill_doy ? OutlookStatus::DUE
-                                  : OutlookStatus::NOT_DUE;
-    }
-    if (refill_doy) {
-        out.due = make_yyddd(season->PYEAR, refill_doy);
-        out.days_until = static_cast<int>(day_number(out.due) - today_number);
-        out.refill_fraction = result[simulated_day(refill_doy)];
-        out.refill_cm = deficit_cm(out, out.refill_fraction);
-    }
-
-    if (!out.plan.empty()) {
-        // The outlook beside it, without the plan.
-        OutlookAhead without;
-        without.days.forecast = ahead->days.forecast;
-        const Outlook plain = outlook_of(season, today, chosen, false, nullptr, &without, true);
-        out.unplanned_status = plain.status;
-        out.unplanned_due = plain.due;
+    if (ahead && ahead->season_plan && !t.over) {
+        // After plain runs the plan's own start, shared by the settings it plans under.
+        if (!days_ahead) start_plans(season, t, ahead->days, &out, &start);
+        // The plan irrigates from the due day's search to the end of irrigation.
+        const int until = ahead->until ? day_of_year(ahead->until) : days_in_year(season->PYEAR);
+        fill_season_plan(season, start, t, until, &out);
     }
 
     if (fractions)
@@ -405,16 +467,6 @@ Outlook outlook_of(SeasonRecord* season, int32_t today, PredictionSetting chosen
     else
         release(result);
     return out;
-}
-
-} // namespace
-
-Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
-                       bool scenarios, float** fractions, const OutlookAhead* ahead) {
-    // The days ahead go on the engine; without them the runs are WBMODEL's.
-    copy_committed_to_working(season->daily);
-    const bool on_engine = ahead && (ahead->season_plan || uses_days_ahead(season, ahead->days));
-    return outlook_of(season, today, chosen, scenarios, fractions, ahead, on_engine);
 }
 
 double deficit_cm(const Outlook& outlook, float fraction) {

@@ -10,13 +10,8 @@
 
 #include "model/profile.h"
 #include "run/days_ahead.h"
+#include "run/engine_run.h"
 #include "season/record.h"
-
-// One prediction setting for days without data.
-struct PredictionSetting {
-    char cover;        // 'S' sunny, 'L' mostly cloudy, 'C' cloudy
-    float temp_offset; // deg F on the normals: +10 hot, 0 mild, -10 cold
-};
 
 constexpr int SETTING_COUNT = 9;
 // The nine settings, sunny/hot first and cloudy/cold last.
@@ -67,9 +62,12 @@ struct SeasonPlan {
     int32_t until;                           // the last day that may be irrigated, YYDDD
     std::vector<PlanIrrigation> irrigations; // under the chosen setting
     double total_cm;
-    bool scenarios;    // planned under the nine settings too
-    int fewest, most;  // irrigations under them
-    double least_cm, most_cm; // their totals
+    // Under the nine settings: the plans of the setting due earliest and of
+    // the one due latest, their fewer and more irrigations and totals.
+    bool scenarios;
+    int earliest, latest; // setting indices
+    int fewest, most;
+    double least_cm, most_cm;
 };
 
 // A day of the forecast with rain, as the sentence names it.
@@ -123,16 +121,17 @@ struct Outlook {
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed
-// days (copied over the working ones first). Runs the model through run_model
-// for the chosen setting and, when `scenarios`, for the other eight; the chosen
-// run is the last, so the trace files hold it. When `fractions` is not null it
+// days (copied over the working ones first). Runs the model engine for the
+// chosen setting and, when `scenarios`, the other eight from the same run
+// (run_settings); only the chosen setting writes the trace files, as one
+// run_model call of it would. When `fractions` is not null it
 // receives the chosen run's daily fractions (DAY_SLOTS floats from
 // alloc_or_exit, for the caller to release), or null when the season cannot run.
 //
 // With `ahead` (null: none) the days ahead take its forecast and planned
 // irrigations, which check_plan must have accepted, and the season's plan is
-// made when asked; these runs go on the model engine and leave no trace
-// files. A season whose days ahead take nothing of them runs as without.
+// made when asked; these runs write no trace files. A season whose days
+// ahead take nothing of them runs as without.
 Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
                        bool scenarios, float** fractions, const OutlookAhead* ahead = nullptr);
 

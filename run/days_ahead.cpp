@@ -22,6 +22,15 @@ bool same_inputs(const DayInputs& a, const DayInputs& b) {
            std::memcmp(&a.SRAD, &b.SRAD, sizeof(float)) == 0;
 }
 
+// Steps the engine over its next day under a setting; the day's fraction.
+float step_day(const SeasonRecord* season, const DaysAhead& ahead, const PlannedInches& planned,
+               PredictionSetting setting, wbm::Engine* engine) {
+    const int day = engine->next_day();
+    return engine->step(day_weather(ahead_day_inputs(season->daily, day, setting.cover,
+                                                     setting.temp_offset, ahead.forecast,
+                                                     planned.inches[day])));
+}
+
 } // namespace
 
 bool is_forecast_day(const DailyBlock* daily, int day, const Forecast* forecast) {
@@ -66,35 +75,10 @@ DayInputs ahead_day_inputs(const DailyBlock* daily, int day, char predicted_cove
     return in;
 }
 
-wbm::EngineInputs engine_inputs(const SeasonRecord* s) {
-    const SoilProfile& soil = s->soil;
-    const bool arrays = has_soil_arrays(soil);
-    return wbm::EngineInputs{
-        .profile = {.soil = {arrays ? soil.NLAYR : 0, soil.SLB, soil.SDUL, soil.SLLL, soil.SSAT,
-                             soil.RWUCN, soil.SSKS, soil.SWCX, soil.InitSW},
-                    .IRDEP = s->IRDEP,
-                    .PHYL = s->PHYL,
-                    .PLDAY = day_of_year(s->PDATE)},
-        .ELEV = s->daily->ELEV,
-        .B = s->B,
-        .BSTMP = s->BSTMP,
-        .COK = s->COK,
-        .NAO = s->NAO,
-        .PLD = s->PLD,
-        .PNDMX = s->PNDMX,
-        .RDF1 = s->RDF1,
-        .RDF2 = s->RDF2,
-        .RLC = s->RLC,
-        .RPF1 = s->RPF1,
-        .RPF2 = s->RPF2,
-        .RTDEP = s->PLDEP,
-        .RUE = s->RUE};
-}
-
 wbm::ProfileCheck start_shared(const SeasonRecord* season, const DaysAhead& ahead,
-                               const PlannedInches& planned, const RunSetting* settings,
+                               const PlannedInches& planned, const PredictionSetting* settings,
                                int count, int last_day, wbm::Engine* engine, float* fractions) {
-    const wbm::ProfileCheck verdict = engine->start(engine_inputs(season), wbm::LayerReport::NONE);
+    const wbm::ProfileCheck verdict = engine->start(engine_inputs(season), wbm::Recording::QUIET);
     if (verdict.fault != wbm::ProfileFault::NONE) return verdict;
     while (!engine->done() && engine->next_day() <= last_day) {
         const int day = engine->next_day();
@@ -112,16 +96,25 @@ wbm::ProfileCheck start_shared(const SeasonRecord* season, const DaysAhead& ahea
 }
 
 void run_until(const SeasonRecord* season, const DaysAhead& ahead, const PlannedInches& planned,
-               RunSetting setting, int last_day, wbm::Engine* engine, float* fractions) {
+               PredictionSetting setting, int last_day, wbm::Engine* engine, float* fractions) {
     while (!engine->done() && engine->next_day() <= last_day) {
         const int day = engine->next_day();
-        fractions[day] = engine->step(day_weather(
-            ahead_day_inputs(season->daily, day, setting.cover, setting.temp_offset,
-                             ahead.forecast, planned.inches[day])));
+        fractions[day] = step_day(season, ahead, planned, setting, engine);
     }
 }
 
-float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead, RunSetting setting) {
+int run_until_below(const SeasonRecord* season, const DaysAhead& ahead,
+                    const PlannedInches& planned, PredictionSetting setting, int from,
+                    wbm::Engine* engine, float* fractions) {
+    while (!engine->done()) {
+        const int day = engine->next_day();
+        fractions[day] = step_day(season, ahead, planned, setting, engine);
+        if (day >= from && below_trigger(fractions[day], season->TRGGR)) return day;
+    }
+    return 0;
+}
+
+float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead, PredictionSetting setting) {
     wbm::Engine engine;
     const PlannedInches planned = planned_inches(ahead);
     auto* fractions = static_cast<float*>(alloc_or_exit(DAY_SLOTS * sizeof(float)));

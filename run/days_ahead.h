@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/engine.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
 #include "season/forecast.h"
 #include "season/record.h"
@@ -46,20 +47,8 @@ PlannedInches planned_inches(const DaysAhead& ahead);
 DayInputs ahead_day_inputs(const DailyBlock* daily, int day, char predicted_cover,
                            float predicted_temp_offset, const Forecast* forecast,
                            double extra_in);
-inline wbm::DayWeather day_weather(const DayInputs& in) {
-    return wbm::DayWeather{in.SRAD, in.TMAX, in.TMIN, in.WINP};
-}
-
-// The engine's inputs from a season record (its soil, management and crop
-// values, the site's elevation, planting day and depth).
-wbm::EngineInputs engine_inputs(const SeasonRecord* season);
-
-// A prediction setting as a run takes it.
-struct RunSetting {
-    char cover;
-    float temp_offset; // deg F
-};
-
+// Runs with the days ahead are quiet: no trace, no report, no message.
+//
 // Starts the engine on the season and steps it, to day `last_day` at most,
 // over the days that are the same under every one of `settings` (observed
 // days, forecast days with their own cover or solar value), so that each
@@ -67,15 +56,22 @@ struct RunSetting {
 // day's fraction. Returns the engine's verdict (a refused engine is done and
 // is not stepped).
 wbm::ProfileCheck start_shared(const SeasonRecord* season, const DaysAhead& ahead,
-                               const PlannedInches& planned, const RunSetting* settings,
+                               const PlannedInches& planned, const PredictionSetting* settings,
                                int count, int last_day, wbm::Engine* engine, float* fractions);
 
 // Steps the engine under one setting to day `last_day` (at most 365),
 // fractions[day] receiving each day's fraction.
 void run_until(const SeasonRecord* season, const DaysAhead& ahead, const PlannedInches& planned,
-               RunSetting setting, int last_day, wbm::Engine* engine, float* fractions);
+               PredictionSetting setting, int last_day, wbm::Engine* engine, float* fractions);
+
+// Steps the engine under one setting until the first day from `from` on
+// below the trigger, which it returns, or to day 365 (0); fractions[day]
+// receives each day's fraction.
+int run_until_below(const SeasonRecord* season, const DaysAhead& ahead,
+                    const PlannedInches& planned, PredictionSetting setting, int from,
+                    wbm::Engine* engine, float* fractions);
 
 // A whole run with the days ahead on the engine: DAY_SLOTS fractions by day
 // of year (0.0 outside planting..365) from alloc_or_exit, or null when the
 // engine refuses the season.
-float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead, RunSetting setting);
+float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead, PredictionSetting setting);

@@ -3,6 +3,7 @@
 // the season chart, computed by outlook/ as dewlet-run computes it; with the
 // site's forecast, a planned irrigation applied as a what-if, and the
 // season's irrigation plan to the end of irrigation.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,9 +126,9 @@ void show_chart(HWND dialog, const SeasonRecord* season, const Outlook& o,
         chart_days.push_back(chart_day(days[i], fractions[day_of_year(days[i].date)]));
     const OutlookChart chart =
         outlook_chart(o, std::move(chart_days), season->PDATE, file_title(season));
-    const std::string png =
-        draw_season_chart(chart.season(), ChartFormat::PNG, CHART_WIDTH, CHART_HEIGHT);
-    SetDlgItemPicture(dialog, IDC_OUTLOOK_CHART, png.data(), png.size());
+    std::vector<uint32_t> pixels(std::size_t(CHART_WIDTH) * CHART_HEIGHT);
+    if (draw_season_chart_pixels(chart.season(), CHART_WIDTH, CHART_HEIGHT, pixels.data()))
+        SetDlgItemPicture(dialog, IDC_OUTLOOK_CHART, pixels.data(), CHART_WIDTH, CHART_HEIGHT);
 }
 
 // The outlook with the forecast, the applied plan and the season plan.

@@ -268,6 +268,109 @@ TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
     EXPECT_EQ(scenario_text(alone), "");
 }
 
+// The due day of one setting's whole run as the outlook defines it, worked
+// out here from the run's fractions: today when today's soil water (day 366
+// has day 365's) is below the trigger, else the first day below it from today
+// (or from planting, before it); none once the season is over.
+int due_from_whole_run(const float* f, int year, int planting, int32_t today, float trigger) {
+    const int today_doy = day_of_year(today);
+    const int today_year = full_year(year_of(today)), season_year = full_year(year);
+    if (today_year > season_year) return 0;
+    const bool planted = today_year == season_year && today_doy >= planting;
+    if (!planted) return first_dry_day(f, planting, trigger);
+    const int now = std::min(today_doy, 365);
+    if (now >= planting && first_dry_day(f, now, trigger) == now) return today_doy;
+    return today_doy > 365 ? 0 : first_dry_day(f, today_doy, trigger);
+}
+
+// The nine settings run once up to the first day without data and go on from
+// copies, each only to its due day: on seasons of every kind (leap years,
+// planting early and late, observed stretches with gaps, rain and irrigation,
+// dry and wet starts, triggers from 0.3 to 0.7) at dates before, in and after
+// the season, every due day, the chosen run's fractions and its refill are
+// what nine whole runs give, and the earliest and latest setting are the
+// first of those tied (none by 31 December counting as the latest).
+TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
+    int mixed_none = 0, tied = 0, overdue_on_366 = 0, compared = 0;
+    for (int g = 0; g < 240; ++g) {
+        const int year = g % 3 == 0 ? 24 : 26;
+        const int planting = g % 17 == 0 ? 366 - g % 2 : 1 + (g * 53) % 340;
+        if (planting > days_in_year(year)) continue;
+        TestSeason s(year, planting, float(g % 6) / 5.0f);
+        s.record.TRGGR = 0.3f + float(g % 5) * 0.1f;
+        if (g % 2 == 1) { // a cooler, duller site, where cold and cloud may keep the soil wet
+            for (int day = 1; day < DAY_SLOTS; ++day) {
+                s.record.daily->NTMIN[day] = 38.0f + float(g % 7);
+                s.record.daily->NTMAX[day] = 58.0f + float(g % 11);
+                s.record.daily->CLRAD[day] = 9.0f + float(g % 5);
+            }
+        }
+        const int observed = (g * 29) % 90;
+        for (int day = planting; day < planting + observed && day <= days_in_year(year); ++day) {
+            if (g % 4 == 1 && day == planting + observed / 2) continue; // a gap among the data
+            s.observe(day, (day + g) % 6 == 0 ? 0.8f : 0.0f, (day + g) % 19 == 0 ? 1.5f : 0.0f);
+        }
+        float* whole[SETTING_COUNT];
+        for (int k = 0; k < SETTING_COUNT; ++k) {
+            copy_committed_to_working(s.record.daily);
+            whole[k] = run_model(&s.record, PREDICTION_SETTINGS[k].cover,
+                                 PREDICTION_SETTINGS[k].temp_offset, nullptr, nullptr);
+            ASSERT_NE(whole[k], nullptr);
+        }
+        const int chosen = 4; // mostly cloudy, mild
+        const int32_t todays[] = {
+            make_yyddd(year - 1, 300),  make_yyddd(year, std::max(1, planting - 3)),
+            make_yyddd(year, planting), make_yyddd(year, std::min(planting + observed, 365)),
+            make_yyddd(year, 365),      make_yyddd(year, days_in_year(year)),
+            make_yyddd(year + 1, 10)};
+        for (const int32_t today : todays) {
+            SCOPED_TRACE(testing::Message() << "season " << g << " today " << today);
+            float* fractions = nullptr;
+            const Outlook o =
+                season_outlook(&s.record, today, PREDICTION_SETTINGS[chosen], true, &fractions);
+            ASSERT_NE(fractions, nullptr);
+            for (int d = 0; d < DAY_SLOTS; ++d) ASSERT_EQ(fractions[d], whole[chosen][d]) << d;
+            release(fractions);
+            int32_t due[SETTING_COUNT];
+            for (int k = 0; k < SETTING_COUNT; ++k) {
+                const int doy = due_from_whole_run(whole[k], year, planting, today, s.record.TRGGR);
+                due[k] = doy ? make_yyddd(year, doy) : 0;
+            }
+            EXPECT_EQ(o.due, due[chosen]);
+            if (o.due) {
+                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.due), 365)]);
+                overdue_on_366 += day_of_year(o.due) == 366;
+            }
+            if (year_of(today) > year) {
+                EXPECT_FALSE(o.scenarios);
+                continue;
+            }
+            ASSERT_TRUE(o.scenarios);
+            int earliest = 0, latest = 0, none = 0;
+            const auto order = [](int32_t d) { return d ? long(d) : 1L << 30; };
+            for (int k = 0; k < SETTING_COUNT; ++k) {
+                EXPECT_EQ(o.scenario_due[k], due[k]) << setting_name(PREDICTION_SETTINGS[k]);
+                if (order(due[k]) < order(due[earliest])) earliest = k;
+                if (order(due[k]) > order(due[latest])) latest = k;
+                none += due[k] == 0;
+            }
+            EXPECT_EQ(o.earliest, earliest);
+            EXPECT_EQ(o.latest, latest);
+            EXPECT_EQ(o.all_agree, due[earliest] == due[latest]);
+            mixed_none += none > 0 && none < SETTING_COUNT;
+            tied += std::count(due, due + SETTING_COUNT, due[earliest]) > 1 &&
+                    due[earliest] != due[latest];
+            ++compared;
+        }
+        for (float* f : whole) release(f);
+    }
+    // The set reaches the cases that matter.
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(mixed_none, 3);
+    EXPECT_GT(tied, 10);
+    EXPECT_GT(overdue_on_366, 3);
+}
+
 TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
     struct Case {
         const char* what;
@@ -328,7 +431,7 @@ wbm::Engine hand_engine(const SeasonRecord& r) {
         .PLD = r.PLD, .PNDMX = r.PNDMX, .RDF1 = r.RDF1, .RDF2 = r.RDF2, .RLC = r.RLC,
         .RPF1 = r.RPF1, .RPF2 = r.RPF2, .RTDEP = r.PLDEP, .RUE = r.RUE};
     wbm::Engine engine;
-    EXPECT_EQ(engine.start(in, wbm::LayerReport::NONE).fault, wbm::ProfileFault::NONE);
+    EXPECT_EQ(engine.start(in, wbm::Recording::QUIET).fault, wbm::ProfileFault::NONE);
     return engine;
 }
 
@@ -455,7 +558,7 @@ TEST(SeasonPlan, EndsAtTheEndOfIrrigation) {
     EXPECT_FALSE(outlook_ahead(s, make_yyddd(27, 5), ahead).season_plan.run);
 }
 
-TEST(SeasonPlan, RangesOverTheNineSettingsAsEachPlansAlone) {
+TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
     TestSeason s(26, 130, 1.0f);
     for (int day = 130; day <= 140; ++day) s.observe(day, 0.0f, 0.0f);
     const int32_t today = make_yyddd(26, 140);
@@ -463,36 +566,39 @@ TEST(SeasonPlan, RangesOverTheNineSettingsAsEachPlansAlone) {
     ahead.season_plan = true;
     const Outlook o = outlook_ahead(s, today, ahead, true);
     ASSERT_TRUE(o.season_plan.scenarios);
-    int fewest = 1000, most = -1;
-    double least = 1e9, largest = -1.0;
+    ASSERT_NE(o.scenario_due[o.earliest], o.scenario_due[o.latest]);
+    EXPECT_EQ(o.season_plan.earliest, o.earliest);
+    EXPECT_EQ(o.season_plan.latest, o.latest);
+    const auto total = [](const std::vector<PlanIrrigation>& p) {
+        double cm = 0.0;
+        for (const PlanIrrigation& i : p) cm += i.cm;
+        return cm;
+    };
+    const std::vector<PlanIrrigation> early =
+        hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[o.earliest]);
+    const std::vector<PlanIrrigation> late =
+        hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[o.latest]);
+    EXPECT_EQ(o.season_plan.fewest, static_cast<int>(std::min(early.size(), late.size())));
+    EXPECT_EQ(o.season_plan.most, static_cast<int>(std::max(early.size(), late.size())));
+    EXPECT_NEAR(o.season_plan.least_cm, std::min(total(early), total(late)), 1e-9);
+    EXPECT_NEAR(o.season_plan.most_cm, std::max(total(early), total(late)), 1e-9);
+    EXPECT_LT(o.season_plan.fewest, o.season_plan.most) << "hot and cold need different counts";
+    // Every setting plans from the shared start as a run of its own would.
     for (int k = 0; k < SETTING_COUNT; ++k) {
         SCOPED_TRACE(setting_name(PREDICTION_SETTINGS[k]));
-        const std::vector<PlanIrrigation> alone =
-            hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[k]);
-        // The shared start and its copies plan as a run of the setting alone.
         expect_same_plan(outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k])
                              .season_plan.irrigations,
-                         alone);
-        double total = 0.0;
-        for (const PlanIrrigation& i : alone) total += i.cm;
-        fewest = std::min(fewest, static_cast<int>(alone.size()));
-        most = std::max(most, static_cast<int>(alone.size()));
-        least = std::min(least, total);
-        largest = std::max(largest, total);
+                         hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[k]));
     }
-    EXPECT_EQ(o.season_plan.fewest, fewest);
-    EXPECT_EQ(o.season_plan.most, most);
-    EXPECT_NEAR(o.season_plan.least_cm, least, 1e-9);
-    EXPECT_NEAR(o.season_plan.most_cm, largest, 1e-9);
-    EXPECT_LT(fewest, most) << "hot and cold settings should need different counts";
-    EXPECT_NE(season_plan_text(o.season_plan).find(season_plan_range_text(o.season_plan)),
-              std::string::npos);
-    EXPECT_EQ(season_plan_range_text(o.season_plan).rfind("under the nine prediction settings "
-                                                          "between " +
-                                                              std::to_string(fewest) + " and " +
-                                                              std::to_string(most),
-                                                          0),
-              0u);
+    const std::string range = season_plan_range_text(o.season_plan);
+    EXPECT_EQ(range.rfind("under the nine prediction settings, from the earliest due to the "
+                          "latest, between " +
+                              std::to_string(o.season_plan.fewest) + " and " +
+                              std::to_string(o.season_plan.most) + " irrigations",
+                          0),
+              0u)
+        << range;
+    EXPECT_NE(season_plan_text(o.season_plan).find(range), std::string::npos);
 }
 
 TEST(PlannedIrrigation, MovesTheDueDateBesideTheOutlookWithoutIt) {
