@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "outlook/outlook.h"
+#include "season/units.h"
 #include "season/weather_import.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
@@ -28,13 +29,15 @@ struct RunOptions {
     bool version = false;           // --version: print the version and stop
     std::string import_weather;     // --import-weather: CSV file imported into the one season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
-    ImportOptions import;           // --units, --columns
+    Units units = Units::US;        // --units: what a run's outputs show
+    ImportOptions import;           // --units (of the file read), --columns
     bool summary = false;           // --summary: one line per season instead of the days
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
     std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder
     std::string forecast;           // --forecast: the forecast of every season; empty = each site's own
     bool no_forecast = false;       // --no-forecast: none
-    std::vector<PlannedIrrigation> plan; // --plan DATE=INCHES, each
+    std::vector<std::string> plan_texts; // --plan DATE=AMOUNT, each, as typed (in --units)
+    std::vector<PlannedIrrigation> plan; // those read, in inches
     bool season_plan = false;       // --season-plan: the irrigations to the end of irrigation
     int32_t until = 0;              // --until: the end of irrigation, YYDDD; 0 = 31 December
     std::vector<std::string> files; // the season files, in order

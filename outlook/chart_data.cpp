@@ -21,22 +21,30 @@ ChartSeason OutlookChart::season() const {
     return ChartSeason{title.c_str(),       description.c_str(), year,
                        trigger,             days.data(),         static_cast<int>(days.size()),
                        today,               due,                 due_label.c_str(),
-                       range_first,         range_last,          range_label.c_str()};
+                       range_first,         range_last,          range_label.c_str(),
+                       amount_axis.c_str(), amount_least};
 }
 
-ChartDay chart_day(const SeasonDay& day, float fraction) {
-    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr, day.forecast,
+ChartDay chart_day(const SeasonDay& day, float fraction, Units units) {
+    ChartDay c{day.month,
+               day.day,
+               day.observed,
+               false,
+               0.0f,
+               static_cast<float>(shown_value(Quantity::WATER, day.rain, units)),
+               static_cast<float>(shown_value(Quantity::WATER, day.irr, units)),
+               day.forecast,
                0.0f};
     c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
     return c;
 }
 
 OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t first,
-                           const std::string& name) {
+                           const std::string& name, Units units) {
     OutlookChart c;
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
-    c.description = outlook_sentence(o);
+    c.description = outlook_sentence(o, units);
     c.title = name.empty() ? c.description : name + ": " + c.description;
     c.year = full_year(year_of(first));
     c.trigger = o.trigger;
@@ -45,15 +53,21 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     if (c.due >= 0)
         c.due_label = format_text(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
                                                                      : outlook_msg::CHART_DUE,
-                                  cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+                                  water_in_both(o.refill_cm, 1, units).c_str());
+    c.amount_axis = format_text(outlook_msg::CHART_AMOUNTS, unit_word(Quantity::WATER, units));
+    c.amount_least = shown_value(Quantity::WATER, 1.0, units); // an inch
     // The planned irrigations, the user's and the season plan's, as outlines.
     for (const PlannedIrrigation& p : o.plan) {
         const int i = index_of(p.date, first, count);
-        if (i >= 0) c.days[static_cast<std::size_t>(i)].planned += p.inches;
+        if (i >= 0)
+            c.days[static_cast<std::size_t>(i)].planned +=
+                static_cast<float>(shown_value(Quantity::WATER, p.inches, units));
     }
     for (const PlanIrrigation& p : o.season_plan.irrigations) {
         const int i = index_of(p.date, first, count);
-        if (i >= 0) c.days[static_cast<std::size_t>(i)].planned += static_cast<float>(cm_to_in(p.cm));
+        if (i >= 0)
+            c.days[static_cast<std::size_t>(i)].planned +=
+                static_cast<float>(shown_water_cm(p.cm, units));
     }
     c.range_first = c.range_last = -1;
     if (o.scenarios && o.scenario_due[o.earliest] != 0) {

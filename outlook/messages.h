@@ -24,7 +24,8 @@ constexpr char FIRST_DUE[] = "; irrigation first due on %s, in %d day%s";
 constexpr char FIRST_NOT_DUE[] = "; no day to 31 December falls below the trigger";
 constexpr char SEASON_OVER[] = "season over: the %d season ended on 31 December";
 constexpr char CANNOT_RUN[] = "cannot run: %s";
-constexpr char REFILL[] = ": about %.1f in (%.0f mm) refills the %s in management depth";
+// The amounts are both units, the display's first ("4.0 in (101 mm)").
+constexpr char REFILL[] = ": about %s refills the %s %s management depth";
 constexpr char RANGE[] = "under the nine prediction settings due between %s (%s) and %s (%s)";
 constexpr char AGREE[] = "all nine prediction settings agree";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
@@ -32,10 +33,11 @@ constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
 // The days ahead in the sentence: the forecast, the plan and the outlook without it.
 constexpr char WITH_FORECAST[] = "; with the forecast to %s";
 constexpr char FORECAST_NO_RAIN[] = ", no rain";
-constexpr char FORECAST_FIRST_RAIN[] = ", %.2f in of rain on %s";
-constexpr char FORECAST_MORE_RAIN[] = ", %.2f in on %s";
-constexpr char WITH_PLAN[] = "; with %.2f in planned on %s";
-constexpr char WITH_PLAN_MORE[] = ", %.2f in on %s";
+// Amounts with their unit ("1.50 in", "38.1 mm").
+constexpr char FORECAST_FIRST_RAIN[] = ", %s of rain on %s";
+constexpr char FORECAST_MORE_RAIN[] = ", %s on %s";
+constexpr char WITH_PLAN[] = "; with %s planned on %s";
+constexpr char WITH_PLAN_MORE[] = ", %s on %s";
 constexpr char WITHOUT_PLAN_DUE[] = " (without the plan due on %s)";
 constexpr char WITHOUT_PLAN_OVERDUE[] = " (without the plan overdue)";
 constexpr char WITHOUT_PLAN_NOT_DUE[] = " (without the plan not due before 31 December)";
@@ -43,27 +45,30 @@ constexpr char WITHOUT_PLAN_NOT_DUE[] = " (without the plan not due before 31 De
 // Why a planned irrigation or an end of irrigation is refused.
 constexpr char PLAN_NOT_AHEAD[] = "%s is not after today (%s): a plan is for the days ahead";
 constexpr char PLAN_OUTSIDE[] = "%s is not a day of the season (%s to %s)";
-constexpr char PLAN_IRRIGATED[] = "%s already has %.2f in of irrigation entered";
-constexpr char PLAN_AMOUNT[] = "the amount planned on %s must be more than 0 and at most 99.99 in";
+constexpr char PLAN_IRRIGATED[] = "%s already has %s of irrigation entered";
+constexpr char PLAN_AMOUNT[] = "the amount planned on %s must be more than 0 and at most %s";
 constexpr char PLAN_TWICE[] = "%s is planned twice";
 constexpr char UNTIL_OUTSIDE[] = "the end of irrigation %s is not a day of %d, the season's year";
 
 // The season's irrigation plan.
 constexpr char PLAN_NONE[] = "no more irrigation to %s";
-constexpr char PLAN_ONE[] = "1 more irrigation to %s, %.2f in (%.0f mm): ";
-constexpr char PLAN_MANY[] = "%d more irrigations to %s, %.2f in (%.0f mm) in total: ";
-constexpr char PLAN_ITEM[] = "%s %.2f in";
+// Amounts in both units ("4.02 in (101 mm)") or with their unit ("4.02 in").
+constexpr char PLAN_ONE[] = "1 more irrigation to %s, %s: ";
+constexpr char PLAN_MANY[] = "%d more irrigations to %s, %s in total: ";
+constexpr char PLAN_ITEM[] = "%s %s";
 constexpr char PLAN_RANGE[] = "under the nine prediction settings, from the earliest due to "
-                              "the latest, between %d and %d irrigations, %.2f to %.2f in";
+                              "the latest, between %d and %d irrigations, %s to %s";
 constexpr char PLAN_RANGE_SAME[] = "under the nine prediction settings, from the earliest due "
-                                   "to the latest, %d irrigation%s, %.2f to %.2f in";
+                                   "to the latest, %d irrigation%s, %s to %s";
 
 // The season so far, and the Outlook dialog's lines.
-constexpr char SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in irrigation, "
+constexpr char SO_FAR[] = "season so far: %d observed day%s, %.*f %s rain, %.*f %s irrigation, "
                           "%d day%s below the trigger";
-constexpr char DIALOG_REFILL[] = "Refill on %s: about %.2f in (%.0f mm)";
-constexpr char DIALOG_DEPTH[] = "Management depth %.1f in (%.0f cm), taken down to %.0f cm in "
-                                "whole model layers: %.2f in (%.0f mm) of available water";
+constexpr char DIALOG_REFILL[] = "Refill on %s: about %s";
+constexpr char DIALOG_DEPTH[] = "Management depth %s, taken down to %.0f cm in "
+                                "whole model layers: %s of available water";
+constexpr char DIALOG_DEPTH_US[] = "%.1f in (%.0f cm)";
+constexpr char DIALOG_DEPTH_METRIC[] = "%.0f cm (%.1f in)";
 constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line up
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
@@ -71,14 +76,16 @@ constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is du
 constexpr char DIALOG_FORECAST[] = "Forecast %s, days to %s";
 constexpr char DIALOG_NO_FORECAST[] = "No forecast: the days ahead take the normals. A forecast "
                                       "of the site goes in %s in the data folder.";
-constexpr char DIALOG_PLAN_ITEM[] = "%s    %.2f in (%.0f mm)";
-constexpr char DIALOG_BAD_PLAN[] = "A planned irrigation is a date YYYY-MM-DD and inches, "
+constexpr char DIALOG_PLAN_ITEM[] = "%s    %s";
+constexpr char DIALOG_PLAN_LABEL[] = "Planned irrigation (what-if), date and %s:";
+constexpr char DIALOG_BAD_PLAN[] = "A planned irrigation is a date YYYY-MM-DD and %s, "
                                    "not \"%s\" and \"%s\"";
 constexpr char DIALOG_BAD_UNTIL[] = "The end of irrigation is a date YYYY-MM-DD, not \"%s\"";
 
 // The chart's labels at the refill day and beside the nine settings' range.
-constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";
-constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";
+constexpr char CHART_DUE[] = "due: about %s";
+constexpr char CHART_OVERDUE[] = "overdue: about %s today";
+constexpr char CHART_AMOUNTS[] = "Rain and irrigation (%s)";
 constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
 constexpr char CHART_AGREE[] = "nine settings: all due %s";
 

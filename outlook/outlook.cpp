@@ -42,7 +42,10 @@ std::string month_day(int32_t yyddd) {
 
 // What the days ahead add to the sentence: the forecast's last day and rain,
 // the plan, and the outlook without it.
-std::string days_ahead_text(const Outlook& o) {
+std::string days_ahead_text(const Outlook& o, Units units) {
+    const auto water = [units](double inches) {
+        return shown_text(Quantity::WATER, inches, units);
+    };
     std::string text;
     if (o.forecast_last) {
         text += format_text(outlook_msg::WITH_FORECAST, iso_date(o.forecast_last).c_str());
@@ -50,13 +53,13 @@ std::string days_ahead_text(const Outlook& o) {
         for (std::size_t i = 0; i < o.forecast_rain.size(); ++i)
             text += format_text(i ? outlook_msg::FORECAST_MORE_RAIN
                                   : outlook_msg::FORECAST_FIRST_RAIN,
-                                double(o.forecast_rain[i].inches),
+                                water(o.forecast_rain[i].inches).c_str(),
                                 month_day(o.forecast_rain[i].date).c_str());
     }
     if (o.plan.empty()) return text;
     for (std::size_t i = 0; i < o.plan.size(); ++i)
         text += format_text(i ? outlook_msg::WITH_PLAN_MORE : outlook_msg::WITH_PLAN,
-                            double(o.plan[i].inches), month_day(o.plan[i].date).c_str());
+                            water(o.plan[i].inches).c_str(), month_day(o.plan[i].date).c_str());
     switch (o.unplanned_status) {
     case OutlookStatus::OVERDUE:
         text += outlook_msg::WITHOUT_PLAN_OVERDUE;
@@ -518,12 +521,16 @@ std::string scenario_text(const Outlook& o) {
                        late_name.c_str());
 }
 
-std::string season_so_far_text(const Outlook& o) {
+std::string season_so_far_text(const Outlook& o, Units units) {
+    const int decimals = shown_decimals(Quantity::WATER, units);
+    const char* unit = unit_symbol(Quantity::WATER, units);
     return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
-                       o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
+                       decimals, shown_value(Quantity::WATER, o.rain_in, units), unit, decimals,
+                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.days_below,
+                       o.days_below == 1 ? "" : "s");
 }
 
-std::string outlook_sentence(const Outlook& o) {
+std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence;
     const std::string due = o.due ? iso_date(o.due) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
@@ -548,22 +555,24 @@ std::string outlook_sentence(const Outlook& o) {
         break;
     }
     if (o.due) {
-        // The depth as the settings show it: whole inches without decimals.
-        const double depth_in = cm_to_in(o.management.depth_cm);
-        const std::string depth = std::fabs(depth_in - std::round(depth_in)) < 0.05
-                                      ? format_text("%.0f", depth_in)
-                                      : format_text("%.1f", depth_in);
-        sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
-                                depth.c_str());
+        // The depth as the settings show it: whole inches (or cm) without decimals.
+        const double shown =
+            units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);
+        const std::string depth = std::fabs(shown - std::round(shown)) < 0.05
+                                      ? format_text("%.0f", shown)
+                                      : format_text("%.1f", shown);
+        sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
+                                depth.c_str(), unit_symbol(Quantity::DEPTH, units));
     }
-    sentence += days_ahead_text(o);
+    sentence += days_ahead_text(o, units);
     const std::string range = scenario_text(o);
     if (!range.empty()) sentence += "; " + range;
     return sentence;
 }
 
 std::string check_plan(const SeasonRecord* season, int32_t today,
-                       const std::vector<PlannedIrrigation>& plan) {
+                       const std::vector<PlannedIrrigation>& plan, Units units) {
+    constexpr float MOST_INCHES = 99.99f; // the most a season's day holds
     const int last = LAST_SIMULATED_DAY;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedIrrigation& p = plan[i];
@@ -577,9 +586,11 @@ std::string check_plan(const SeasonRecord* season, int32_t today,
                                iso_date(make_yyddd(season->PYEAR, last)).c_str());
         const DailyBlock* d = season->daily;
         if (d->TMIN[doy] > MISSING && d->IRR[doy] > 0.0f)
-            return format_text(outlook_msg::PLAN_IRRIGATED, date.c_str(), double(d->IRR[doy]));
-        if (!(p.inches > 0.0f && p.inches <= 99.99f))
-            return format_text(outlook_msg::PLAN_AMOUNT, date.c_str());
+            return format_text(outlook_msg::PLAN_IRRIGATED, date.c_str(),
+                               shown_text(Quantity::WATER, d->IRR[doy], units).c_str());
+        if (!(p.inches > 0.0f && p.inches <= MOST_INCHES))
+            return format_text(outlook_msg::PLAN_AMOUNT, date.c_str(),
+                               shown_text(Quantity::WATER, MOST_INCHES, units).c_str());
         for (std::size_t k = 0; k < i; ++k)
             if (plan[k].date == p.date) return format_text(outlook_msg::PLAN_TWICE, date.c_str());
     }
@@ -602,7 +613,7 @@ bool parse_yyddd(const std::string& text, int32_t* yyddd) {
     return true;
 }
 
-bool parse_plan(const std::string& text, const char* amount, PlannedIrrigation* out) {
+bool parse_plan(const std::string& text, const char* amount, Units units, PlannedIrrigation* out) {
     std::string date = text;
     std::string value = amount ? amount : "";
     if (!amount) {
@@ -615,20 +626,29 @@ bool parse_plan(const std::string& text, const char* amount, PlannedIrrigation* 
     const double inches = std::strtod(value.c_str(), &end);
     if (value.empty() || *end != '\0' || !std::isfinite(inches)) return false;
     if (!parse_yyddd(date, &out->date)) return false;
-    out->inches = static_cast<float>(inches);
+    out->inches = static_cast<float>(units == Units::METRIC ? mm_to_in(inches) : inches);
     return true;
 }
 
-std::string season_plan_range_text(const SeasonPlan& p) {
-    if (!p.run || !p.scenarios) return "";
-    if (p.fewest == p.most)
-        return format_text(outlook_msg::PLAN_RANGE_SAME, p.fewest, p.fewest == 1 ? "" : "s",
-                           cm_to_in(p.least_cm), cm_to_in(p.most_cm));
-    return format_text(outlook_msg::PLAN_RANGE, p.fewest, p.most, cm_to_in(p.least_cm),
-                       cm_to_in(p.most_cm));
+namespace {
+
+// An amount of water in cm with the display's unit: "4.02 in", "101.3 mm".
+std::string water_text(double cm, Units units) {
+    return shown_text(Quantity::WATER, cm_to_in(cm), units);
 }
 
-std::string season_plan_text(const SeasonPlan& p) {
+} // namespace
+
+std::string season_plan_range_text(const SeasonPlan& p, Units units) {
+    if (!p.run || !p.scenarios) return "";
+    const std::string least = water_text(p.least_cm, units), most = water_text(p.most_cm, units);
+    if (p.fewest == p.most)
+        return format_text(outlook_msg::PLAN_RANGE_SAME, p.fewest, p.fewest == 1 ? "" : "s",
+                           least.c_str(), most.c_str());
+    return format_text(outlook_msg::PLAN_RANGE, p.fewest, p.most, least.c_str(), most.c_str());
+}
+
+std::string season_plan_text(const SeasonPlan& p, Units units) {
     if (!p.run) return "";
     const std::string until = iso_date(p.until);
     const int n = static_cast<int>(p.irrigations.size());
@@ -636,17 +656,16 @@ std::string season_plan_text(const SeasonPlan& p) {
     if (n == 0) {
         text = format_text(outlook_msg::PLAN_NONE, until.c_str());
     } else {
-        text = n == 1 ? format_text(outlook_msg::PLAN_ONE, until.c_str(), cm_to_in(p.total_cm),
-                                    cm_to_mm(p.total_cm))
-                      : format_text(outlook_msg::PLAN_MANY, n, until.c_str(),
-                                    cm_to_in(p.total_cm), cm_to_mm(p.total_cm));
+        const std::string total = water_in_both(p.total_cm, 2, units);
+        text = n == 1 ? format_text(outlook_msg::PLAN_ONE, until.c_str(), total.c_str())
+                      : format_text(outlook_msg::PLAN_MANY, n, until.c_str(), total.c_str());
         for (int i = 0; i < n; ++i) {
             if (i) text += ", ";
             text += format_text(outlook_msg::PLAN_ITEM, month_day(p.irrigations[i].date).c_str(),
-                                cm_to_in(p.irrigations[i].cm));
+                                water_text(p.irrigations[i].cm, units).c_str());
         }
     }
-    const std::string range = season_plan_range_text(p);
+    const std::string range = season_plan_range_text(p, units);
     if (!range.empty()) text += "; " + range;
     return text;
 }

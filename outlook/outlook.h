@@ -12,6 +12,7 @@
 #include "run/days_ahead.h"
 #include "run/engine_run.h"
 #include "season/record.h"
+#include "season/units.h"
 
 constexpr int SETTING_COUNT = 9;
 // The nine settings, sunny/hot first and cloudy/cold last.
@@ -140,42 +141,35 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
 // a day with irrigation entered, an amount outside 0..99.99 in, a day planned
 // twice), in a user's words; "" when the plan is accepted.
 std::string check_plan(const SeasonRecord* season, int32_t today,
-                       const std::vector<PlannedIrrigation>& plan);
+                       const std::vector<PlannedIrrigation>& plan, Units units = display_units());
 // Why an end of irrigation cannot be used: a date outside the season's year; "" when it can.
 std::string check_until(const SeasonRecord* season, int32_t until);
-// "2026-07-12=1.0" (or a date and an amount apart, with `amount` not null)
-// into a planned irrigation; false when it is not a YYYY-MM-DD date from
-// 1995 to 2094 and a number.
-bool parse_plan(const std::string& text, const char* amount, PlannedIrrigation* out);
+// "2026-07-12=1.0" (or a date and an amount apart, with `amount` not null),
+// the amount typed in `units` (inches or mm), into a planned irrigation;
+// false when it is not a YYYY-MM-DD date from 1995 to 2094 and a number.
+bool parse_plan(const std::string& text, const char* amount, Units units, PlannedIrrigation* out);
 // A YYYY-MM-DD date from 1995 to 2094 as YYDDD; false when it is not one.
 bool parse_yyddd(const std::string& text, int32_t* yyddd);
 
 // The deficit of a day in cm: (1 - fraction) x the available water.
 double deficit_cm(const Outlook& outlook, float fraction);
 
-// Amounts for people: inches (CM_PER_INCH) and millimetres.
-inline double cm_to_in(double cm) {
-    return cm / CM_PER_INCH;
-}
-inline double cm_to_mm(double cm) {
-    return cm * 10.0;
-}
-
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
-// show it.
-std::string outlook_sentence(const Outlook& outlook);
+// show it, its amounts in `units` (the refill in mm first in metric).
+std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
 // "all nine prediction settings agree", or "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
-// "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
-std::string season_so_far_text(const Outlook& outlook);
+// "season so far: N observed days, X in rain, Y in irrigation, Z days below the
+// trigger", in mm in metric.
+std::string season_so_far_text(const Outlook& outlook, Units units = display_units());
 // A YYDDD date as YYYY-MM-DD.
 std::string iso_date(int32_t yyddd);
 // The season plan: "4 more irrigations to 2026-12-31, 12.30 in (310 mm) in
 // total: 07-14 4.00 in, ...", then under the nine settings "between 3 and 5
 // irrigations, 10.10 to 14.00 in"; "" when it was not run.
-std::string season_plan_text(const SeasonPlan& plan);
+std::string season_plan_text(const SeasonPlan& plan, Units units = display_units());
 // The plan's range under the nine settings alone; "" when not run under them.
-std::string season_plan_range_text(const SeasonPlan& plan);
+std::string season_plan_range_text(const SeasonPlan& plan, Units units = display_units());

@@ -21,6 +21,7 @@
 #include "season/calendar.h"
 #include "season/forecast.h"
 #include "season/record.h"
+#include "season/units.h"
 
 namespace {
 
@@ -51,13 +52,16 @@ std::string file_title(const SeasonRecord* season) {
 void show_amounts(HWND dialog, const Outlook& o) {
     if (o.due)
         set_field_textf(dialog, IDC_OUTLOOK_REFILL, outlook_msg::DIALOG_REFILL,
-                        iso_date(o.due).c_str(), cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+                        iso_date(o.due).c_str(), water_in_both(o.refill_cm, 2).c_str());
     else
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, "");
     const ManagementDepth& m = o.management;
-    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, cm_to_in(m.depth_cm),
-                    double(m.depth_cm), double(m.layers_cm), cm_to_in(m.available_cm),
-                    cm_to_mm(m.available_cm));
+    const std::string depth =
+        display_units() == Units::METRIC
+            ? format_text(outlook_msg::DIALOG_DEPTH_METRIC, double(m.depth_cm), cm_to_in(m.depth_cm))
+            : format_text(outlook_msg::DIALOG_DEPTH_US, cm_to_in(m.depth_cm), double(m.depth_cm));
+    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, depth.c_str(),
+                    double(m.layers_cm), water_in_both(m.available_cm, 2).c_str());
     SetDlgItemText(dialog, IDC_OUTLOOK_SO_FAR, season_so_far_text(o).c_str());
 }
 
@@ -88,7 +92,7 @@ void show_season_plan(HWND dialog, const SeasonPlan& plan) {
     SendDlgItemMessage(dialog, IDC_OUTLOOK_PLAN, LB_RESETCONTENT, 0, 0);
     for (const PlanIrrigation& i : plan.irrigations) {
         const std::string line = format_text(outlook_msg::DIALOG_PLAN_ITEM, iso_date(i.date).c_str(),
-                                             cm_to_in(i.cm), cm_to_mm(i.cm));
+                                             water_in_both(i.cm, 2).c_str());
         SendDlgItemMessage(dialog, IDC_OUTLOOK_PLAN, LB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(line.c_str()));
     }
@@ -155,6 +159,8 @@ void open_dialog(HWND dialog) {
     get_today(&today.year, &today.month, &today.day, &today.date);
     applied = Applied{};
     const SeasonRecord* season = season_of(dialog);
+    set_field_textf(dialog, IDC_OUTLOOK_PLAN_LABEL, outlook_msg::DIALOG_PLAN_LABEL,
+                    unit_word(Quantity::WATER));
     SetDlgItemText(dialog, IDC_OUTLOOK_UNTIL,
                    iso_date(make_yyddd(season->PYEAR, days_in_year(season->PYEAR))).c_str());
     show_outlook(dialog);
@@ -170,8 +176,9 @@ void apply_plan(HWND dialog) {
     Applied next;
     PlannedIrrigation planned{};
     if (!date.empty() || !amount.empty()) {
-        if (!parse_plan(date, amount.c_str(), &planned)) {
-            show_errorf(outlook_msg::DIALOG_BAD_PLAN, date.c_str(), amount.c_str());
+        if (!parse_plan(date, amount.c_str(), display_units(), &planned)) {
+            show_errorf(outlook_msg::DIALOG_BAD_PLAN, unit_word(Quantity::WATER), date.c_str(),
+                        amount.c_str());
             return;
         }
         next.plan.push_back(planned);

@@ -55,6 +55,13 @@ constexpr char NO_USER_FOLDER[] = "HOME is not set, so the user's data folder is
 // Management Settings dialog (each ends in a line feed: they are collected in one box)
 constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
 constexpr char INVALID_TRIGGER[] = "Invalid value for Trigger Amount!\n";
+// A value typed in metric that the season file keeps at its own precision:
+// the field, the value typed and its unit, what shows, what the file holds.
+constexpr char STORED_AS[] = "%s %s %s will be kept as %s (%s in the season file)\n";
+// View > Metric Units when the settings file cannot be written (the reason).
+constexpr char UNITS_NOT_REMEMBERED[] =
+    "The choice of units cannot be remembered for the next start (%s). It holds until the "
+    "program ends.";
 constexpr char TRIGGER_RANGE[] = "Trigger Amount must be between 0% and 100%\n"; // not a format
 constexpr char INVALID_IRRIGATION_DEPTH[] = "Invalid value for Irrigation Depth Amount!\n";
 constexpr char INVALID_SOIL_MOISTURE[] = "Invalid value for Soil Moisture Amount!\n";
@@ -134,21 +141,23 @@ constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); 
 // Command-line runner (errors on standard error, the summary after the rows)
 constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
-    "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
+    "                  [--today YYYY-MM-DD] [--format table|csv|json] [--units us|metric]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
     "                  [--summary] [--no-scenarios] [--trace DIR]\n"
-    "                  [--forecast FILE.csv | --no-forecast] [--plan YYYY-MM-DD=INCHES]...\n"
+    "                  [--forecast FILE.csv | --no-forecast] [--plan YYYY-MM-DD=AMOUNT]...\n"
     "                  [--season-plan] [--until YYYY-MM-DD] SEASON.MGT...\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
     "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
-    "soil water of every day from planting to 31 December. Days ahead without data\n"
-    "take the site's forecast (forecasts/SITE.csv in the data folder) where it has\n"
-    "them; --plan adds a what-if irrigation and --season-plan lists the irrigations\n"
-    "due to the end of irrigation (--until, by default 31 December). The second\n"
-    "imports the observed days of a weather CSV file into the season file and saves\n"
-    "it.\n"
+    "soil water of every day from planting to 31 December, in deg F and inches, or\n"
+    "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). Days\n"
+    "ahead without data take the site's forecast (forecasts/SITE.csv in the data\n"
+    "folder) where it has them; --plan adds a what-if irrigation (inches, or mm\n"
+    "with --units metric) and --season-plan lists the irrigations due to the end of\n"
+    "irrigation (--until, by default 31 December). The second imports the observed\n"
+    "days of a weather CSV file into the season file and saves it; there --units\n"
+    "gives the units of the file read.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -158,7 +167,9 @@ constexpr char PROGRAM_USAGE[] =
     "Opens the irrigation-scheduling window. SOIL.SOL and WEATHER.WTH are read from\n"
     "the current folder when it holds both, else from your data folder\n"
     "($XDG_DATA_HOME/dewlet, by default ~/.local/share/dewlet), which is made and\n"
-    "filled with the bundled soils, weather sites and example seasons on first use.\n";
+    "filled with the bundled soils, weather sites and example seasons on first use.\n"
+    "View > Metric Units (deg C, mm and cm instead of deg F and inches) is remembered\n"
+    "in $XDG_CONFIG_HOME/dewlet/settings, by default ~/.config/dewlet/settings.\n";
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
 constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
 constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";
@@ -168,7 +179,7 @@ constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .sv
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";
 constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
-    "dewlet-run: --keep-existing, --units and --columns go with --import-weather";
+    "dewlet-run: --keep-existing and --columns go with --import-weather";
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
     "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
 constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";
@@ -180,7 +191,7 @@ constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_CHART_NO_LIBRARY[] = "the chart library cannot be loaded (%s)";
 constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
-constexpr char RUNNER_BAD_PLAN[] = "dewlet-run: --plan must be YYYY-MM-DD=INCHES, a date from 1995 "
+constexpr char RUNNER_BAD_PLAN[] = "dewlet-run: --plan must be YYYY-MM-DD=AMOUNT, a date from 1995 "
                                    "to 2094 and a number, not '%s'";
 constexpr char RUNNER_BAD_UNTIL[] = "dewlet-run: --until must be a date YYYY-MM-DD from 1995 to "
                                     "2094, not '%s'";

@@ -674,12 +674,18 @@ TEST(PlannedIrrigation, RefusedWithTheReason) {
     for (const Text& t : texts) {
         SCOPED_TRACE(t.text);
         PlannedIrrigation p{};
-        EXPECT_EQ(parse_plan(t.text, t.amount, &p), t.ok);
+        EXPECT_EQ(parse_plan(t.text, t.amount, Units::US, &p), t.ok);
         if (t.ok) {
             EXPECT_EQ(p.date, make_yyddd(24, 130));
             EXPECT_EQ(p.inches, 1.5f);
         }
     }
+    // In metric the amount is millimetres, of the program's 25.2 to the inch.
+    PlannedIrrigation metric{};
+    ASSERT_TRUE(parse_plan("2024-05-09=37.8", nullptr, Units::METRIC, &metric));
+    EXPECT_FLOAT_EQ(metric.inches, 1.5f);
+    EXPECT_EQ(check_plan(&s.record, today, {{make_yyddd(24, 120), 1.0f}}, Units::METRIC),
+              "2024-04-29 already has 25.2 mm of irrigation entered");
 }
 
 // A forecast file in the test's working folder, read for the season.
