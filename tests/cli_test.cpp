@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1395,5 +1396,219 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
         const RunResult r = run(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+}
+
+// --- The days ahead: forecasts, planned irrigations, the season plan ---
+
+// A data folder of the test's own with the bundled files and, when given, a
+// forecast of the bundled site where both programs look for it.
+void make_data_folder(const std::string& forecast) {
+    fs::create_directory("data");
+    for (const char* name : {"SOIL.SOL", "WEATHER.WTH", "SUMMER.MGT"})
+        fs::copy_file(DATA / name, fs::path("data") / name);
+    if (forecast.empty()) return;
+    fs::create_directory("data/forecasts");
+    std::FILE* f = std::fopen("data/forecasts/Cedar Hollow.csv", "wb");
+    std::fputs(forecast.c_str(), f);
+    std::fclose(f);
+}
+
+QJsonObject season_json(const std::string& out, const char* list = "seasons") {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(out))
+        .object()[list]
+        .toArray()[0]
+        .toObject();
+}
+
+// SUMMER's observed days end on 8 July: the forecast gives the next three.
+constexpr char SUMMER_FORECAST[] = "date,tmin_f,tmax_f,rain_in,cover\n"
+                                   "2026-07-08,50,60,2.0,C\n" // today: observed weather stands
+                                   "2026-07-09,61,85,,\n"
+                                   "2026-07-10,62,70,1.5,C\n"
+                                   "2026-07-11,NA,NA,0,S\n";
+
+TEST_F(CliTest, ForecastDaysAreAKindOfTheirOwnInEveryFormat) {
+    make_data_folder(SUMMER_FORECAST);
+    const std::vector<std::string> season = {"--today", "2026-07-08", "data/SUMMER.MGT"};
+    std::vector<Output> table, csv, json;
+    std::vector<std::string> args = {"--data", "data"};
+    args.insert(args.end(), season.begin(), season.end());
+    // run_all_formats puts the bundled --data first; this folder's comes after and wins.
+    run_all_formats(args, &table, &csv, &json);
+    ASSERT_EQ(json.size(), 1u);
+    expect_same_rows(table[0], csv[0], "table and CSV");
+    expect_same_rows(csv[0], json[0], "CSV and JSON");
+    std::map<std::string, Row> by_date;
+    for (const Row& row : json[0].rows) by_date[row.date] = row;
+    EXPECT_EQ(by_date["2026-07-08"].kind, "observed");
+    EXPECT_EQ(by_date["2026-07-08"].rain, 0.0);
+    for (const char* day : {"2026-07-09", "2026-07-10", "2026-07-11"}) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(by_date[day].kind, "forecast");
+    }
+    EXPECT_EQ(by_date["2026-07-12"].kind, "predicted");
+    EXPECT_EQ(by_date["2026-07-09"].cover, 'L'); // none given: the setting's
+    EXPECT_EQ(by_date["2026-07-10"].rain, 1.5);
+    EXPECT_NEAR(by_date["2026-07-10"].water_cm, 1.5 * 2.52, 1e-5);
+    EXPECT_EQ(by_date["2026-07-11"].tmax, by_date["2026-07-12"].tmax); // the normal, both
+
+    const RunResult r = run({"--data", "data", "--format", "json", "--today", "2026-07-08",
+                             "data/SUMMER.MGT"});
+    const QJsonObject outlook = season_json(r.out)["outlook"].toObject();
+    EXPECT_EQ(outlook["forecast"].toObject()["last"].toString(), "2026-07-11");
+    EXPECT_TRUE(contains(outlook["text"].toString().toStdString(),
+                         "; with the forecast to 2026-07-11, 1.50 in of rain on 07-10"))
+        << outlook["text"].toString().toStdString();
+
+    // Without it the run is the plain one, and the rain moved the due day.
+    const RunResult plain = run({"--data", "data", "--format", "json", "--today", "2026-07-08",
+                                 "--no-forecast", "data/SUMMER.MGT"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const QJsonObject plain_outlook = season_json(plain.out)["outlook"].toObject();
+    EXPECT_FALSE(plain_outlook.contains("forecast"));
+    EXPECT_LT(plain_outlook["due"].toString(), outlook["due"].toString());
+}
+
+TEST_F(CliTest, ForecastsThatCannotBeUsedAreToldAndTheRunGoesOn) {
+    make_data_folder("date,tmin,tmax,rain\n2026-07-01,60,80,0\n");
+    const std::vector<std::string> base = {"--data", "data", "--format", "csv", "--today",
+                                           "2026-07-08"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        a.push_back("data/SUMMER.MGT");
+        return run(a);
+    };
+    const RunResult plain = with({"--no-forecast"});
+    ASSERT_EQ(plain.status, 0);
+    // The site's own file out of date: said, and the normals taken.
+    RunResult r = with({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.err, "is out of date: its last day is 2026-07-01, today is 2026-07-08"))
+        << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    // A bad line: the file and the line, nothing of it used, and exit 1.
+    std::FILE* f = std::fopen("bad.csv", "wb");
+    std::fputs("date,tmin,tmax,rain\n2026-07-09,60,80,0\n2026-07-10,60,80,lots\n", f);
+    std::fclose(f);
+    r = with({"--forecast", "bad.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Forecast bad.csv: Line 3: rain \"lots\" is not a number - "
+                                "nothing of it used"))
+        << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    // A named file that is not there.
+    r = with({"--forecast", "none.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "none.csv")) << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    r = run({"--forecast", "bad.csv", "--no-forecast", "data/SUMMER.MGT"});
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(CliTest, PlanAndSeasonPlanInEveryFormat) {
+    make_data_folder("");
+    const std::vector<std::string> base = {"--data",   "data",          "--today",
+                                           "2026-07-08", "--season-plan", "--until",
+                                           "2026-09-30"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        a.push_back("data/SUMMER.MGT");
+        return run(a);
+    };
+    RunResult r = with({"--format", "json", "--plan", "2026-07-12=1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject outlook = season_json(r.out)["outlook"].toObject();
+    const RunResult plain = run({"--data", "data", "--today", "2026-07-08", "--format", "json",
+                                 "data/SUMMER.MGT"});
+    const QJsonObject plain_outlook = season_json(plain.out)["outlook"].toObject();
+    EXPECT_EQ(outlook["plan"].toArray()[0].toObject()["date"].toString(), "2026-07-12");
+    EXPECT_EQ(outlook["plan"].toArray()[0].toObject()["irr_in"].toDouble(), 1.5);
+    EXPECT_EQ(outlook["without_plan"].toObject()["due"], plain_outlook["due"]);
+    EXPECT_GT(outlook["due"].toString(), plain_outlook["due"].toString());
+    const QJsonObject plan = outlook["season_plan"].toObject();
+    EXPECT_EQ(plan["until"].toString(), "2026-09-30");
+    const QJsonArray irrigations = plan["irrigations"].toArray();
+    ASSERT_EQ(plan["count"].toInt(), irrigations.size());
+    ASSERT_GE(irrigations.size(), 2);
+    EXPECT_EQ(irrigations[0].toObject()["date"], outlook["due"]);
+    EXPECT_NEAR(irrigations[0].toObject()["amount_in"].toDouble(), outlook["refill_in"].toDouble(),
+                1e-4);
+    double total = 0.0;
+    for (const QJsonValue& i : irrigations) {
+        EXPECT_LE(i.toObject()["date"].toString(), "2026-09-30");
+        total += i.toObject()["amount_cm"].toDouble();
+    }
+    EXPECT_NEAR(plan["total_cm"].toDouble(), total, 1e-3);
+    const QJsonObject range = plan["range"].toObject();
+    EXPECT_LE(range["fewest"].toInt(), irrigations.size());
+    EXPECT_GE(range["most"].toInt(), irrigations.size());
+
+    // The table lists the same irrigations after the outlook.
+    r = with({"--plan", "2026-07-12=1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t heading = r.out.find("season plan to 2026-09-30:\n");
+    ASSERT_NE(heading, std::string::npos) << r.out;
+    for (const QJsonValue& i : irrigations)
+        EXPECT_NE(r.out.find(i.toObject()["date"].toString().toStdString(), heading),
+                  std::string::npos);
+    EXPECT_TRUE(contains(r.out, plan["text"].toString().toStdString()));
+
+    // The summary ends with the plan's count and total in both units.
+    r = with({"--summary", "--format", "csv", "--plan", "2026-07-12=1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, line;
+    std::getline(lines, header);
+    std::getline(lines, line);
+    EXPECT_EQ(header.substr(header.size() - 33), "reason,plan_count,plan_in,plan_mm");
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), 18u);
+    EXPECT_EQ(std::stoi(fields[15]), irrigations.size());
+    EXPECT_NEAR(std::stod(fields[16]), plan["total_in"].toDouble(), 0.0005);
+    EXPECT_NEAR(std::stod(fields[17]), plan["total_mm"].toDouble(), 0.051);
+
+    // In metric the planned amount is typed in mm: the same run as 1.5 in.
+    r = with({"--format", "json", "--units", "metric", "--plan", "2026-07-12=37.8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject metric = season_json(r.out)["outlook"].toObject();
+    EXPECT_EQ(metric["due"], outlook["due"]);
+    EXPECT_EQ(metric["season_plan"].toObject()["count"], plan["count"]);
+    EXPECT_EQ(metric["plan"].toArray()[0].toObject()["irr_mm"].toDouble(), 37.8);
+}
+
+TEST_F(CliTest, RefusedPlansSayWhyAndTheSeasonIsNotRun) {
+    make_data_folder("");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--plan", "2026-07-08=1"}, 1,
+         "dewlet-run: data/SUMMER.MGT: plan refused: 2026-07-08 is not after today (2026-07-08)"},
+        {{"--plan", "2026-06-20=1", "--today", "2026-06-15"}, 1,
+         "plan refused: 2026-06-20 already has 1.00 in of irrigation entered"},
+        {{"--plan", "2027-01-05=1"}, 1, "plan refused: 2027-01-05 is not a day of the season"},
+        {{"--plan", "2026-07-20=0"}, 1, "the amount planned on 2026-07-20 must be more than 0"},
+        {{"--until", "2027-01-01", "--season-plan"}, 1,
+         "the end of irrigation 2027-01-01 is not a day of 2026"},
+        {{"--plan", "2026-07-20"}, 2, "--plan must be YYYY-MM-DD=AMOUNT"},
+        {{"--plan", "07-20=1"}, 2, "--plan must be YYYY-MM-DD=AMOUNT"},
+        {{"--until", "soon"}, 2, "--until must be a date YYYY-MM-DD"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> a = {"--data", "data", "--today", "2026-07-08", "--format",
+                                      "csv"};
+        a.insert(a.end(), c.args.begin(), c.args.end());
+        a.push_back("data/SUMMER.MGT");
+        const RunResult r = run(a);
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        if (c.status == 1) {
+            EXPECT_EQ(r.out, csv_header(US_NAMES) + "\n");
+        }
     }
 }
