@@ -381,6 +381,16 @@ void json_amount(std::string& out, const std::string& key, double cm) {
     json_raw(out, (key + "_mm").c_str(), F2, cm_to_mm(cm));
 }
 
+// {"date": DATE, "NAME_in": inches} (its unit the display's), after ", " when `more`.
+void json_day_water(std::string& out, bool more, int32_t date, const char* name, double inches) {
+    out += more ? ", {" : "{";
+    json_date(out, "date", date);
+    out += ", ";
+    json_raw(out, unit_name(name, Quantity::WATER).c_str(), shown_format(Quantity::WATER),
+             shown_value(Quantity::WATER, inches));
+    out += '}';
+}
+
 // The days ahead of the outlook, as keys of their own only when they were
 // given, so a run without them writes what it always has.
 void write_json_days_ahead(std::string& out, const Outlook& o) {
@@ -388,26 +398,14 @@ void write_json_days_ahead(std::string& out, const Outlook& o) {
         out += ",\n    \"forecast\": {";
         json_date(out, "last", o.forecast_last);
         out += ", \"rain\": [";
-        for (std::size_t i = 0; i < o.forecast_rain.size(); ++i) {
-            out += i ? ", {" : "{";
-            json_date(out, "date", o.forecast_rain[i].date);
-            out += ", ";
-            json_raw(out, unit_name("rain", Quantity::WATER).c_str(), shown_format(Quantity::WATER),
-                     shown_value(Quantity::WATER, o.forecast_rain[i].inches));
-            out += '}';
-        }
+        for (std::size_t i = 0; i < o.forecast_rain.size(); ++i)
+            json_day_water(out, i > 0, o.forecast_rain[i].date, "rain", o.forecast_rain[i].inches);
         out += "]}";
     }
     if (!o.plan.empty()) {
         out += ",\n    \"plan\": [";
-        for (std::size_t i = 0; i < o.plan.size(); ++i) {
-            out += i ? ", {" : "{";
-            json_date(out, "date", o.plan[i].date);
-            out += ", ";
-            json_raw(out, unit_name("irr", Quantity::WATER).c_str(), shown_format(Quantity::WATER),
-                     shown_value(Quantity::WATER, o.plan[i].inches));
-            out += '}';
-        }
+        for (std::size_t i = 0; i < o.plan.size(); ++i)
+            json_day_water(out, i > 0, o.plan[i].date, "irr", o.plan[i].inches);
         out += "], \"without_plan\": {\"status\": \"";
         out += status_name(o.unplanned_status);
         out += "\", ";
