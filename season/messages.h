@@ -103,7 +103,7 @@ constexpr char IMPORT_BAD_DATE[] =
 constexpr char IMPORT_BAD_NUMBER[] = "Line %d: %s \"%s\" is not a number";
 constexpr char IMPORT_OUT_OF_RANGE[] = "Line %d: %s %s is outside %s";
 constexpr char IMPORT_BAD_COVER[] = "Line %d: cover \"%s\" is not one of S, P, L, C, V, I, U";
-constexpr char IMPORT_BAD_KIND[] = "Line %d: kind \"%s\" is neither observed nor predicted";
+constexpr char IMPORT_BAD_KIND[] = "Line %d: kind \"%s\" is not observed, forecast or predicted";
 constexpr char IMPORT_COVER_WITHOUT_SOLAR[] = "Line %d: cover I needs a solar value";
 constexpr char IMPORT_NO_TEMPERATURE[] =
     "Line %d: no temperature for a day without data, and the site gives no normal";

@@ -564,7 +564,8 @@ WeatherImport parse_weather_csv(const std::string& contents, const SeasonRecord&
         }
         if (const std::string* kind = reader.field(record, KIND)) {
             const std::string k = lower(trimmed(*kind));
-            if (k == "predicted") {
+            // The runner's forecast days are predicted ones too: not observed weather.
+            if (k == "predicted" || k == "forecast") {
                 ++result.predicted;
                 continue;
             }

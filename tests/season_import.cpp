@@ -145,7 +145,8 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
         {"the runner's own CSV: observed rows only",
          "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,soil_water_pct\n"
          "S.MGT,2026-05-10,26130,observed,0.30,50,70,0.00,I,18.50,55\n"
-         "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n",
+         "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n"
+         "S.MGT,2026-05-12,26132,forecast,0.50,55,75,0.00,C,,60\n",
          ImportUnits::US,
          "",
          {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
@@ -204,8 +205,8 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLine) {
          format_text(msg::IMPORT_OUT_OF_RANGE, 2, "tmax", "70", "-90 to 150 deg F")},
         {"date,cover\n2026-05-10,X\n", format_text(msg::IMPORT_BAD_COVER, 2, "X")},
         {"date,tmin,cover\n2026-05-10,50,I\n", format_text(msg::IMPORT_COVER_WITHOUT_SOLAR, 2)},
-        {"date,kind,tmin\n2026-05-10,forecast,50\n",
-         format_text(msg::IMPORT_BAD_KIND, 2, "forecast")},
+        {"date,kind,tmin\n2026-05-10,guessed,50\n",
+         format_text(msg::IMPORT_BAD_KIND, 2, "guessed")},
         {"day,tmin,tmax\n2026-05-10,50,70\n", msg::IMPORT_NO_DATE_COLUMN},
         {"date,wind\n2026-05-10,3\n", msg::IMPORT_NO_VALUE_COLUMN},
         {"date,tmin_c,tmin_f\n2026-05-10,10,50\n",
