@@ -688,15 +688,19 @@ TEST(PlannedIrrigation, RefusedWithTheReason) {
               "2024-04-29 already has 25.2 mm of irrigation entered");
 }
 
-// A forecast file in the test's working folder, read for the season.
+// A forecast file in the working folder, read for the season: named after
+// the test, since the suite's tests run side by side there.
 struct ForecastFile {
     Forecast forecast;
     ForecastRead read;
     ForecastFile(const SeasonRecord& season, int32_t today, const std::string& text) {
-        std::FILE* f = std::fopen("forecast.csv", "wb");
+        const std::string name =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".csv";
+        std::FILE* f = std::fopen(name.c_str(), "wb");
         std::fputs(text.c_str(), f);
         std::fclose(f);
-        read = read_forecast("forecast.csv", season, today, true, &forecast);
+        read = read_forecast(name.c_str(), season, today, true, &forecast);
+        std::remove(name.c_str());
     }
 };
 
@@ -810,15 +814,17 @@ TEST(Forecast, OutOfDateOrBadFilesAreReportedAndNotUsed) {
     const ForecastFile old(s.record, today, "date,tmin,tmax,rain\n2026-05-29,60,80,0\n"
                                             "2026-05-30,60,80,0\n");
     EXPECT_EQ(old.read.state, ForecastState::OUT_OF_DATE);
-    EXPECT_EQ(old.read.message, "Forecast forecast.csv is out of date: its last day is "
-                                "2026-05-30, today is 2026-05-30; the days ahead take the normals");
+    EXPECT_EQ(old.read.message, "Forecast OutOfDateOrBadFilesAreReportedAndNotUsed.csv is out of "
+                                "date: its last day is 2026-05-30, today is 2026-05-30; the days "
+                                "ahead take the normals");
     const ForecastFile other_year(s.record, today, "date,tmin,tmax,rain\n2025-06-01,60,80,0\n");
     EXPECT_EQ(other_year.read.state, ForecastState::OUT_OF_DATE);
     const ForecastFile bad(s.record, today,
                            "date,tmin,tmax,rain\n2026-06-01,60,80,0\n2026-06-02,60,hot,0\n");
     EXPECT_EQ(bad.read.state, ForecastState::BAD);
     EXPECT_EQ(bad.read.message,
-              "Forecast forecast.csv: Line 3: tmax \"hot\" is not a number - nothing of it used");
+              "Forecast OutOfDateOrBadFilesAreReportedAndNotUsed.csv: Line 3: tmax \"hot\" is not "
+              "a number - nothing of it used");
     EXPECT_EQ(bad.forecast.last, 0);
     Forecast none;
     EXPECT_EQ(read_forecast("no such forecast.csv", s.record, today, false, &none).state,

@@ -385,12 +385,18 @@ TEST_F(WaterBalance, RowsDrawTheirColumnsInBlackGreyOrSelected) {
     });
 }
 
-// The site's forecast where the dialog looks for it, removed afterwards.
+// The site's forecast where the dialog looks for it, in a data folder of the
+// test's own (the suite's other tests run beside it in the working folder),
+// removed afterwards.
 struct SiteForecast {
-    std::string folder, file;
-    SiteForecast(const DailyBlock* daily, const std::string& text)
-        : folder(startup_path("forecasts")),
-          file(startup_path(("forecasts/" + std::string(daily->SITE) + ".csv").c_str())) {
+    std::string root, folder, file;
+    SiteForecast(const DailyBlock* daily, const std::string& text) {
+        char pattern[] = "/tmp/watbal-forecast.XXXXXX";
+        if (!::mkdtemp(pattern)) ADD_FAILURE() << "cannot create a temporary folder";
+        root = pattern;
+        set_startup_dir(root.c_str());
+        folder = startup_path("forecasts");
+        file = startup_path(("forecasts/" + std::string(daily->SITE) + ".csv").c_str());
         ::mkdir(folder.c_str(), 0777);
         std::FILE* f = std::fopen(file.c_str(), "wb");
         std::fputs(text.c_str(), f);
@@ -399,6 +405,8 @@ struct SiteForecast {
     ~SiteForecast() {
         std::remove(file.c_str());
         ::rmdir(folder.c_str());
+        ::rmdir(root.c_str());
+        set_startup_dir("");
     }
 };
 
