@@ -108,9 +108,7 @@ void rotated_text(QPainter& p, double x, double y, double angle, const QString& 
 }
 
 QString trigger_label(const ChartSeason& run) {
-    char label[32];
-    std::snprintf(label, sizeof label, "trigger: %.4g%%", static_cast<double>(run.trigger) * 100.0);
-    return QString::fromLatin1(label);
+    return QString::fromUtf8(run.trigger_label ? run.trigger_label : "");
 }
 
 Layout make_layout(QPainter& p, const ChartSeason& run, int width, int height) {

@@ -14,7 +14,7 @@ const char* kind_name(const DayRow& row) {
 }
 
 double trigger_percent(const SeasonRun& run) {
-    return static_cast<double>(run.trigger) * 100.0;
+    return static_cast<double>(run.outlook.trigger) * 100.0;
 }
 
 // Every writer builds its text in a string; each season goes out in one write.
@@ -92,7 +92,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
             out += "     -        -       -  -\n";
         }
     }
-    out += format_text(msg::RUNNER_TRIGGER, trigger_percent(run));
+    out += trigger_text(run.outlook.trigger);
     const Outlook& o = run.outlook;
     out += '\n';
     out += outlook_sentence(o);
@@ -409,7 +409,7 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
     out += "],\n   \"outlook\": ";
     write_json_outlook(out, run.outlook);
     out += ",\n   \"summary\": {";
-    json_number(out, "trigger", G9, run.trigger);
+    json_number(out, "trigger", G9, run.outlook.trigger);
     out += ", ";
     json_number(out, "trigger_pct", G4, trigger_percent(run));
     if (run.due_row >= 0) {

@@ -75,7 +75,6 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         out->soil = season.soil.IDEN;
         out->planting = season.PDATE;
         out->today = today.date;
-        out->trigger = season.TRGGR;
         out->cover = settings.chosen.cover;
         out->temp_offset = settings.chosen.temp_offset;
         float* result = nullptr;

@@ -9,6 +9,7 @@
 
 #include "model/profile.h"
 #include "run/engine_run.h"
+#include "season/calendar.h"
 #include "season/record.h"
 
 constexpr int SETTING_COUNT = 9;
@@ -98,6 +99,8 @@ inline double cm_to_mm(double cm) {
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
 // show it.
 std::string outlook_sentence(const Outlook& outlook);
+// "trigger: 50%", as the runner's table and the chart show the trigger.
+std::string trigger_text(float trigger);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
@@ -105,5 +108,3 @@ const char* status_name(OutlookStatus status);
 std::string scenario_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
 std::string season_so_far_text(const Outlook& outlook);
-// A YYDDD date as YYYY-MM-DD.
-std::string iso_date(int32_t yyddd);

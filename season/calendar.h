@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 struct Today {
     int16_t year;  // two-digit year
@@ -40,6 +41,8 @@ inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
+// A YYDDD date as YYYY-MM-DD, the one way every text of the system writes a date.
+std::string iso_date(int32_t yyddd);
 // Reads the local date from the clock (or the fixed date, below).
 void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date);
 

@@ -122,8 +122,9 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
         days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
                                 0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
                                 d % 11 == 0 ? 1.0f : 0.0f});
-    const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, days.data(), int(days.size()),
-                             10, 25, "due: about 1.0 in (25 mm)", 22, 30, "nine settings"};
+    const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, "trigger: 50%", days.data(),
+                             int(days.size()), 10, 25, "due: about 1.0 in (25 mm)", 22, 30,
+                             "nine settings"};
     const int width = 320, height = 160;
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));

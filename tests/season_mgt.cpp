@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -585,10 +586,8 @@ void generate_season(Generated& g, const std::vector<std::string>& sites, Season
 }
 
 TEST_F(ManagementFile, RoundTripLosesOnlyWhatTheFormatDrops) {
-    int count = 0;
-    ASSERT_EQ(count_weather_sites(&count), 1);
     std::vector<std::string> sites;
-    ASSERT_EQ(list_weather_sites(count, &sites), 1);
+    ASSERT_EQ(list_weather_sites(INT_MAX, &sites), 1);
     const std::string path = dir.file("trip.MGT");
     for (unsigned seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
