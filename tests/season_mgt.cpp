@@ -564,7 +564,10 @@ void generate_season(Generated& g, const std::vector<std::string>& sites, Season
     const std::string iden = g.word(10, 10);
     std::memcpy(soil.IDEN, iden.data(), iden.size());
     std::string desc = g.word(1, 12);
-    for (int words = g.integer(0, 3); words > 0; --words) desc += " " + g.word(1, 10);
+    for (int words = g.integer(0, 3); words > 0; --words) {
+        desc += ' ';
+        desc += g.word(1, 10);
+    }
     std::memset(soil.DESC, 0, sizeof soil.DESC);
     std::memcpy(soil.DESC, desc.data(), std::min<std::size_t>(desc.size(), 50));
     soil.SALB = g.value(0.0f, 1.0f);
