@@ -285,12 +285,16 @@ std::string scenario_text(const Outlook& o) {
                        late_name.c_str());
 }
 
-std::string season_so_far_text(const Outlook& o) {
+std::string season_so_far_text(const Outlook& o, Units units) {
+    const int decimals = shown_decimals(Quantity::WATER, units);
+    const char* unit = unit_symbol(Quantity::WATER, units);
     return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
-                       o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
+                       decimals, shown_value(Quantity::WATER, o.rain_in, units), unit, decimals,
+                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.days_below,
+                       o.days_below == 1 ? "" : "s");
 }
 
-std::string outlook_sentence(const Outlook& o) {
+std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence;
     const std::string due = o.due ? iso_date(o.due) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
@@ -315,13 +319,14 @@ std::string outlook_sentence(const Outlook& o) {
         break;
     }
     if (o.due) {
-        // The depth as the settings show it: whole inches without decimals.
-        const double depth_in = cm_to_in(o.management.depth_cm);
-        const std::string depth = std::fabs(depth_in - std::round(depth_in)) < 0.05
-                                      ? format_text("%.0f", depth_in)
-                                      : format_text("%.1f", depth_in);
-        sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
-                                depth.c_str());
+        // The depth as the settings show it: whole inches (or cm) without decimals.
+        const double shown =
+            units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);
+        const std::string depth = std::fabs(shown - std::round(shown)) < 0.05
+                                      ? format_text("%.0f", shown)
+                                      : format_text("%.1f", shown);
+        sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
+                                depth.c_str(), unit_symbol(Quantity::DEPTH, units));
     }
     const std::string range = scenario_text(o);
     if (!range.empty()) sentence += "; " + range;

@@ -11,6 +11,7 @@
 #include "run/engine_run.h"
 #include "season/calendar.h"
 #include "season/record.h"
+#include "season/units.h"
 
 constexpr int SETTING_COUNT = 9;
 // The nine settings, sunny/hot first and cloudy/cold last.
@@ -88,17 +89,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
 // The deficit of a day in cm: (1 - fraction) x the available water.
 double deficit_cm(const Outlook& outlook, float fraction);
 
-// Amounts for people: inches (CM_PER_INCH) and millimetres.
-inline double cm_to_in(double cm) {
-    return cm / CM_PER_INCH;
-}
-inline double cm_to_mm(double cm) {
-    return cm * 10.0;
-}
-
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
-// show it.
-std::string outlook_sentence(const Outlook& outlook);
+// show it, its amounts in `units` (the refill in mm first in metric).
+std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
 // "trigger: 50%", as the runner's table and the chart show the trigger.
 std::string trigger_text(float trigger);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
@@ -106,5 +99,6 @@ const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
 // "all nine prediction settings agree", or "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
-// "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
-std::string season_so_far_text(const Outlook& outlook);
+// "season so far: N observed days, X in rain, Y in irrigation, Z days below the
+// trigger", in mm in metric.
+std::string season_so_far_text(const Outlook& outlook, Units units = display_units());

@@ -21,13 +21,6 @@ using namespace screens_test;
 
 namespace {
 
-// The crop values New gives a season.
-void set_crop(SeasonRecord& r) {
-    r.PLD = 4.3f, r.BSTMP = 8.0f, r.PHYL = 40.6f, r.NAO = 4.0f, r.COK = 0.09f, r.B = 6.8f;
-    r.RUE = 3.0f, r.RPF1 = 0.2f, r.RPF2 = 0.1f, r.RLC = 0.35f, r.RDF1 = 0.1f, r.RDF2 = 0.2f;
-    r.PNDMX = 1.0f;
-}
-
 class OutlookDialog : public DialogTest {
   protected:
     void SetUp() override {
@@ -124,7 +117,7 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
                                 d % 11 == 0 ? 1.0f : 0.0f});
     const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, "trigger: 50%", days.data(),
                              int(days.size()), 10, 25, "due: about 1.0 in (25 mm)", 22, 30,
-                             "nine settings"};
+                             "nine settings", "Rain and irrigation (inches)", 1.0};
     const int width = 320, height = 160;
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
