@@ -33,7 +33,7 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
             row.band = soil_water_band(row.shown, season->TRGGR);
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
-        if (row.date == out->outlook.due) out->due_row = static_cast<int>(out->rows.size());
+        if (row.date == out->outlook.refill_day) out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }

@@ -54,7 +54,7 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     p.trigger = o.trigger;
     c.trigger_label = trigger_text(o.trigger);
     p.today = index_of(o.today, first, count);
-    p.due = index_of(o.due, first, count);
+    p.due = index_of(o.refill_day, first, count);
     if (p.due >= 0)
         c.due_label = format_text(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
                                                                      : outlook_msg::CHART_DUE,

@@ -107,10 +107,10 @@ float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, O
         return doy ? make_yyddd(season->PYEAR, doy) : 0;
     };
     for (int i = 1; i < count; ++i) out->scenario_due[index[i]] = due_date(first_below[i]);
-    out->due = due_date(first_below[0]);
+    out->refill_day = due_date(first_below[0]);
     if (all) {
         for (int k = 0; k < SETTING_COUNT; ++k)
-            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->due;
+            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->refill_day;
     }
     return runs.fractions;
 }
@@ -155,12 +155,12 @@ void fill_status_and_refill(const SeasonRecord* season, const float* fractions, 
         out->since = make_yyddd(season->PYEAR, first);
     } else {
         out->status = !t.planted ? OutlookStatus::NOT_PLANTED
-                      : out->due ? OutlookStatus::DUE
+                      : out->refill_day ? OutlookStatus::DUE
                                  : OutlookStatus::NOT_DUE;
     }
-    if (out->due) {
-        out->days_until = static_cast<int>(day_number(out->due) - t.today_number);
-        out->refill_fraction = fractions[simulated_day(day_of_year(out->due))];
+    if (out->refill_day) {
+        out->days_until = static_cast<int>(day_number(out->refill_day) - t.today_number);
+        out->refill_fraction = fractions[simulated_day(day_of_year(out->refill_day))];
         out->refill_cm = deficit_cm(*out, out->refill_fraction);
     }
 }
@@ -296,7 +296,7 @@ std::string season_so_far_text(const Outlook& o, Units units) {
 
 std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence;
-    const std::string due = o.due ? iso_date(o.due) : "";
+    const std::string due = o.refill_day ? iso_date(o.refill_day) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
     case OutlookStatus::CANNOT_RUN:
@@ -305,7 +305,7 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
         sentence = format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence += o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
+        sentence += o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
                           : std::string(outlook_msg::FIRST_NOT_DUE);
         break;
     case OutlookStatus::OVERDUE:
@@ -318,7 +318,7 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         sentence = outlook_msg::NOT_DUE;
         break;
     }
-    if (o.due) {
+    if (o.refill_day) {
         // The depth as the settings show it: whole inches (or cm) without decimals.
         const double shown =
             units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);

@@ -54,9 +54,9 @@ struct Outlook {
     int32_t planting;        // YYDDD
     float trigger;           // TRGGR, fraction
     PredictionSetting chosen;
-    int32_t due;             // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
+    int32_t refill_day;      // YYDDD: the due day, or today when OVERDUE; 0 = none
     int32_t since;           // OVERDUE: first day of the stretch below the trigger reaching today
-    int days_until;          // from today to `due` (0 when overdue)
+    int days_until;          // from today to `refill_day` (0 when overdue)
     bool has_today_water;    // today is a simulated day of the season with a finite fraction
     float today_fraction;    // the model's fraction today, unclamped
     ManagementDepth management;

@@ -122,7 +122,7 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
     TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
     const int due = first_dry_day(run.f, 130, 0.5f);
     ASSERT_GT(due, 130);
-    EXPECT_EQ(o.due, make_yyddd(26, due));
+    EXPECT_EQ(o.refill_day, make_yyddd(26, due));
     EXPECT_EQ(o.days_until, due - 130);
     EXPECT_EQ(o.refill_fraction, run.f[due]);
     EXPECT_NEAR(o.refill_cm, (1.0 - run.f[due]) * AVAILABLE_CM, 1e-5);
@@ -133,7 +133,7 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
     const std::string sentence = outlook_sentence(o);
     char expected[128];
     std::snprintf(expected, sizeof expected, "irrigation due on %s, in %d days: about %.1f in",
-                  iso_date(o.due).c_str(), o.days_until, o.refill_cm / 2.52);
+                  iso_date(o.refill_day).c_str(), o.days_until, o.refill_cm / 2.52);
     EXPECT_EQ(sentence.rfind(expected, 0), 0u) << sentence;
     EXPECT_NE(sentence.find("refills the 7.9 in management depth"), std::string::npos) << sentence;
 }
@@ -168,7 +168,7 @@ TEST(Outlook, EveryStatus) {
         case OutlookStatus::NOT_PLANTED: {
             const int due = first_dry_day(run.f, c.planting, 0.5f);
             ASSERT_GT(due, 0);
-            EXPECT_EQ(o.due, make_yyddd(c.year, due));
+            EXPECT_EQ(o.refill_day, make_yyddd(c.year, due));
             const int days = c.today / 1000 == c.year ? due - today_doy : 365 - today_doy + due;
             EXPECT_EQ(o.days_until, days);
             EXPECT_EQ(o.observed_days, 0);
@@ -181,21 +181,21 @@ TEST(Outlook, EveryStatus) {
             break;
         }
         case OutlookStatus::DUE:
-            EXPECT_EQ(o.due, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
+            EXPECT_EQ(o.refill_day, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
             break;
         case OutlookStatus::OVERDUE:
-            EXPECT_EQ(o.due, c.today); // the refill is for today
+            EXPECT_EQ(o.refill_day, c.today); // the refill is for today
             EXPECT_EQ(o.days_until, 0);
             EXPECT_EQ(o.since, make_yyddd(c.year, first_dry_day(run.f, c.planting, 0.5f)));
             EXPECT_GT(o.refill_cm, 0.0);
             break;
         case OutlookStatus::NOT_DUE:
-            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(o.refill_day, 0);
             EXPECT_EQ(first_dry_day(run.f, today_doy, 0.5f), 0);
             EXPECT_EQ(outlook_sentence(o).rfind(outlook_msg::NOT_DUE, 0), 0u);
             break;
         case OutlookStatus::SEASON_OVER:
-            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(o.refill_day, 0);
             EXPECT_FALSE(o.scenarios);
             EXPECT_EQ(outlook_sentence(o), "season over: the 2024 season ended on 31 December");
             break;
@@ -257,7 +257,7 @@ TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
 
     const Outlook alone = s.outlook(make_yyddd(26, 130), false);
     EXPECT_FALSE(alone.scenarios);
-    EXPECT_EQ(alone.due, o.due);
+    EXPECT_EQ(alone.refill_day, o.refill_day);
     EXPECT_EQ(scenario_text(alone), "");
 }
 
@@ -329,10 +329,10 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
                 const int doy = due_from_whole_run(whole[k], year, planting, today, s.record.TRGGR);
                 due[k] = doy ? make_yyddd(year, doy) : 0;
             }
-            EXPECT_EQ(o.due, due[chosen]);
-            if (o.due) {
-                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.due), 365)]);
-                overdue_on_366 += day_of_year(o.due) == 366;
+            EXPECT_EQ(o.refill_day, due[chosen]);
+            if (o.refill_day) {
+                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
+                overdue_on_366 += day_of_year(o.refill_day) == 366;
             }
             if (year_of(today) > year) {
                 EXPECT_FALSE(o.scenarios);

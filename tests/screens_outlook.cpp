@@ -38,10 +38,10 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
     const Outlook expected = season_outlook(&season.record, today.date,
                                             {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
     ASSERT_NE(expected.status, OutlookStatus::CANNOT_RUN) << expected.reason;
-    ASSERT_NE(expected.due, 0);
+    ASSERT_NE(expected.refill_day, 0);
     const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.due) +
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.refill_day) +
                                                                 ": about ",
                                                             0),
                   0u)
