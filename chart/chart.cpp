@@ -374,13 +374,12 @@ std::string draw_season_chart(const ChartSeason& season, ChartFormat format, int
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-bool draw_season_chart_pixels(const ChartSeason& season, int width, int height,
-                              uint32_t* pixels) {
+bool draw_season_chart_pixels(const ChartSeason& season, int width, int height, uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return false;
     ensure_gui_application();
     // Drawn straight into the caller's pixels: Format_RGB32 is 0xFFRRGGBB a pixel.
-    QImage image(reinterpret_cast<uchar*>(pixels), width, height,
-                 static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                 QImage::Format_RGB32);
     return draw_image(season, image);
 }
 

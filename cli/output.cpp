@@ -508,9 +508,8 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
     }
     out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
                        run.path.c_str(), run.site.c_str(), run.soil.c_str(),
-                       iso_date(run.planting).c_str(),
-                       pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
-                       date_or(o.refill_day, "-").c_str(),
+                       iso_date(run.planting).c_str(), pct >= 0 ? std::to_string(pct).c_str() : "-",
+                       status_name(o.status), date_or(o.refill_day, "-").c_str(),
                        o.refill_day ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
                        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");

@@ -66,9 +66,9 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
         p.range_first = index_of(o.scenario_due[o.earliest], first, count);
         // A setting that is never due reaches the last simulated day.
         const int32_t latest = o.scenario_due[o.latest];
-        p.range_last = latest ? index_of(latest, first, count)
-                              : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first,
-                                         count);
+        p.range_last = latest
+                           ? index_of(latest, first, count)
+                           : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first, count);
         const std::string early = iso_date(o.scenario_due[o.earliest]);
         c.range_label =
             o.all_agree ? format_text(outlook_msg::CHART_AGREE, early.c_str())

@@ -72,10 +72,10 @@ bool below_today(const float* fractions, const Timing& t, float trigger) {
     return t.planted && t.now >= t.planting_doy && below_on(fractions, t.now, trigger);
 }
 
-// A setting's refill day from its first day below the trigger (searched from
-// t.from): today when that is today's soil water (day 366 has day 365's);
-// 0 when none, or when the season is over.
-int refill_day(int first_below, const Timing& t) {
+// A setting's refill day, as a day of year, from its first day below the
+// trigger (searched from t.from): today when that is today's soil water (day
+// 366 has day 365's); 0 when none, or when the season is over.
+int refill_doy(int first_below, const Timing& t) {
     if (t.over || first_below == 0) return 0;
     return t.planted && first_below < t.today_doy ? t.today_doy : first_below;
 }
@@ -103,14 +103,15 @@ float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, O
     out->management = ManagementDepth{season->IRDEP, runs.water.layers, runs.water.layers_bottom_cm,
                                       double(runs.water.dul_cm - runs.water.ll_cm)};
     const auto due_date = [&](int first) {
-        const int doy = refill_day(first, t);
+        const int doy = refill_doy(first, t);
         return doy ? make_yyddd(season->PYEAR, doy) : 0;
     };
     for (int i = 1; i < count; ++i) out->scenario_due[index[i]] = due_date(first_below[i]);
     out->refill_day = due_date(first_below[0]);
     if (all) {
         for (int k = 0; k < SETTING_COUNT; ++k)
-            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->refill_day;
+            if (same_setting(PREDICTION_SETTINGS[k], out->chosen))
+                out->scenario_due[k] = out->refill_day;
     }
     return runs.fractions;
 }
@@ -154,9 +155,9 @@ void fill_status_and_refill(const SeasonRecord* season, const float* fractions, 
         while (first > t.planting_doy && below_on(fractions, first - 1, season->TRGGR)) --first;
         out->since = make_yyddd(season->PYEAR, first);
     } else {
-        out->status = !t.planted ? OutlookStatus::NOT_PLANTED
+        out->status = !t.planted        ? OutlookStatus::NOT_PLANTED
                       : out->refill_day ? OutlookStatus::DUE
-                                 : OutlookStatus::NOT_DUE;
+                                        : OutlookStatus::NOT_DUE;
     }
     if (out->refill_day) {
         out->days_until = static_cast<int>(day_number(out->refill_day) - t.today_number);
@@ -305,8 +306,9 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
         sentence = format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence += o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
-                          : std::string(outlook_msg::FIRST_NOT_DUE);
+        sentence += o.refill_day
+                        ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
+                        : std::string(outlook_msg::FIRST_NOT_DUE);
         break;
     case OutlookStatus::OVERDUE:
         sentence = format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());

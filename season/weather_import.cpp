@@ -671,21 +671,23 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     if (count == 0)
         lines.push_back(msg::IMPORT_NO_DAYS);
     else if (count == 1)
-        lines.push_back(
-            format_text(msg::IMPORT_ONE_DAY, iso_date(make_yyddd(season.PYEAR, import.days[0].day)).c_str()));
+        lines.push_back(format_text(
+            msg::IMPORT_ONE_DAY, iso_date(make_yyddd(season.PYEAR, import.days[0].day)).c_str()));
     else
-        lines.push_back(format_text(msg::IMPORT_DAYS, count,
-                                    iso_date(make_yyddd(season.PYEAR, import.days.front().day)).c_str(),
-                                    iso_date(make_yyddd(season.PYEAR, import.days.back().day)).c_str()));
+        lines.push_back(
+            format_text(msg::IMPORT_DAYS, count,
+                        iso_date(make_yyddd(season.PYEAR, import.days.front().day)).c_str(),
+                        iso_date(make_yyddd(season.PYEAR, import.days.back().day)).c_str()));
     if (const int met = entered_days_met(import, season))
         lines.push_back(format_text(keep_existing ? msg::IMPORT_KEEPS : msg::IMPORT_REPLACES, met));
     int before_planting = 0;
     for (const ImportedDay& day : import.days)
         before_planting += day.day < day_of_year(season.PDATE);
     if (before_planting)
-        lines.push_back(format_text(msg::IMPORT_BEFORE_PLANTING,
-                                    iso_date(make_yyddd(season.PYEAR, day_of_year(season.PDATE))).c_str(),
-                                    before_planting));
+        lines.push_back(
+            format_text(msg::IMPORT_BEFORE_PLANTING,
+                        iso_date(make_yyddd(season.PYEAR, day_of_year(season.PDATE))).c_str(),
+                        before_planting));
     if (import.out_of_year)
         lines.push_back(format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, year, import.out_of_year));
     if (import.without_values)

@@ -142,7 +142,7 @@ TEST(Outlook, EveryStatus) {
     struct Case {
         const char* what;
         int year, planting;
-        float start;           // share of the available water at planting
+        float start; // share of the available water at planting
         int32_t today;
         OutlookStatus status;
     };
@@ -331,7 +331,8 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
             }
             EXPECT_EQ(o.refill_day, due[chosen]);
             if (o.refill_day) {
-                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
+                EXPECT_EQ(o.refill_fraction,
+                          whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
                 overdue_on_366 += day_of_year(o.refill_day) == 366;
             }
             if (year_of(today) > year) {
@@ -392,7 +393,8 @@ TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
         TestSeason s(26, 130, 1.0f);
         c.spoil(s.record);
         float* fractions = reinterpret_cast<float*>(1);
-        const Outlook o = season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
+        const Outlook o =
+            season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
         EXPECT_EQ(o.status, OutlookStatus::CANNOT_RUN);
         EXPECT_EQ(o.reason, c.reason);
         EXPECT_EQ(fractions, nullptr);

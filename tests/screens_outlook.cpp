@@ -35,15 +35,14 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
     set_crop(season.record);
     attach(season);
     // The outlook of the same days, as the runner computes it.
-    const Outlook expected = season_outlook(&season.record, today.date,
-                                            {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
+    const Outlook expected =
+        season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
     ASSERT_NE(expected.status, OutlookStatus::CANNOT_RUN) << expected.reason;
     ASSERT_NE(expected.refill_day, 0);
     const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.refill_day) +
-                                                                ": about ",
-                                                            0),
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL)
+                      .rfind("Refill on " + iso_date(expected.refill_day) + ": about ", 0),
                   0u)
             << control_text(d, IDC_OUTLOOK_REFILL);
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_SO_FAR), season_so_far_text(expected));
@@ -115,9 +114,21 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
         days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
                                 0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
                                 d % 11 == 0 ? 1.0f : 0.0f});
-    const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, "trigger: 50%", days.data(),
-                             int(days.size()), 10, 25, "due: about 1.0 in (25 mm)", 22, 30,
-                             "nine settings", "Rain and irrigation (inches)", 1.0};
+    const ChartSeason season{"FIELD.MGT",
+                             "",
+                             2026,
+                             0.5f,
+                             "trigger: 50%",
+                             days.data(),
+                             int(days.size()),
+                             10,
+                             25,
+                             "due: about 1.0 in (25 mm)",
+                             22,
+                             30,
+                             "nine settings",
+                             "Rain and irrigation (inches)",
+                             1.0};
     const int width = 320, height = 160;
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
