@@ -301,7 +301,7 @@ void BM_DaysAhead(benchmark::State& state) {
             ahead.season_plan = kind == SEASON_PLAN || kind == ALL;
             const Outlook o = season_outlook(&season.record, today, {'L', 0.0f}, true, nullptr,
                                              kind == PLAIN ? nullptr : &ahead);
-            benchmark::DoNotOptimize(o.due);
+            benchmark::DoNotOptimize(o.refill_day);
         }
     }
     state.counters["seasons/s"] = benchmark::Counter(

@@ -110,9 +110,7 @@ void rotated_text(QPainter& p, double x, double y, double angle, const QString& 
 }
 
 QString trigger_label(const ChartSeason& run) {
-    char label[32];
-    std::snprintf(label, sizeof label, "trigger: %.4g%%", static_cast<double>(run.trigger) * 100.0);
-    return QString::fromLatin1(label);
+    return QString::fromUtf8(run.trigger_label ? run.trigger_label : "");
 }
 
 Layout make_layout(QPainter& p, const ChartSeason& run, int width, int height) {
@@ -407,13 +405,12 @@ std::string draw_season_chart(const ChartSeason& season, ChartFormat format, int
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-bool draw_season_chart_pixels(const ChartSeason& season, int width, int height,
-                              uint32_t* pixels) {
+bool draw_season_chart_pixels(const ChartSeason& season, int width, int height, uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return false;
     ensure_gui_application();
     // Drawn straight into the caller's pixels: Format_RGB32 is 0xFFRRGGBB a pixel.
-    QImage image(reinterpret_cast<uchar*>(pixels), width, height,
-                 static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                 QImage::Format_RGB32);
     return draw_image(season, image);
 }
 

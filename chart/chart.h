@@ -29,6 +29,7 @@ struct ChartSeason {
     const char* description; // the SVG's description, UTF-8
     int year;                // the season's four-digit year, for the date axis
     float trigger;           // fraction 0..1
+    const char* trigger_label; // the text at the trigger line, UTF-8 ("trigger: 50%")
     const ChartDay* days;
     int day_count;
     int today;               // index of today's day, -1 when not in the season

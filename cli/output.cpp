@@ -17,7 +17,7 @@ const char* kind_name(const DayRow& row) {
 }
 
 double trigger_percent(const SeasonRun& run) {
-    return static_cast<double>(run.trigger) * 100.0;
+    return static_cast<double>(run.outlook.trigger) * 100.0;
 }
 
 // Every writer builds its text in a string; each season goes out in one write.
@@ -137,7 +137,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
             out += "     -        -       -  -\n";
         }
     }
-    out += format_text(msg::RUNNER_TRIGGER, trigger_percent(run));
+    out += trigger_text(run.outlook.trigger);
     const Outlook& o = run.outlook;
     out += '\n';
     out += outlook_sentence(o);
@@ -458,9 +458,9 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     else
         json_string(out, o.reason);
     out += ", ";
-    json_date(out, "due", o.due);
+    json_date(out, "due", o.refill_day);
     out += ", ";
-    if (o.due)
+    if (o.refill_day)
         json_int(out, "days_until_due", o.days_until);
     else
         out += "\"days_until_due\": null";
@@ -469,13 +469,13 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     out += ", ";
     json_number(out, "today_fraction", G9, o.has_today_water ? o.today_fraction : NAN);
     out += ",\n    ";
-    json_number(out, "refill_fraction", G9, o.due ? o.refill_fraction : NAN);
+    json_number(out, "refill_fraction", G9, o.refill_day ? o.refill_fraction : NAN);
     out += ", ";
-    json_number(out, "refill_cm", F4, o.due ? o.refill_cm : NAN);
+    json_number(out, "refill_cm", F4, o.refill_day ? o.refill_cm : NAN);
     out += ", ";
-    json_number(out, "refill_in", F4, o.due ? cm_to_in(o.refill_cm) : NAN);
+    json_number(out, "refill_in", F4, o.refill_day ? cm_to_in(o.refill_cm) : NAN);
     out += ", ";
-    json_number(out, "refill_mm", F2, o.due ? cm_to_mm(o.refill_cm) : NAN);
+    json_number(out, "refill_mm", F2, o.refill_day ? cm_to_mm(o.refill_cm) : NAN);
     out += ",\n    \"management_depth\": {";
     const ManagementDepth& m = o.management;
     json_number(out, "depth_cm", G9, runs ? m.depth_cm : NAN);
@@ -554,7 +554,7 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
     out += "],\n   \"outlook\": ";
     write_json_outlook(out, run.outlook);
     out += ",\n   \"summary\": {";
-    json_number(out, "trigger", G9, run.trigger);
+    json_number(out, "trigger", G9, run.outlook.trigger);
     out += ", ";
     json_number(out, "trigger_pct", G4, trigger_percent(run));
     if (run.due_row >= 0) {
@@ -624,16 +624,15 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
     std::string refill = "-";
-    if (o.due) {
+    if (o.refill_day) {
         refill.clear();
         append_fixed(refill, shown_water_cm(o.refill_cm), shown_decimals(Quantity::WATER));
     }
     out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s",
                        run.path.c_str(), run.site.c_str(), run.soil.c_str(),
-                       iso_date(run.planting).c_str(),
-                       pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
-                       date_or(o.due, "-").c_str(),
-                       o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
+                       iso_date(run.planting).c_str(), pct >= 0 ? std::to_string(pct).c_str() : "-",
+                       status_name(o.status), date_or(o.refill_day, "-").c_str(),
+                       o.refill_day ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
                        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
     summary_plan(out, run, false);
@@ -655,9 +654,9 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
     out += ',';
     out += status_name(o.status);
     out += ',';
-    out += date_or(o.due, "");
+    out += date_or(o.refill_day, "");
     out += ',';
-    if (o.due) {
+    if (o.refill_day) {
         append_int(out, o.days_until);
         out += ',';
         if (display_units() == Units::METRIC) {

@@ -37,7 +37,7 @@ void fill_rows(const SeasonRecord* season, const float* result, const DaysAhead&
             row.band = soil_water_band(row.shown, season->TRGGR);
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
-        if (row.date == out->outlook.due) out->due_row = static_cast<int>(out->rows.size());
+        if (row.date == out->outlook.refill_day) out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }
@@ -94,7 +94,6 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         out->soil = season.soil.IDEN;
         out->planting = season.PDATE;
         out->today = today.date;
-        out->trigger = season.TRGGR;
         out->cover = settings.chosen.cover;
         out->temp_offset = settings.chosen.temp_offset;
         out->season_plan = settings.season_plan;

@@ -82,6 +82,9 @@ constexpr char DIALOG_BAD_PLAN[] = "A planned irrigation is a date YYYY-MM-DD an
                                    "not \"%s\" and \"%s\"";
 constexpr char DIALOG_BAD_UNTIL[] = "The end of irrigation is a date YYYY-MM-DD, not \"%s\"";
 
+// The trigger as the runner's table and the chart label it (TRGGR x 100).
+constexpr char TRIGGER[] = "trigger: %.4g%%";
+
 // The chart's labels at the refill day and beside the nine settings' range.
 constexpr char CHART_DUE[] = "due: about %s";
 constexpr char CHART_OVERDUE[] = "overdue: about %s today";

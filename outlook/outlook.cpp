@@ -117,10 +117,10 @@ bool below_today(const float* fractions, const Timing& t, float trigger) {
     return t.planted && t.now >= t.planting_doy && below_on(fractions, t.now, trigger);
 }
 
-// A setting's refill day from its first day below the trigger (searched from
-// t.from): today when that is today's soil water (day 366 has day 365's);
-// 0 when none, or when the season is over.
-int refill_day(int first_below, const Timing& t) {
+// A setting's refill day, as a day of year, from its first day below the
+// trigger (searched from t.from): today when that is today's soil water (day
+// 366 has day 365's); 0 when none, or when the season is over.
+int refill_doy(int first_below, const Timing& t) {
     if (t.over || first_below == 0) return 0;
     return t.planted && first_below < t.today_doy ? t.today_doy : first_below;
 }
@@ -153,14 +153,15 @@ void fill_due_dates(const SeasonRecord* season, const Timing& t, bool all,
     out->management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
                                       double(water.dul_cm - water.ll_cm)};
     const auto due_date = [&](int first) {
-        const int doy = refill_day(first, t);
+        const int doy = refill_doy(first, t);
         return doy ? make_yyddd(season->PYEAR, doy) : 0;
     };
     for (int i = 1; i < count; ++i) out->scenario_due[index[i]] = due_date(first_below[i]);
-    out->due = due_date(first_below[0]);
+    out->refill_day = due_date(first_below[0]);
     if (all) {
         for (int k = 0; k < SETTING_COUNT; ++k)
-            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->due;
+            if (same_setting(PREDICTION_SETTINGS[k], out->chosen))
+                out->scenario_due[k] = out->refill_day;
     }
 }
 
@@ -347,13 +348,13 @@ void fill_status_and_refill(const SeasonRecord* season, const float* fractions, 
         while (first > t.planting_doy && below_on(fractions, first - 1, season->TRGGR)) --first;
         out->since = make_yyddd(season->PYEAR, first);
     } else {
-        out->status = !t.planted ? OutlookStatus::NOT_PLANTED
-                      : out->due ? OutlookStatus::DUE
-                                 : OutlookStatus::NOT_DUE;
+        out->status = !t.planted        ? OutlookStatus::NOT_PLANTED
+                      : out->refill_day ? OutlookStatus::DUE
+                                        : OutlookStatus::NOT_DUE;
     }
-    if (out->due) {
-        out->days_until = static_cast<int>(day_number(out->due) - t.today_number);
-        out->refill_fraction = fractions[simulated_day(day_of_year(out->due))];
+    if (out->refill_day) {
+        out->days_until = static_cast<int>(day_number(out->refill_day) - t.today_number);
+        out->refill_fraction = fractions[simulated_day(day_of_year(out->refill_day))];
         out->refill_cm = deficit_cm(*out, out->refill_fraction);
     }
 }
@@ -368,12 +369,12 @@ void fill_unplanned(const SeasonRecord* season, const Timing& t, const DaysAhead
     wbm::Engine engine;
     start_shared(season, without, none, &out->chosen, 1, t.from - 1, &engine, f);
     const int doy =
-        refill_day(run_until_below(season, without, none, out->chosen, t.from, &engine, f), t);
+        refill_doy(run_until_below(season, without, none, out->chosen, t.from, &engine, f), t);
     Outlook plain = *out;
-    plain.due = doy ? make_yyddd(season->PYEAR, doy) : 0;
+    plain.refill_day = doy ? make_yyddd(season->PYEAR, doy) : 0;
     fill_status_and_refill(season, f, t, &plain);
     out->unplanned_status = plain.status;
-    out->unplanned_due = plain.due;
+    out->unplanned_due = plain.refill_day;
 }
 
 } // namespace
@@ -476,17 +477,8 @@ double deficit_cm(const Outlook& outlook, float fraction) {
     return (1.0 - double(fraction)) * outlook.management.available_cm;
 }
 
-std::string iso_date(int32_t yyddd) {
-    int16_t year = 0, month_index = 0, day = 0;
-    yyddd_to_date(yyddd, &year, &month_index, &day);
-    // "%d-%02d-%02d", without printf's cost: one date per listed day.
-    std::string text;
-    append_int(text, full_year(year));
-    text += '-';
-    append_int(text, month_index + 1, 2, true);
-    text += '-';
-    append_int(text, day, 2, true);
-    return text;
+std::string trigger_text(float trigger) {
+    return format_text(outlook_msg::TRIGGER, static_cast<double>(trigger) * 100.0);
 }
 
 const char* status_name(OutlookStatus status) {
@@ -532,7 +524,7 @@ std::string season_so_far_text(const Outlook& o, Units units) {
 
 std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence;
-    const std::string due = o.due ? iso_date(o.due) : "";
+    const std::string due = o.refill_day ? iso_date(o.refill_day) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
     case OutlookStatus::CANNOT_RUN:
@@ -541,8 +533,9 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
         sentence = format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence += o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
-                          : std::string(outlook_msg::FIRST_NOT_DUE);
+        sentence += o.refill_day
+                        ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
+                        : std::string(outlook_msg::FIRST_NOT_DUE);
         break;
     case OutlookStatus::OVERDUE:
         sentence = format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());
@@ -554,7 +547,7 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         sentence = outlook_msg::NOT_DUE;
         break;
     }
-    if (o.due) {
+    if (o.refill_day) {
         // The depth as the settings show it: whole inches (or cm) without decimals.
         const double shown =
             units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);

@@ -11,6 +11,7 @@
 #include "model/profile.h"
 #include "run/days_ahead.h"
 #include "run/engine_run.h"
+#include "season/calendar.h"
 #include "season/record.h"
 #include "season/units.h"
 
@@ -91,9 +92,9 @@ struct Outlook {
     int32_t planting;        // YYDDD
     float trigger;           // TRGGR, fraction
     PredictionSetting chosen;
-    int32_t due;             // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
+    int32_t refill_day;      // YYDDD: the due day, or today when OVERDUE; 0 = none
     int32_t since;           // OVERDUE: first day of the stretch below the trigger reaching today
-    int days_until;          // from today to `due` (0 when overdue)
+    int days_until;          // from today to `refill_day` (0 when overdue)
     bool has_today_water;    // today is a simulated day of the season with a finite fraction
     float today_fraction;    // the model's fraction today, unclamped
     ManagementDepth management;
@@ -157,6 +158,8 @@ double deficit_cm(const Outlook& outlook, float fraction);
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
 // show it, its amounts in `units` (the refill in mm first in metric).
 std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
+// "trigger: 50%", as the runner's table and the chart show the trigger.
+std::string trigger_text(float trigger);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
@@ -165,8 +168,6 @@ std::string scenario_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation, Z days below the
 // trigger", in mm in metric.
 std::string season_so_far_text(const Outlook& outlook, Units units = display_units());
-// A YYDDD date as YYYY-MM-DD.
-std::string iso_date(int32_t yyddd);
 // The season plan: "4 more irrigations to 2026-12-31, 12.30 in (310 mm) in
 // total: 07-14 4.00 in, ...", then under the nine settings "between 3 and 5
 // irrigations, 10.10 to 14.00 in"; "" when it was not run.

@@ -1,6 +1,7 @@
 #include "run/run_model.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -82,10 +83,16 @@ void write_trace(const SeasonRecord* season, const DayInputs* days) {
         // "CALC(%3d): %6.3f" for a day with data and READ for a predicted one,
         // the reverse of what the words suggest; the trace has always been
         // written so and is kept as it is.
-        trace += days[d].observed ? "CALC(" : "READ(";
-        append_int(trace, d, 3);
-        trace += "): ";
-        append_fixed(trace, days[d].WINP, 3, 6);
+        char head[] = "READ(  0): ";
+        if (days[d].observed) std::memcpy(head, "CALC", 4);
+        for (int n = d, at = 7; n > 0; n /= 10, --at) head[at] = static_cast<char>('0' + n % 10);
+        trace.append(head, sizeof head - 1);
+        // Most days take no water: their number is written without the formatter.
+        const float water = days[d].WINP;
+        if (water == 0.0f && !std::signbit(water))
+            trace += " 0.000";
+        else
+            append_fixed(trace, water, 3, 6);
         trace += "\r\n";
     }
     write_trace_text(trace);

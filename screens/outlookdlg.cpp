@@ -50,9 +50,9 @@ std::string file_title(const SeasonRecord* season) {
 }
 
 void show_amounts(HWND dialog, const Outlook& o) {
-    if (o.due)
+    if (o.refill_day)
         set_field_textf(dialog, IDC_OUTLOOK_REFILL, outlook_msg::DIALOG_REFILL,
-                        iso_date(o.due).c_str(), water_in_both(o.refill_cm, 2).c_str());
+                        iso_date(o.refill_day).c_str(), water_in_both(o.refill_cm, 2).c_str());
     else
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, "");
     const ManagementDepth& m = o.management;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "io/numtext.h"
+
 Today today;
 
 // "Febuary" is the spelling the Water Balance date line has always shown; it
@@ -99,4 +101,28 @@ void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date)
     *day = static_cast<int16_t>(now.tm_mday);
     *date = date_to_yyddd(*year, *month_index, *day);
     if (is_leap_year(*year)) month_lengths[1] = 29;
+}
+
+std::string iso_date(int32_t yyddd) {
+    int16_t year = 0, month_index = 0, day = 0;
+    yyddd_to_date(yyddd, &year, &month_index, &day);
+    const int full = full_year(year), month = month_index + 1;
+    // "%d-%02d-%02d", without printf's cost: one date per listed day. A date
+    // of a corrupt record, which may not fit these widths, takes the general way.
+    if (full < 1000 || full > 9999 || day < 0 || day > 99) {
+        std::string text;
+        append_int(text, full);
+        text += '-';
+        append_int(text, month, 2, true);
+        text += '-';
+        append_int(text, day, 2, true);
+        return text;
+    }
+    char text[] = "0000-00-00";
+    for (int at = 3, n = full; at >= 0; --at, n /= 10) text[at] = static_cast<char>('0' + n % 10);
+    text[5] = static_cast<char>('0' + month / 10);
+    text[6] = static_cast<char>('0' + month % 10);
+    text[8] = static_cast<char>('0' + day / 10);
+    text[9] = static_cast<char>('0' + day % 10);
+    return std::string(text, sizeof text - 1);
 }

@@ -189,7 +189,6 @@ constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";
 constexpr char RUNNER_CHART_FAILED[] = "Cannot write chart %s: %s"; // the path and the reason
 constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_CHART_NO_LIBRARY[] = "the chart library cannot be loaded (%s)";
-constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
 constexpr char RUNNER_BAD_PLAN[] = "dewlet-run: --plan must be YYYY-MM-DD=AMOUNT, a date from 1995 "
                                    "to 2094 and a number, not '%s'";

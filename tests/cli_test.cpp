@@ -292,7 +292,10 @@ class CliTest : public ::testing::Test {
     RunResult run(const std::vector<std::string>& args, const std::string& program = DEWLET_RUN) {
         // A run that hangs is ended and fails the test rather than the suite.
         std::string command = "timeout -k 5 60 " + quoted(program);
-        for (const std::string& a : args) command += " " + quoted(a);
+        for (const std::string& a : args) {
+            command += ' ';
+            command += quoted(a);
+        }
         command += " >" + quoted((folder_ / "stdout.txt").string()) + " 2>" +
                    quoted((folder_ / "stderr.txt").string());
         const int status = std::system(command.c_str());

@@ -129,7 +129,7 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
     TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
     const int due = first_dry_day(run.f, 130, 0.5f);
     ASSERT_GT(due, 130);
-    EXPECT_EQ(o.due, make_yyddd(26, due));
+    EXPECT_EQ(o.refill_day, make_yyddd(26, due));
     EXPECT_EQ(o.days_until, due - 130);
     EXPECT_EQ(o.refill_fraction, run.f[due]);
     EXPECT_NEAR(o.refill_cm, (1.0 - run.f[due]) * AVAILABLE_CM, 1e-5);
@@ -140,7 +140,7 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
     const std::string sentence = outlook_sentence(o);
     char expected[128];
     std::snprintf(expected, sizeof expected, "irrigation due on %s, in %d days: about %.1f in",
-                  iso_date(o.due).c_str(), o.days_until, o.refill_cm / 2.52);
+                  iso_date(o.refill_day).c_str(), o.days_until, o.refill_cm / 2.52);
     EXPECT_EQ(sentence.rfind(expected, 0), 0u) << sentence;
     EXPECT_NE(sentence.find("refills the 7.9 in management depth"), std::string::npos) << sentence;
 }
@@ -149,7 +149,7 @@ TEST(Outlook, EveryStatus) {
     struct Case {
         const char* what;
         int year, planting;
-        float start;           // share of the available water at planting
+        float start; // share of the available water at planting
         int32_t today;
         OutlookStatus status;
     };
@@ -175,7 +175,7 @@ TEST(Outlook, EveryStatus) {
         case OutlookStatus::NOT_PLANTED: {
             const int due = first_dry_day(run.f, c.planting, 0.5f);
             ASSERT_GT(due, 0);
-            EXPECT_EQ(o.due, make_yyddd(c.year, due));
+            EXPECT_EQ(o.refill_day, make_yyddd(c.year, due));
             const int days = c.today / 1000 == c.year ? due - today_doy : 365 - today_doy + due;
             EXPECT_EQ(o.days_until, days);
             EXPECT_EQ(o.observed_days, 0);
@@ -188,21 +188,21 @@ TEST(Outlook, EveryStatus) {
             break;
         }
         case OutlookStatus::DUE:
-            EXPECT_EQ(o.due, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
+            EXPECT_EQ(o.refill_day, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
             break;
         case OutlookStatus::OVERDUE:
-            EXPECT_EQ(o.due, c.today); // the refill is for today
+            EXPECT_EQ(o.refill_day, c.today); // the refill is for today
             EXPECT_EQ(o.days_until, 0);
             EXPECT_EQ(o.since, make_yyddd(c.year, first_dry_day(run.f, c.planting, 0.5f)));
             EXPECT_GT(o.refill_cm, 0.0);
             break;
         case OutlookStatus::NOT_DUE:
-            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(o.refill_day, 0);
             EXPECT_EQ(first_dry_day(run.f, today_doy, 0.5f), 0);
             EXPECT_EQ(outlook_sentence(o).rfind(outlook_msg::NOT_DUE, 0), 0u);
             break;
         case OutlookStatus::SEASON_OVER:
-            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(o.refill_day, 0);
             EXPECT_FALSE(o.scenarios);
             EXPECT_EQ(outlook_sentence(o), "season over: the 2024 season ended on 31 December");
             break;
@@ -264,7 +264,7 @@ TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
 
     const Outlook alone = s.outlook(make_yyddd(26, 130), false);
     EXPECT_FALSE(alone.scenarios);
-    EXPECT_EQ(alone.due, o.due);
+    EXPECT_EQ(alone.refill_day, o.refill_day);
     EXPECT_EQ(scenario_text(alone), "");
 }
 
@@ -336,10 +336,11 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
                 const int doy = due_from_whole_run(whole[k], year, planting, today, s.record.TRGGR);
                 due[k] = doy ? make_yyddd(year, doy) : 0;
             }
-            EXPECT_EQ(o.due, due[chosen]);
-            if (o.due) {
-                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.due), 365)]);
-                overdue_on_366 += day_of_year(o.due) == 366;
+            EXPECT_EQ(o.refill_day, due[chosen]);
+            if (o.refill_day) {
+                EXPECT_EQ(o.refill_fraction,
+                          whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
+                overdue_on_366 += day_of_year(o.refill_day) == 366;
             }
             if (year_of(today) > year) {
                 EXPECT_FALSE(o.scenarios);
@@ -399,7 +400,8 @@ TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
         TestSeason s(26, 130, 1.0f);
         c.spoil(s.record);
         float* fractions = reinterpret_cast<float*>(1);
-        const Outlook o = season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
+        const Outlook o =
+            season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
         EXPECT_EQ(o.status, OutlookStatus::CANNOT_RUN);
         EXPECT_EQ(o.reason, c.reason);
         EXPECT_EQ(fractions, nullptr);
@@ -496,7 +498,7 @@ TEST(SeasonPlan, EachDueDaysRefillAgainstAHandRunOfTheSameSteps) {
     ASSERT_TRUE(o.season_plan.run);
     expect_same_plan(o.season_plan.irrigations, want);
     // The first irrigation is the outlook's own refill.
-    EXPECT_EQ(o.season_plan.irrigations.front().date, o.due);
+    EXPECT_EQ(o.season_plan.irrigations.front().date, o.refill_day);
     EXPECT_NEAR(o.season_plan.irrigations.front().cm, o.refill_cm, 1e-9);
     double total = 0.0;
     for (const PlanIrrigation& i : want) total += i.cm;
@@ -607,15 +609,15 @@ TEST(PlannedIrrigation, MovesTheDueDateBesideTheOutlookWithoutIt) {
     const Outlook plain = s.outlook(today, false);
     ASSERT_EQ(plain.status, OutlookStatus::DUE);
     OutlookAhead ahead;
-    const int32_t planned_day = plain.due - 2;
+    const int32_t planned_day = plain.refill_day - 2;
     ahead.days.plan = {{planned_day, 1.5f}};
     ASSERT_EQ(check_plan(&s.record, today, ahead.days.plan), "");
     float* f = nullptr;
     const Outlook o = season_outlook(&s.record, today, s.MILD_CLOUDY, false, &f, &ahead);
     ASSERT_NE(f, nullptr);
-    EXPECT_GT(o.due, plain.due);
+    EXPECT_GT(o.refill_day, plain.refill_day);
     EXPECT_EQ(o.unplanned_status, OutlookStatus::DUE);
-    EXPECT_EQ(o.unplanned_due, plain.due);
+    EXPECT_EQ(o.unplanned_due, plain.refill_day);
     // The planned day's water against a hand run of the same days.
     wbm::Engine engine = hand_engine(s.record);
     for (int day = 130; day <= 365; ++day) {
@@ -626,7 +628,7 @@ TEST(PlannedIrrigation, MovesTheDueDateBesideTheOutlookWithoutIt) {
     release(f);
     const std::string sentence = outlook_sentence(o);
     EXPECT_NE(sentence.find("; with 1.50 in planned on " + iso_date(planned_day).substr(5) +
-                            " (without the plan due on " + iso_date(plain.due) + ")"),
+                            " (without the plan due on " + iso_date(plain.refill_day) + ")"),
               std::string::npos)
         << sentence;
     // Nothing of the season changed.
@@ -715,7 +717,7 @@ TEST(Forecast, DaysGivenRunAsTheSameDaysObserved) {
     }
     const Outlook plain = forecast_season.outlook(today, false);
     ASSERT_EQ(plain.status, OutlookStatus::DUE);
-    const int rain_day = day_of_year(plain.due) - 2;
+    const int rain_day = day_of_year(plain.refill_day) - 2;
     std::string csv = "date,tmin,tmax,rain_in,cover\n";
     for (int day = 141; day <= rain_day + 1; ++day) {
         const float rain = day == rain_day ? 2.0f : 0.0f;
@@ -733,7 +735,7 @@ TEST(Forecast, DaysGivenRunAsTheSameDaysObserved) {
     for (int day = 130; day <= 365; ++day) ASSERT_EQ(f[day], want.f[day]) << "day " << day;
     release(f);
     // The rain before the due day moves it.
-    EXPECT_GT(o.due, plain.due);
+    EXPECT_GT(o.refill_day, plain.refill_day);
     EXPECT_EQ(o.forecast_last, make_yyddd(26, rain_day + 1));
     ASSERT_EQ(o.forecast_rain.size(), 1u);
     EXPECT_EQ(o.forecast_rain[0].date, make_yyddd(26, rain_day));
@@ -852,7 +854,7 @@ TEST(Forecast, TheNineSettingsTakeTheDaysAfterIt) {
         SCOPED_TRACE(setting_name(PREDICTION_SETTINGS[k]));
         // Each setting's due day as its own run with the forecast gives it.
         EXPECT_EQ(all.scenario_due[k],
-                  outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k]).due);
+                  outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k]).refill_day);
         // The forecast's days are the same under every setting; the next is not.
         const PredictionSetting p = PREDICTION_SETTINGS[k];
         const DayInputs a = ahead_day_inputs(s.record.daily, 143, p.cover, p.temp_offset,

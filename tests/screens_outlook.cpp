@@ -39,15 +39,14 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
     set_crop(season.record);
     attach(season);
     // The outlook of the same days, as the runner computes it.
-    const Outlook expected = season_outlook(&season.record, today.date,
-                                            {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
+    const Outlook expected =
+        season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
     ASSERT_NE(expected.status, OutlookStatus::CANNOT_RUN) << expected.reason;
-    ASSERT_NE(expected.due, 0);
+    ASSERT_NE(expected.refill_day, 0);
     const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.due) +
-                                                                ": about ",
-                                                            0),
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL)
+                      .rfind("Refill on " + iso_date(expected.refill_day) + ": about ", 0),
                   0u)
             << control_text(d, IDC_OUTLOOK_REFILL);
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_SO_FAR), season_so_far_text(expected));
@@ -140,12 +139,12 @@ TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
     ASSERT_GE(plain.season_plan.irrigations.size(), 2u);
     // What Apply should give: 1.5 in two days before the due day, irrigation to the end of July.
     OutlookAhead planned = ahead;
-    const int32_t plan_day = plain.due - 2;
+    const int32_t plan_day = plain.refill_day - 2;
     planned.days.plan = {{plan_day, 1.5f}};
     planned.until = make_yyddd(26, 212);
     const Outlook expected = season_outlook(&season.record, today.date,
                                             {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr, &planned);
-    ASSERT_GT(expected.due, plain.due);
+    ASSERT_GT(expected.refill_day, plain.refill_day);
 
     run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(plain));
@@ -166,10 +165,10 @@ TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
         EXPECT_TRUE(shown_boxes().empty());
         const std::string status = control_text(d, IDC_OUTLOOK_STATUS);
         EXPECT_EQ(status, outlook_sentence(expected));
-        EXPECT_TRUE(status.find("(without the plan due on " + iso_date(plain.due) + ")") !=
+        EXPECT_TRUE(status.find("(without the plan due on " + iso_date(plain.refill_day) + ")") !=
                     std::string::npos)
             << status;
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.due), 0),
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.refill_day), 0),
                   0u);
         EXPECT_EQ(list_items(d, IDC_OUTLOOK_PLAN), plan_lines(expected.season_plan));
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_PLAN_TOTAL), season_plan_text(expected.season_plan));
@@ -231,7 +230,7 @@ TEST_F(OutlookDialog, TakesTheSitesForecastFromTheDataFolder) {
         std::fclose(f);
     };
     // Rain two days before the due day moves it.
-    const std::string rain_day = iso_date(plain.due - 2);
+    const std::string rain_day = iso_date(plain.refill_day - 2);
     write("date,tmin,tmax,rain\n" + rain_day + ",55,75,2.5\n");
     run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_FORECAST),
@@ -265,9 +264,21 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
         days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
                                 0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
                                 d % 11 == 0 ? 1.0f : 0.0f, false, 0.0f});
-    const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, days.data(), int(days.size()),
-                             10, 25, "due: about 1.0 in (25 mm)", 22, 30, "nine settings",
-                             "Rain and irrigation (inches)", 1.0};
+    const ChartSeason season{"FIELD.MGT",
+                             "",
+                             2026,
+                             0.5f,
+                             "trigger: 50%",
+                             days.data(),
+                             int(days.size()),
+                             10,
+                             25,
+                             "due: about 1.0 in (25 mm)",
+                             22,
+                             30,
+                             "nine settings",
+                             "Rain and irrigation (inches)",
+                             1.0};
     const int width = 320, height = 160;
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
