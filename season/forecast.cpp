@@ -9,16 +9,6 @@
 #include "season/messages.h"
 #include "season/weather_import.h"
 
-namespace {
-
-std::string date_text(int32_t yyddd) {
-    int16_t year = 0, month_index = 0, day = 0;
-    yyddd_to_date(yyddd, &year, &month_index, &day);
-    return format_text("%d-%02d-%02d", full_year(year), month_index + 1, day);
-}
-
-} // namespace
-
 std::string forecast_name(const char* site) {
     std::string name = site;
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -64,6 +54,6 @@ ForecastRead read_forecast(const char* path, const SeasonRecord& season, int32_t
                 format_text(msg::FORECAST_NO_DAYS, path, season_year)};
     const int32_t last = make_yyddd(season.PYEAR, read.days.back().day);
     return {ForecastState::OUT_OF_DATE, format_text(msg::FORECAST_OUT_OF_DATE, path,
-                                                    date_text(last).c_str(),
-                                                    date_text(today).c_str())};
+                                                    iso_date(last).c_str(),
+                                                    iso_date(today).c_str())};
 }
