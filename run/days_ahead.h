@@ -1,6 +1,6 @@
 // The days ahead as a run takes them: a weather forecast for days without
 // data, irrigations planned as a what-if, and the model engine that runs a
-// season with them (the specification's run stays run_model's WBMODEL call).
+// season with them (Run Model itself stays run_model's WBMODEL call).
 #pragma once
 
 #include <cstdint>

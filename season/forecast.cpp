@@ -20,7 +20,6 @@ std::string forecast_name(const char* site) {
 ForecastRead read_forecast(const char* path, const SeasonRecord& season, int32_t today,
                            bool required, Forecast* out) {
     *out = Forecast{};
-    out->path = path;
     struct stat info;
     if (!required && ::stat(path, &info) != 0 && errno == ENOENT) return {ForecastState::NONE, ""};
 

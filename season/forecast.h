@@ -27,7 +27,6 @@ struct ForecastDay {
 
 // The forecast's days of the season's year after today, by day of year.
 struct Forecast {
-    std::string path;
     ForecastDay days[DAY_SLOTS];
     int first; // first and last day of year given, 0 when none
     int last;
