@@ -312,15 +312,18 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
         QString label;
         bool outline = false; // drawn as the planned irrigation's outline
     };
+    const auto label = [](const char* text, const char* none) {
+        return QString::fromUtf8(text ? text : none);
+    };
     // Forecast and planned appear only on a chart that has them.
     bool forecast = false, planned = false;
     for (int i = 0; i < l.days; ++i) {
         forecast |= row_at(run, i).forecast;
         planned |= row_at(run, i).planned > 0.0f;
     }
-    std::vector<Entry> entries = {{OBSERVED_WATER, QStringLiteral("observed")}};
+    std::vector<Entry> entries = {{OBSERVED_WATER, label(run.observed_label, "observed")}};
     if (forecast) entries.push_back({FORECAST_WATER, QStringLiteral("forecast")});
-    entries.push_back({PREDICTED_WATER, QStringLiteral("predicted")});
+    entries.push_back({PREDICTED_WATER, label(run.predicted_label, "predicted")});
     entries.push_back({RAIN, QStringLiteral("rain")});
     entries.push_back({IRRIGATION, QStringLiteral("irrigation")});
     if (planned) entries.push_back({IRRIGATION, QStringLiteral("planned"), true});
