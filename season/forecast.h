@@ -1,6 +1,7 @@
 // A weather forecast for the days ahead: a CSV file of daily rows for one
-// weather site, read by the weather import's reader (the same headers, units,
-// dates and missing values), of which a season takes the days after today.
+// weather site, read by the weather import's reader (season/weather_csv.h:
+// the same headers, units, dates, missing values and checks against the
+// site), of which a season takes the days after today.
 //
 // Where a site's forecast lives: forecasts/SITE.csv in the data folder, SITE
 // being the site's name as the weather file writes it with trailing blanks
@@ -48,8 +49,9 @@ struct ForecastRead {
 };
 
 // Reads the forecast at `path` for the season on date `today` (YYDDD) into
-// *out. A row that cannot be read fails the whole file, its line named; an
-// irrigation column is not read (a forecast holds none). With `required`
-// false a file that does not exist is NONE, without a message.
+// *out, its values as the file gives them. A row that cannot be read fails
+// the whole file, its line named; an irrigation column is not read (a
+// forecast holds none). With `required` false a file that does not exist is
+// NONE, without a message.
 ForecastRead read_forecast(const char* path, const SeasonRecord& season, int32_t today,
                            bool required, Forecast* out);

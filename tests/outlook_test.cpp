@@ -840,7 +840,7 @@ TEST(Forecast, OutOfDateOrBadFilesAreReportedAndNotUsed) {
     EXPECT_EQ(bad.read.state, ForecastState::BAD);
     EXPECT_EQ(bad.read.message,
               "Forecast OutOfDateOrBadFilesAreReportedAndNotUsed.csv: Line 3: tmax \"hot\" is not "
-              "a number - nothing of it used");
+              "a number (header row: line 1, date, tmin, tmax, rain) - nothing of it used");
     EXPECT_EQ(bad.forecast.last, 0);
     Forecast none;
     EXPECT_EQ(read_forecast("no such forecast.csv", s.record, today, false, &none).state,
