@@ -296,8 +296,11 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
         QColor colour;
         QString label;
     };
-    const Entry entries[] = {{OBSERVED_WATER, QStringLiteral("observed")},
-                             {PREDICTED_WATER, QStringLiteral("predicted")},
+    const auto label = [](const char* text, const char* none) {
+        return QString::fromUtf8(text ? text : none);
+    };
+    const Entry entries[] = {{OBSERVED_WATER, label(run.observed_label, "observed")},
+                             {PREDICTED_WATER, label(run.predicted_label, "predicted")},
                              {RAIN, QStringLiteral("rain")},
                              {IRRIGATION, QStringLiteral("irrigation")},
                              {TRIGGER, trigger_label(run)}};

@@ -16,14 +16,15 @@ bool digits(const char* text, int count) {
     return true;
 }
 
-// YYYY-MM-DD from 1900 on, by the program's own calendar.
+// YYYY-MM-DD of the years a season file's two-digit years stand for, by the
+// program's own calendar: any other would be read as another century.
 bool parse_date(const char* text, std::tm* date) {
     if (std::strlen(text) != 10 || !digits(text, 4) || text[4] != '-' || !digits(text + 5, 2) ||
         text[7] != '-' || !digits(text + 8, 2))
         return false;
     int year = 0, month = 0, day = 0;
     std::sscanf(text, "%4d-%2d-%2d", &year, &month, &day);
-    if (year < 1900 || month < 1 || month > 12) return false;
+    if (year < FIRST_FULL_YEAR || year > LAST_FULL_YEAR || month < 1 || month > 12) return false;
     if (day < 1 || day > days_in_month(year, month - 1)) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
@@ -91,7 +92,7 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         }
     } else if (name == "--today") {
         if (!parse_date(value, &out->today)) {
-            *error = format_text(msg::RUNNER_BAD_TODAY, value);
+            *error = format_text(msg::RUNNER_BAD_TODAY, FIRST_FULL_YEAR, LAST_FULL_YEAR, value);
             return 0;
         }
         out->fixed_today = true;

@@ -33,7 +33,8 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
             row.band = soil_water_band(row.shown, season->TRGGR);
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
-        if (row.date == out->outlook.refill_day) out->due_row = static_cast<int>(out->rows.size());
+        // Day 366 has no soil water of its own, so it carries no due mark.
+        if (row.date == out->outlook.refill_day && row.has_water) out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }
@@ -64,10 +65,8 @@ private:
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
-    int ok = read_management_file(&season, path);
-    if (!ok) {
-        show_errorf(msg::INVALID_FORMAT, path);
-    } else {
+    int ok = read_season_file(&season, path);
+    if (ok) {
         get_today(&today.year, &today.month, &today.day, &today.date);
         *out = SeasonRun{};
         out->path = path;

@@ -27,6 +27,8 @@ ChartSeason OutlookChart::season() const {
     s.due_label = due_label.c_str();
     s.range_label = range_label.c_str();
     s.amount_axis = amount_axis.c_str();
+    s.observed_label = observed_label.c_str();
+    s.predicted_label = predicted_label.c_str();
     return s;
 }
 
@@ -48,7 +50,13 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
     c.description = outlook_sentence(o, units);
-    c.title = name.empty() ? c.description : name + ": " + c.description;
+    // The chart shows the refill and the settings' range itself.
+    const std::string headline = outlook_headline(o);
+    c.title = name.empty() ? headline : name + ": " + headline;
+    c.observed_label = o.last_observed ? format_text(outlook_msg::CHART_OBSERVED_TO,
+                                                     iso_date(o.last_observed).c_str())
+                                       : std::string(outlook_msg::CHART_NONE_OBSERVED);
+    c.predicted_label = outlook_msg::CHART_PREDICTED;
     ChartSeason& p = c.plain;
     p.year = full_year(year_of(first));
     p.trigger = o.trigger;

@@ -13,17 +13,18 @@ constexpr int CHART_WIDTH = 314;
 constexpr int CHART_HEIGHT = 150;
 
 const ControlTemplate controls[] = {
-    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 26, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 36, 314, 8, 0},
-    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 46, 314, 18, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 66, 314, 8, 0},
-    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 80, 200, 8, 0},
-    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 90, 220, 78, WS_VSCROLL | WS_BORDER},
+    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 48, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 56, 314, 16, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 74, 314, 16, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 92, 314, 16, SS_WRAP},
+    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 110, 200, 8, 0},
+    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 120, 220, 52, WS_VSCROLL | WS_BORDER},
     {ControlKind::Static, IDC_STATIC,
-     "The sentence and the chart take days without data as mostly cloudy and mild.", 236, 90, 86,
-     50, SS_WRAP},
-    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 174, CHART_WIDTH, CHART_HEIGHT, 0},
-    {ControlKind::DefPushButton, ID_OK, "OK", 272, 330, 50, 14, WS_TABSTOP},
+     "The sentence and the chart take days without data as mostly cloudy and mild, with no "
+     "rain.",
+     236, 120, 86, 52, SS_WRAP},
+    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 176, CHART_WIDTH, CHART_HEIGHT, 0},
+    {ControlKind::DefPushButton, ID_OK, "OK", 272, 332, 50, 14, WS_TABSTOP},
 };
 
 } // namespace
@@ -35,7 +36,7 @@ const DialogTemplate OUTLOOKDLG = {
     -40,
     -40,
     330,
-    350,
+    352,
     controls,
     static_cast<int>(std::size(controls)),
 };
