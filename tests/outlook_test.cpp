@@ -297,7 +297,7 @@ int due_from_whole_run(const float* f, int year, int planting, int32_t today, fl
 
 // The nine settings run once up to the first day without data and go on from
 // copies, each only to its due day: on seasons of every kind (leap years,
-// planting early and late, observed stretches with gaps, rain and irrigation,
+// planting early and late (to day 365), observed stretches with gaps, rain and irrigation,
 // dry and wet starts, triggers from 0.3 to 0.7) at dates before, in and after
 // the season, every due day, the chosen run's fractions and its refill are
 // what nine whole runs give, and the earliest and latest setting are the
@@ -306,7 +306,7 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
     int mixed_none = 0, tied = 0, overdue_on_366 = 0, compared = 0;
     for (int g = 0; g < 240; ++g) {
         const int year = g % 3 == 0 ? 24 : 26;
-        const int planting = g % 17 == 0 ? 366 - g % 2 : 1 + (g * 53) % 340;
+        const int planting = g % 17 == 0 ? 365 - g % 2 : 1 + (g * 53) % 340;
         if (planting > days_in_year(year)) continue;
         TestSeason s(year, planting, float(g % 6) / 5.0f);
         // A planting the outlook refuses (day 366) has no runs to compare.

@@ -332,8 +332,8 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
                              "nine settings",
                              "Rain and irrigation (inches)",
                              1.0,
-                             "observed to 6/19",
-                             "predicted"};
+                             nullptr,
+                             nullptr};
     const int width = 320, height = 160;
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
