@@ -235,6 +235,11 @@ Recognised recognise(const std::string& header) {
         r.role = w[0] == "tx" ? TMAX : w[0] == "tn" ? TMIN : RAIN;
         return r;
     }
+    // A logger's mean flux ("SlrkW_Avg", "SlrW_Avg") gives way to its daily total.
+    if (!w.empty() && (w[0] == "slrkw" || w[0] == "slrw") && only_words(w, {"slrkw", "slrw", "avg"})) {
+        if (r.unit == Unit::NONE) r.unit = w[0] == "slrkw" ? Unit::KW_M2 : Unit::W_M2;
+        return is(SOLAR, true);
+    }
 
     // Temperatures: a word of temperature, and one of high or low or none.
     const bool excluded = has_word(
@@ -243,7 +248,10 @@ Recognised recognise(const std::string& header) {
             "battery", "surface", "leaf", "grass", "logger", "normal", "departure", "record", "climo", "range", "change"});
     const bool high = has_word(w, {"max", "maximum", "hi", "high", "highest"});
     const bool low = has_word(w, {"min", "minimum", "lo", "low", "lowest"});
-    const bool temperature = has_word(w, {"temp", "temperature", "t", "airtc", "airtemp"});
+    const bool temperature = has_word(w, {"temp", "temperature", "t", "airtc", "airtf", "airtemp"});
+    // A logger's "AirTC" is in deg C, "AirTF" in deg F.
+    if (r.unit == Unit::NONE && has_word(w, {"airtc"})) r.unit = Unit::C;
+    if (r.unit == Unit::NONE && has_word(w, {"airtf"})) r.unit = Unit::F;
     const bool degrees = h.unit == Unit::F || h.unit == Unit::C;
     if (!excluded && !(high && low)) {
         if (has_word(w, {"tmax", "maxtemp", "tempmax", "hitemp", "hightemp"})) return is(TMAX);
@@ -1603,7 +1611,11 @@ struct Reader {
         day->value[W_TMAX] = high;
         day->value[W_RAIN] = rain_whole ? rain : NOT_GIVEN;
         day->value[W_IRR] = irr_whole ? irr : NOT_GIVEN;
-        day->value[W_SOLAR] = solar_whole ? solar / day->rows : NOT_GIVEN;
+        // A flux (W/m2) is averaged; a stated energy (MJ/m2, Langleys) is each row's total.
+        const Unit solar_unit = columns[SOLAR].unit;
+        const bool energy =
+            columns[SOLAR].stated && (solar_unit == Unit::MJ || solar_unit == Unit::LANGLEY);
+        day->value[W_SOLAR] = !solar_whole ? NOT_GIVEN : energy ? solar : solar / day->rows;
     }
 };
 

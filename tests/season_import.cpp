@@ -504,6 +504,7 @@ TEST_F(WeatherImportTest, CombinesSubDailyRowsIntoDays) {
         Stamps stamps;
         DayValues want; // 10 May
         std::vector<int> partial;
+        int rows, days; // combined
     };
     // Four 6-hour rows a day; rain in mm, so that sums are exact.
     const std::string six_hourly = "date,time,tmin,tmax,rain_mm,solar (W/m2)\n"
@@ -514,14 +515,20 @@ TEST_F(WeatherImportTest, CombinesSubDailyRowsIntoDays) {
                                    "2026-05-11,06:00,50,58,0,100\n";
     const Case cases[] = {
         {"stamped at the start: the day of 00:00 is its own", six_hourly, Stamps::START,
-         {48, 75, 0.3f, 0.0f, 'I', 21.6f}, {kMay10, kMay10 + 1}},
+         {48, 75, 0.3f, 0.0f, 'I', 21.6f}, {kMay10, kMay10 + 1}, 5, 2},
         {"stamped at the end: 00:00 closes the day before", six_hourly, Stamps::END,
-         {48, 75, 0.3f, 0.0f, 'I', 21.6f}, {kMay10 + 1}},
+         {48, 75, 0.3f, 0.0f, 'I', 21.6f}, {kMay10 + 1}, 5, 2},
+        {"a logger's hourly table: a stated energy per row is summed, a mean flux gives way",
+         "TIMESTAMP,AirTC_Avg,Rain_mm_Tot,SlrMJ_Tot,SlrkW_Avg\n"
+         "2026-05-10 06:00,10,0,0.5,0.14\n2026-05-10 12:00,20,2.52,1.5,0.42\n"
+         "2026-05-10 18:00,15,0,1.0,0.28\n2026-05-11 00:00,12,0,0,0\n",
+         Stamps::END,
+         {50, 68, 0.1f, 0.0f, 'I', 3.0f}, {}, 4, 1},
         {"one temperature column gives the low and the high",
          "time,temperature (F),precipitation (in)\n2026-05-10T00:00,50,0.1\n"
          "2026-05-10T12:00,70,0.05\n2026-05-10T12:00,71,0.05\n",
          Stamps::START,
-         {50, 71, 0.15f, 0.0f, 'U', MISSING}, {}},
+         {50, 71, 0.15f, 0.0f, 'U', MISSING}, {}, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,8 +546,7 @@ TEST_F(WeatherImportTest, CombinesSubDailyRowsIntoDays) {
         }
         expect_day(daily, kMay10, c.want);
         EXPECT_TRUE(has_line(import_preview(import, record, false),
-                             format_text(msg::IMPORT_COMBINED, c.partial.empty() ? 2 : 5,
-                                         c.partial.empty() ? 1 : 2)));
+                             format_text(msg::IMPORT_COMBINED, c.rows, c.days)));
     }
 }
 
