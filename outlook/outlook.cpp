@@ -183,6 +183,15 @@ struct AheadStart {
     float fractions[DAY_SLOTS]; // of the shared days
 };
 
+// The setting the season plan's range ends with: of those due latest the
+// last, the cloudy and cold side, so that settings that all agree on the due
+// day still span the driest to the wettest.
+int plan_latest(const Outlook& o) {
+    int k = SETTING_COUNT - 1;
+    while (k > o.latest && o.scenario_due[k] != o.scenario_due[o.latest]) --k;
+    return k;
+}
+
 // The shared start of the season plan after plain runs: the chosen setting's
 // and those due earliest and latest.
 void start_plans(const SeasonRecord* season, const Timing& t, const DaysAhead& days,
@@ -190,7 +199,7 @@ void start_plans(const SeasonRecord* season, const Timing& t, const DaysAhead& d
     PredictionSetting settings[3] = {out->chosen, out->chosen, out->chosen};
     if (out->scenarios) {
         settings[1] = PREDICTION_SETTINGS[out->earliest];
-        settings[2] = PREDICTION_SETTINGS[out->latest];
+        settings[2] = PREDICTION_SETTINGS[plan_latest(*out)];
     }
     start->days = &days;
     start->planned = planned_inches(days);
@@ -276,15 +285,14 @@ void fill_season_plan(const SeasonRecord* season, const AheadStart& start, const
     if (!out->scenarios) return;
     plan.scenarios = true;
     plan.earliest = out->earliest;
-    plan.latest = out->latest;
+    plan.latest = plan_latest(*out);
     const auto plan_of = [&](int k) {
         return same_setting(PREDICTION_SETTINGS[k], out->chosen)
                    ? plan.irrigations
                    : plan_irrigations(season, start, PREDICTION_SETTINGS[k], t, until, available);
     };
-    const std::vector<PlanIrrigation> early = plan_of(out->earliest);
-    const std::vector<PlanIrrigation> late =
-        out->latest == out->earliest ? early : plan_of(out->latest);
+    const std::vector<PlanIrrigation> early = plan_of(plan.earliest);
+    const std::vector<PlanIrrigation> late = plan_of(plan.latest);
     const int n_early = static_cast<int>(early.size()), n_late = static_cast<int>(late.size());
     plan.fewest = std::min(n_early, n_late);
     plan.most = std::max(n_early, n_late);

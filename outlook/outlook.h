@@ -64,8 +64,10 @@ struct SeasonPlan {
     int32_t until;                           // the last day that may be irrigated, YYDDD
     std::vector<PlanIrrigation> irrigations; // under the chosen setting
     double total_cm;
-    // Under the nine settings: the plans of the setting due earliest and of
-    // the one due latest, their fewer and more irrigations and totals.
+    // Under the nine settings: the plans of the setting due earliest (the
+    // first, sunny and hot side, of those tied) and of the one due latest
+    // (the last, cloudy and cold side, of those tied), their fewer and more
+    // irrigations and totals.
     bool scenarios;
     int earliest, latest; // setting indices
     int fewest, most;

@@ -584,7 +584,11 @@ TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
     ASSERT_TRUE(o.season_plan.scenarios);
     ASSERT_NE(o.scenario_due[o.earliest], o.scenario_due[o.latest]);
     EXPECT_EQ(o.season_plan.earliest, o.earliest);
-    EXPECT_EQ(o.season_plan.latest, o.latest);
+    // The last of the settings tied at the latest due day.
+    int latest = o.latest;
+    for (int k = o.latest + 1; k < SETTING_COUNT; ++k)
+        if (o.scenario_due[k] == o.scenario_due[o.latest]) latest = k;
+    EXPECT_EQ(o.season_plan.latest, latest);
     const auto total = [](const std::vector<PlanIrrigation>& p) {
         double cm = 0.0;
         for (const PlanIrrigation& i : p) cm += i.cm;
@@ -593,7 +597,7 @@ TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
     const std::vector<PlanIrrigation> early =
         hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[o.earliest]);
     const std::vector<PlanIrrigation> late =
-        hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[o.latest]);
+        hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[latest]);
     EXPECT_EQ(o.season_plan.fewest, static_cast<int>(std::min(early.size(), late.size())));
     EXPECT_EQ(o.season_plan.most, static_cast<int>(std::max(early.size(), late.size())));
     EXPECT_NEAR(o.season_plan.least_cm, std::min(total(early), total(late)), 1e-9);
@@ -615,6 +619,20 @@ TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
               0u)
         << range;
     EXPECT_NE(season_plan_text(o.season_plan).find(range), std::string::npos);
+
+    // Overdue today, all nine agree: the range still spans sunny and hot to cloudy and cold.
+    TestSeason dry(26, 130, 0.2f);
+    for (int day = 130; day <= 135; ++day) dry.observe(day, 0.0f, 0.0f);
+    const Outlook agree = outlook_ahead(dry, make_yyddd(26, 135), ahead, true);
+    ASSERT_TRUE(agree.all_agree);
+    EXPECT_EQ(agree.season_plan.earliest, 0);
+    EXPECT_EQ(agree.season_plan.latest, SETTING_COUNT - 1);
+    const std::size_t hot = hand_plan(dry.record, 135, 366, PREDICTION_SETTINGS[0]).size();
+    const std::size_t cold =
+        hand_plan(dry.record, 135, 366, PREDICTION_SETTINGS[SETTING_COUNT - 1]).size();
+    EXPECT_EQ(agree.season_plan.fewest, static_cast<int>(std::min(hot, cold)));
+    EXPECT_EQ(agree.season_plan.most, static_cast<int>(std::max(hot, cold)));
+    EXPECT_LT(agree.season_plan.fewest, agree.season_plan.most);
 }
 
 TEST(PlannedIrrigation, MovesTheDueDateBesideTheOutlookWithoutIt) {
