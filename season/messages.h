@@ -168,6 +168,9 @@ constexpr char IMPORT_FUTURE_DAY[] =
 constexpr char IMPORT_OPEN_DATE_ORDER[] =
     "Line %d: no date of the file says whether it is day or month first (%s day first, %s month "
     "first): choose the date order (--date-order dmy or mdy)";
+constexpr char IMPORT_REPEATED_DATES[] =
+    "Line %d: %s comes on %d rows, as most dates of the file do: rows of a time of day need "
+    "their time column (a mapping time=HEADER)";
 constexpr char IMPORT_MIXED_DATE_ORDER[] =
     "The dates are day first on line %d but month first on line %d";
 // Appended to every error of a file whose header row was found: its line and headers.
@@ -176,8 +179,8 @@ constexpr char IMPORT_HEADER_OF_ERROR[] = " (header row: line %d, %s)";
 constexpr char IMPORT_TEMPERATURES_IMPLAUSIBLE[] =
     "The temperatures are on average %.0f deg F %s the site's normals: %s";
 constexpr char IMPORT_RAIN_IMPLAUSIBLE[] =
-    "Line %d: rain on %s would be %.2f in, more than falls (at most %.0f in a day, %.0f in a "
-    "day over %d days): %s";
+    "Line %d: rain on %s would be %.2f in, more than falls (a day holds at most %.0f in, and "
+    "%d days or more at most %.0f in a day on average): %s";
 constexpr char IMPORT_SOLAR_IMPLAUSIBLE[] =
     "Line %d: solar radiation on %s would be %.2f MJ/m2, above the %.2f of the day's clear sky: %s";
 constexpr char IMPORT_FIX_METRIC[] = "looks like deg C and mm: use metric units (--units metric)";
