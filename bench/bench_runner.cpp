@@ -266,7 +266,10 @@ bool write_forecast() {
     std::fputs("date,tmin_f,tmax_f,rain_in,cover\n", f);
     for (int day = 16; day <= 25; ++day)
         std::fprintf(f, "2026-06-%02d,%d,%d,%s,%c\n", day, 55 + day % 5, 80 + day % 7,
-                     day == 18 ? "0.8" : day == 22 ? "0.3" : "0", day % 3 ? 'S' : 'L');
+                     day == 18   ? "0.8"
+                     : day == 22 ? "0.3"
+                                 : "0",
+                     day % 3 ? 'S' : 'L');
     return std::fclose(f) == 0;
 }
 

@@ -9,10 +9,10 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <vector>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 

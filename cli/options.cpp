@@ -44,10 +44,10 @@ bool parse_size(const char* text, int* width, int* height) {
 }
 
 const char* const OPTIONS_WITH_VALUE[] = {
-    "--data",       "--cover",          "--temp",   "--today",    "--format", "--chart",
-    "--chart-size", "--import-weather", "--units",  "--columns",  "--trace",  "--date-order",
-    "--scale",      "--solar",          "--stamps", "--missing",  "--forecast", "--plan",
-    "--until"};
+    "--data",    "--cover",      "--temp",           "--today", "--format",
+    "--chart",   "--chart-size", "--import-weather", "--units", "--columns",
+    "--trace",   "--date-order", "--scale",          "--solar", "--stamps",
+    "--missing", "--forecast",   "--plan",           "--until"};
 
 // The import's own options: each goes with --import-weather only (--units
 // is also a run's).

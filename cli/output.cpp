@@ -229,9 +229,10 @@ std::size_t utf8_sequence(const std::string& text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
     const unsigned char c = byte(0);
     if (c < 0x80) return 1;
-    const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                          : c >= 0xF0 && c <= 0xF4                          ? 4
-                                                                            : 0;
+    const std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
     if (n == 0 || i + n > text.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((byte(k) & 0xC0) != 0x80) return 0;
@@ -694,9 +695,11 @@ void summary_plan(std::string& out, const SeasonRun& run, bool csv) {
         // Both units, the display's first, as the refill.
         const bool metric = display_units() == Units::METRIC;
         out += ',' + count + ',';
-        if (p.run) append_fixed(out, metric ? cm_to_mm(p.total_cm) : cm_to_in(p.total_cm), metric ? 1 : 3);
+        if (p.run)
+            append_fixed(out, metric ? cm_to_mm(p.total_cm) : cm_to_in(p.total_cm), metric ? 1 : 3);
         out += ',';
-        if (p.run) append_fixed(out, metric ? cm_to_in(p.total_cm) : cm_to_mm(p.total_cm), metric ? 3 : 1);
+        if (p.run)
+            append_fixed(out, metric ? cm_to_in(p.total_cm) : cm_to_mm(p.total_cm), metric ? 3 : 1);
         return;
     }
     out += ' ';
@@ -823,8 +826,8 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
 void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season_plan) {
     const bool metric = display_units() == Units::METRIC;
     if (format == OutputFormat::CSV) {
-        std::string header = summary ? (metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER)
-                                     : csv_header();
+        std::string header =
+            summary ? (metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER) : csv_header();
         if (summary && season_plan)
             header.insert(header.size() - 1, metric ? SUMMARY_CSV_PLAN_METRIC : SUMMARY_CSV_PLAN);
         std::fputs(header.c_str(), out);

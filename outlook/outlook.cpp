@@ -45,10 +45,10 @@ std::string days_ahead_text(const Outlook& o, Units units) {
         text += format_text(outlook_msg::WITH_FORECAST, iso_date(o.forecast_last).c_str());
         if (o.forecast_rain.empty()) text += outlook_msg::FORECAST_NO_RAIN;
         for (std::size_t i = 0; i < o.forecast_rain.size(); ++i)
-            text += format_text(i ? outlook_msg::FORECAST_MORE_RAIN
-                                  : outlook_msg::FORECAST_FIRST_RAIN,
-                                water(o.forecast_rain[i].inches).c_str(),
-                                month_day(o.forecast_rain[i].date).c_str());
+            text +=
+                format_text(i ? outlook_msg::FORECAST_MORE_RAIN : outlook_msg::FORECAST_FIRST_RAIN,
+                            water(o.forecast_rain[i].inches).c_str(),
+                            month_day(o.forecast_rain[i].date).c_str());
     }
     if (o.plan.empty()) return text;
     for (std::size_t i = 0; i < o.plan.size(); ++i)
@@ -242,15 +242,15 @@ float* run_ahead_settings(const SeasonRecord* season, const Timing& t, bool all,
 // stepped again from the state before it with the refill added, and the run
 // goes on from there.
 std::vector<PlanIrrigation> plan_irrigations(const SeasonRecord* season, const AheadStart& start,
-                                             PredictionSetting setting, const Timing& t,
-                                             int until, double available_cm) {
+                                             PredictionSetting setting, const Timing& t, int until,
+                                             double available_cm) {
     wbm::Engine engine = start.shared;
     float scratch[DAY_SLOTS];
     run_until(season, *start.days, start.planned, setting, t.from - 1, &engine, scratch);
     std::vector<PlanIrrigation> irrigations;
     const auto weather = [&](int day, double refill_in) {
-        return day_weather(ahead_day_inputs(season->daily, day, setting.cover,
-                                            setting.temp_offset, start.days->forecast,
+        return day_weather(ahead_day_inputs(season->daily, day, setting.cover, setting.temp_offset,
+                                            start.days->forecast,
                                             start.planned.inches[day] + refill_in));
     };
     while (!engine.done() && engine.next_day() <= until) {

@@ -128,10 +128,10 @@ struct Outlook {
                              // lower limit
 
     // The days ahead (all empty without them).
-    int32_t forecast_last;                  // the last forecast day the runs took, YYDDD; 0 none
+    int32_t forecast_last;                   // the last forecast day the runs took, YYDDD; 0 none
     std::vector<ForecastRain> forecast_rain; // the forecast days with rain they took
-    std::vector<PlannedIrrigation> plan;    // the planned irrigations in place
-    OutlookStatus unplanned_status;         // with a plan: the status and refill day without it
+    std::vector<PlannedIrrigation> plan;     // the planned irrigations in place
+    OutlookStatus unplanned_status;          // with a plan: the status and refill day without it
     int32_t unplanned_due;
     SeasonPlan season_plan;
 };

@@ -26,9 +26,9 @@ bool same_inputs(const DayInputs& a, const DayInputs& b) {
 float step_day(const SeasonRecord* season, const DaysAhead& ahead, const PlannedInches& planned,
                PredictionSetting setting, wbm::Engine* engine) {
     const int day = engine->next_day();
-    return engine->step(day_weather(ahead_day_inputs(season->daily, day, setting.cover,
-                                                     setting.temp_offset, ahead.forecast,
-                                                     planned.inches[day])));
+    return engine->step(
+        day_weather(ahead_day_inputs(season->daily, day, setting.cover, setting.temp_offset,
+                                     ahead.forecast, planned.inches[day])));
 }
 
 } // namespace
@@ -55,8 +55,7 @@ PlannedInches planned_inches(const DaysAhead& ahead) {
 }
 
 DayInputs ahead_day_inputs(const DailyBlock* daily, int day, char predicted_cover,
-                           float predicted_temp_offset, const Forecast* forecast,
-                           double extra_in) {
+                           float predicted_temp_offset, const Forecast* forecast, double extra_in) {
     DayInputs in = compute_day_inputs(daily, day, predicted_cover, predicted_temp_offset);
     double water_in = 0.0;
     if (in.observed) {
@@ -67,9 +66,8 @@ DayInputs ahead_day_inputs(const DailyBlock* daily, int day, char predicted_cove
         in.TMAX = celsius(f.tmax);
         water_in = f.rain;
         in.SRAD = f.solar > MISSING ? f.solar
-                  : f.cover       ? static_cast<float>(daily->CLRAD[day] *
-                                                 cover_factor(f.cover, true))
-                                  : in.SRAD; // the setting's cover on a predicted day
+                  : f.cover ? static_cast<float>(daily->CLRAD[day] * cover_factor(f.cover, true))
+                            : in.SRAD; // the setting's cover on a predicted day
     }
     in.WINP = static_cast<float>((water_in + extra_in) * CM_PER_INCH);
     return in;
@@ -82,9 +80,9 @@ wbm::ProfileCheck start_shared(const SeasonRecord* season, const DaysAhead& ahea
     if (verdict.fault != wbm::ProfileFault::NONE) return verdict;
     while (!engine->done() && engine->next_day() <= last_day) {
         const int day = engine->next_day();
-        const DayInputs first = ahead_day_inputs(season->daily, day, settings[0].cover,
-                                                 settings[0].temp_offset, ahead.forecast,
-                                                 planned.inches[day]);
+        const DayInputs first =
+            ahead_day_inputs(season->daily, day, settings[0].cover, settings[0].temp_offset,
+                             ahead.forecast, planned.inches[day]);
         for (int k = 1; k < count; ++k)
             if (!same_inputs(first, ahead_day_inputs(season->daily, day, settings[k].cover,
                                                      settings[k].temp_offset, ahead.forecast,
@@ -114,13 +112,14 @@ int run_until_below(const SeasonRecord* season, const DaysAhead& ahead,
     return 0;
 }
 
-float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead, PredictionSetting setting) {
+float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead,
+                      PredictionSetting setting) {
     wbm::Engine engine;
     const PlannedInches planned = planned_inches(ahead);
     auto* fractions = static_cast<float*>(alloc_or_exit(DAY_SLOTS * sizeof(float)));
     std::memset(fractions, 0, DAY_SLOTS * sizeof(float));
-    if (start_shared(season, ahead, planned, &setting, 1, LAST_SIMULATED_DAY, &engine, fractions).fault !=
-        wbm::ProfileFault::NONE) {
+    if (start_shared(season, ahead, planned, &setting, 1, LAST_SIMULATED_DAY, &engine, fractions)
+            .fault != wbm::ProfileFault::NONE) {
         release(fractions);
         return nullptr;
     }

@@ -45,8 +45,7 @@ PlannedInches planned_inches(const DaysAhead& ahead);
 // of irrigation are added to the day's water, in the same one rounding:
 // (rain + irrigation + extra_in) x CM_PER_INCH.
 DayInputs ahead_day_inputs(const DailyBlock* daily, int day, char predicted_cover,
-                           float predicted_temp_offset, const Forecast* forecast,
-                           double extra_in);
+                           float predicted_temp_offset, const Forecast* forecast, double extra_in);
 // Runs with the days ahead are quiet: no trace, no report, no message.
 //
 // Starts the engine on the season and steps it, to day `last_day` at most,
@@ -74,4 +73,5 @@ int run_until_below(const SeasonRecord* season, const DaysAhead& ahead,
 // A whole run with the days ahead on the engine: DAY_SLOTS fractions by day
 // of year (0.0 outside planting..365) from alloc_or_exit, or null when the
 // engine refuses the season.
-float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead, PredictionSetting setting);
+float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead,
+                      PredictionSetting setting);

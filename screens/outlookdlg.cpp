@@ -101,8 +101,9 @@ void list_settings(HWND dialog, const Outlook& o) {
 void show_season_plan(HWND dialog, const SeasonPlan& plan) {
     SendDlgItemMessage(dialog, IDC_OUTLOOK_PLAN, LB_RESETCONTENT, 0, 0);
     for (const PlanIrrigation& i : plan.irrigations) {
-        const std::string line = format_text(outlook_msg::DIALOG_PLAN_ITEM, iso_date(i.date).c_str(),
-                                             water_in_both(i.cm, 2).c_str());
+        const std::string line =
+            format_text(outlook_msg::DIALOG_PLAN_ITEM, iso_date(i.date).c_str(),
+                        water_in_both(i.cm, 2).c_str());
         SendDlgItemMessage(dialog, IDC_OUTLOOK_PLAN, LB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(line.c_str()));
     }
@@ -130,8 +131,8 @@ bool read_site_forecast(HWND dialog, const SeasonRecord* season, Forecast* forec
     }
 }
 
-void show_chart(HWND dialog, const SeasonRecord* season, const Outlook& o,
-                const float* fractions, const Forecast* forecast) {
+void show_chart(HWND dialog, const SeasonRecord* season, const Outlook& o, const float* fractions,
+                const Forecast* forecast) {
     SeasonDay days[DAY_SLOTS];
     const int count = season_days(season, SHOWN_SETTING.cover, days, forecast);
     std::vector<ChartDay> chart_days;

@@ -315,8 +315,8 @@ void run_and_show(HWND dialog) {
             result = run_days_ahead(season, ahead, {predicted_cover, predicted_temp_offset});
             remove_running_notice();
         } else {
-            result = run_model(season, predicted_cover, predicted_temp_offset,
-                               show_running_notice, remove_running_notice);
+            result = run_model(season, predicted_cover, predicted_temp_offset, show_running_notice,
+                               remove_running_notice);
         }
     }
     if (!result) {

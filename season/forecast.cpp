@@ -65,8 +65,7 @@ ForecastRead read_forecast(const char* path, const SeasonRecord& season, int32_t
     }
     if (out->last) return {ForecastState::USED, ""};
     if (!last_given)
-        return {ForecastState::OUT_OF_DATE,
-                format_text(msg::FORECAST_NO_DAYS, path, season_year)};
+        return {ForecastState::OUT_OF_DATE, format_text(msg::FORECAST_NO_DAYS, path, season_year)};
     return {ForecastState::OUT_OF_DATE,
             format_text(msg::FORECAST_OUT_OF_DATE, path, iso_date(last_given).c_str(),
                         iso_date(today).c_str())};

@@ -18,10 +18,10 @@
 // hold the day's normals, rain it does not give 0.0; cover '\0' and solar
 // MISSING when not given.
 struct ForecastDay {
-    bool given; // the file has a row for the day
-    float tmin; // deg F
-    float tmax; // deg F
-    float rain; // inches
+    bool given;  // the file has a row for the day
+    float tmin;  // deg F
+    float tmax;  // deg F
+    float rain;  // inches
     float solar; // MJ/m2/day, MISSING = none
     char cover;  // cloud-cover code, '\0' = none
 };

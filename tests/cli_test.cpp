@@ -20,8 +20,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,8 +36,8 @@
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
-#include "season/weather_csv.h"
 #include "season/soilfile.h"
+#include "season/weather_csv.h"
 #include "tests/data_home.h"
 
 namespace fs = std::filesystem;
@@ -953,13 +953,11 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_DEVICE)},
         {"weather folder", weather, FOLDER,
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
-        {"report FIFO", "wbmodel.out", FIFO,
-         std::string("wbmodel.out: ") + msg::IS_FIFO},
+        {"report FIFO", "wbmodel.out", FIFO, std::string("wbmodel.out: ") + msg::IS_FIFO},
         {"report a link to /dev/zero", "wbmodel.out", ZERO,
          std::string("wbmodel.out: ") + msg::LINK_NOT_FOLLOWED},
         {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
-        {"trace folder", "OUT", FOLDER,
-         std::string("OUT: ") + msg::IS_FOLDER},
+        {"trace folder", "OUT", FOLDER, std::string("OUT: ") + msg::IS_FOLDER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1001,10 +999,10 @@ TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
     std::vector<std::string> alone;
     for (const char* season : seasons) {
         const std::string folder = std::string("alone-") + season;
-        ASSERT_EQ(run({"--data", DATA.string(), "--summary", "--trace", folder,
-                       (DATA / season).string()})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            run({"--data", DATA.string(), "--summary", "--trace", folder, (DATA / season).string()})
+                .status,
+            0);
         alone.push_back(read_whole(folder + "/OUT"));
     }
     ASSERT_NE(alone[0], alone[1]);
@@ -1020,7 +1018,8 @@ TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
         ASSERT_TRUE(trace == alone[0] || trace == alone[1]) << "round " << round;
     }
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("shared")) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator("shared"))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"OUT", "wbmodel.out"}));
 }
@@ -1077,9 +1076,13 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
 // parses, each name's bytes come back from its "_hex" key, and none is
 // taken for the UTF-8 name it resembles, which has no such key.
 TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
-    const std::vector<std::string> names = {
-        "caf\xe9.MGT",         "caf\xc3\xa9.MGT", "over\xc0\xaf.MGT", "sur\xed\xa0\x80.MGT",
-        "far\xf4\x90\x80\x80.MGT", "cut\xe2\x82.MGT",  "four\xf0\x9f\x8c\xb1.MGT"};
+    const std::vector<std::string> names = {"caf\xe9.MGT",
+                                            "caf\xc3\xa9.MGT",
+                                            "over\xc0\xaf.MGT",
+                                            "sur\xed\xa0\x80.MGT",
+                                            "far\xf4\x90\x80\x80.MGT",
+                                            "cut\xe2\x82.MGT",
+                                            "four\xf0\x9f\x8c\xb1.MGT"};
     std::vector<std::string> args = {"--data", DATA.string(), "--format", "json", "--summary"};
     for (const std::string& name : names) {
         fs::copy_file(DATA / "SPRING.MGT", name, fs::copy_options::overwrite_existing);
@@ -1098,8 +1101,9 @@ TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
         const QJsonObject season = seasons[i].toObject();
         const bool utf8 = i == 1 || i == 6;
         EXPECT_EQ(season.contains("file_hex"), !utf8);
-        const QByteArray bytes = utf8 ? season["file"].toString().toUtf8()
-                                      : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
+        const QByteArray bytes =
+            utf8 ? season["file"].toString().toUtf8()
+                 : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
         EXPECT_EQ(bytes.toStdString(), name);
         fs::remove(name);
     }
@@ -1476,9 +1480,12 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
     write_text(folder_ / "station.csv", "Day;Low;High;Precip;Wind\r\n"
                                         "2026-07-09;10;20,5;25,2;3\r\n"
                                         "2026-07-10;;;;\r\n");
-    const std::vector<std::string> args = {"--data",         DATA.string(),
-                                           "--import-weather", (folder_ / "station.csv").string(),
-                                           "--units=metric",   "--columns",
+    const std::vector<std::string> args = {"--data",
+                                           DATA.string(),
+                                           "--import-weather",
+                                           (folder_ / "station.csv").string(),
+                                           "--units=metric",
+                                           "--columns",
                                            "date=Day,tmin=Low,tmax=High,rain=Precip"};
     // A dry run prints the same preview and leaves the file alone.
     std::vector<std::string> dry = args;
@@ -1501,7 +1508,8 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
         format_text(msg::IMPORT_COLUMN, "tmax", "High", ", ", "deg C") + "\n" +
         format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", ", "mm") + "\n" +
         format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n";
-    EXPECT_EQ(import.out, preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
+    EXPECT_EQ(import.out,
+              preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
     EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
     EXPECT_FALSE(contains(import.out, "1 days")) << import.out;
     EXPECT_EQ(looked.out, preview + format_text(msg::RUNNER_IMPORT_DRY_RUN, season.c_str()) + "\n");
@@ -1682,8 +1690,8 @@ TEST_F(CliTest, ForecastDaysAreAKindOfTheirOwnInEveryFormat) {
     EXPECT_NEAR(by_date["2026-07-10"].water_cm, 1.5 * 2.52, 1e-5);
     EXPECT_EQ(by_date["2026-07-11"].tmax, by_date["2026-07-12"].tmax); // the normal, both
 
-    const RunResult r = run({"--data", "data", "--format", "json", "--today", "2026-07-08",
-                             "data/SUMMER.MGT"});
+    const RunResult r =
+        run({"--data", "data", "--format", "json", "--today", "2026-07-08", "data/SUMMER.MGT"});
     const QJsonObject outlook = season_json(r.out)["outlook"].toObject();
     EXPECT_EQ(outlook["forecast"].toObject()["last"].toString(), "2026-07-11");
     EXPECT_TRUE(contains(outlook["text"].toString().toStdString(),
@@ -1701,8 +1709,8 @@ TEST_F(CliTest, ForecastDaysAreAKindOfTheirOwnInEveryFormat) {
 
 TEST_F(CliTest, ForecastsThatCannotBeUsedAreToldAndTheRunGoesOn) {
     make_data_folder("date,tmin,tmax,rain\n2026-07-01,60,80,0\n");
-    const std::vector<std::string> base = {"--data", "data", "--format", "csv", "--today",
-                                           "2026-07-08"};
+    const std::vector<std::string> base = {"--data", "data",    "--format",
+                                           "csv",    "--today", "2026-07-08"};
     const auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
@@ -1738,9 +1746,8 @@ TEST_F(CliTest, ForecastsThatCannotBeUsedAreToldAndTheRunGoesOn) {
 
 TEST_F(CliTest, PlanAndSeasonPlanInEveryFormat) {
     make_data_folder("");
-    const std::vector<std::string> base = {"--data",   "data",          "--today",
-                                           "2026-07-08", "--season-plan", "--until",
-                                           "2026-09-30"};
+    const std::vector<std::string> base = {"--data",        "data",    "--today",   "2026-07-08",
+                                           "--season-plan", "--until", "2026-09-30"};
     const auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
@@ -1750,8 +1757,8 @@ TEST_F(CliTest, PlanAndSeasonPlanInEveryFormat) {
     RunResult r = with({"--format", "json", "--plan", "2026-07-12=1.5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonObject outlook = season_json(r.out)["outlook"].toObject();
-    const RunResult plain = run({"--data", "data", "--today", "2026-07-08", "--format", "json",
-                                 "data/SUMMER.MGT"});
+    const RunResult plain =
+        run({"--data", "data", "--today", "2026-07-08", "--format", "json", "data/SUMMER.MGT"});
     const QJsonObject plain_outlook = season_json(plain.out)["outlook"].toObject();
     EXPECT_EQ(outlook["plan"].toArray()[0].toObject()["date"].toString(), "2026-07-12");
     EXPECT_EQ(outlook["plan"].toArray()[0].toObject()["irr_in"].toDouble(), 1.5);
@@ -1817,21 +1824,23 @@ TEST_F(CliTest, RefusedPlansSayWhyAndTheSeasonIsNotRun) {
         int status;
         const char* message;
     } cases[] = {
-        {{"--plan", "2026-07-08=1"}, 1,
+        {{"--plan", "2026-07-08=1"},
+         1,
          "dewlet-run: data/SUMMER.MGT: plan refused: 2026-07-08 is not after today (2026-07-08)"},
-        {{"--plan", "2026-06-20=1", "--today", "2026-06-15"}, 1,
+        {{"--plan", "2026-06-20=1", "--today", "2026-06-15"},
+         1,
          "plan refused: 2026-06-20 already has 1.00 in of irrigation entered"},
         {{"--plan", "2027-01-05=1"}, 1, "plan refused: 2027-01-05 is not a day of the season"},
         {{"--plan", "2026-07-20=0"}, 1, "the amount planned on 2026-07-20 must be more than 0"},
-        {{"--until", "2027-01-01", "--season-plan"}, 1,
+        {{"--until", "2027-01-01", "--season-plan"},
+         1,
          "the end of irrigation 2027-01-01 is not a day of 2026"},
         {{"--plan", "2026-07-20"}, 2, "--plan must be YYYY-MM-DD=AMOUNT"},
         {{"--plan", "07-20=1"}, 2, "--plan must be YYYY-MM-DD=AMOUNT"},
         {{"--until", "soon"}, 2, "--until must be a date YYYY-MM-DD"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> a = {"--data", "data", "--today", "2026-07-08", "--format",
-                                      "csv"};
+        std::vector<std::string> a = {"--data", "data", "--today", "2026-07-08", "--format", "csv"};
         a.insert(a.end(), c.args.begin(), c.args.end());
         a.push_back("data/SUMMER.MGT");
         const RunResult r = run(a);

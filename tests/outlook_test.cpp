@@ -424,7 +424,6 @@ TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
     }
 }
 
-
 // --- The days ahead: planned irrigations, the season plan, the forecast ---
 
 // The model's inputs of a day, converted by hand as the season keeps it.
@@ -437,15 +436,25 @@ wbm::DayWeather hand_weather(float tmin_f, float tmax_f, double water_in, double
 // The engine started on the test season's values, written out by hand.
 wbm::Engine hand_engine(const SeasonRecord& r) {
     const SoilProfile& s = r.soil;
-    wbm::EngineInputs in{
-        .profile = {.soil = {s.NLAYR, s.SLB, s.SDUL, s.SLLL, s.SSAT, s.RWUCN, s.SSKS, s.SWCX,
-                             s.InitSW},
-                    .IRDEP = r.IRDEP,
-                    .PHYL = r.PHYL,
-                    .PLDAY = day_of_year(r.PDATE)},
-        .ELEV = r.daily->ELEV, .B = r.B, .BSTMP = r.BSTMP, .COK = r.COK, .NAO = r.NAO,
-        .PLD = r.PLD, .PNDMX = r.PNDMX, .RDF1 = r.RDF1, .RDF2 = r.RDF2, .RLC = r.RLC,
-        .RPF1 = r.RPF1, .RPF2 = r.RPF2, .RTDEP = r.PLDEP, .RUE = r.RUE};
+    wbm::EngineInputs in{.profile = {.soil = {s.NLAYR, s.SLB, s.SDUL, s.SLLL, s.SSAT, s.RWUCN,
+                                              s.SSKS, s.SWCX, s.InitSW},
+                                     .IRDEP = r.IRDEP,
+                                     .PHYL = r.PHYL,
+                                     .PLDAY = day_of_year(r.PDATE)},
+                         .ELEV = r.daily->ELEV,
+                         .B = r.B,
+                         .BSTMP = r.BSTMP,
+                         .COK = r.COK,
+                         .NAO = r.NAO,
+                         .PLD = r.PLD,
+                         .PNDMX = r.PNDMX,
+                         .RDF1 = r.RDF1,
+                         .RDF2 = r.RDF2,
+                         .RLC = r.RLC,
+                         .RPF1 = r.RPF1,
+                         .RPF2 = r.RPF2,
+                         .RTDEP = r.PLDEP,
+                         .RUE = r.RUE};
     wbm::Engine engine;
     EXPECT_EQ(engine.start(in, wbm::Recording::QUIET).fault, wbm::ProfileFault::NONE);
     return engine;
@@ -485,8 +494,7 @@ std::vector<PlanIrrigation> hand_plan(const SeasonRecord& r, int from, int until
 }
 
 Outlook outlook_ahead(TestSeason& s, int32_t today, const OutlookAhead& ahead,
-                      bool scenarios = false,
-                      PredictionSetting chosen = TestSeason::MILD_CLOUDY) {
+                      bool scenarios = false, PredictionSetting chosen = TestSeason::MILD_CLOUDY) {
     return season_outlook(&s.record, today, chosen, scenarios, nullptr, &ahead);
 }
 
@@ -566,7 +574,8 @@ TEST(SeasonPlan, EndsAtTheEndOfIrrigation) {
     ahead.until = full[0].date - 1;
     const Outlook none = outlook_ahead(s, today, ahead);
     EXPECT_TRUE(none.season_plan.irrigations.empty());
-    EXPECT_EQ(season_plan_text(none.season_plan), "no more irrigation to " + iso_date(full[0].date - 1));
+    EXPECT_EQ(season_plan_text(none.season_plan),
+              "no more irrigation to " + iso_date(full[0].date - 1));
     // An end of irrigation in another year is refused; a season that is over plans nothing.
     EXPECT_NE(check_until(&s.record, make_yyddd(27, 10)), "");
     EXPECT_EQ(check_until(&s.record, make_yyddd(26, 200)), "");
@@ -606,9 +615,9 @@ TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
     // Every setting plans from the shared start as a run of its own would.
     for (int k = 0; k < SETTING_COUNT; ++k) {
         SCOPED_TRACE(setting_name(PREDICTION_SETTINGS[k]));
-        expect_same_plan(outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k])
-                             .season_plan.irrigations,
-                         hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[k]));
+        expect_same_plan(
+            outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k]).season_plan.irrigations,
+            hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[k]));
     }
     const std::string range = season_plan_range_text(o.season_plan);
     EXPECT_EQ(range.rfind("under the nine prediction settings, from the earliest due to the "
@@ -653,8 +662,8 @@ TEST(PlannedIrrigation, MovesTheDueDateBesideTheOutlookWithoutIt) {
     // The planned day's water against a hand run of the same days.
     wbm::Engine engine = hand_engine(s.record);
     for (int day = 130; day <= 365; ++day) {
-        const float want =
-            engine.step(test_day(s.record, day, s.MILD_CLOUDY, day == day_of_year(planned_day) ? 1.5 : 0.0));
+        const float want = engine.step(
+            test_day(s.record, day, s.MILD_CLOUDY, day == day_of_year(planned_day) ? 1.5 : 0.0));
         ASSERT_EQ(f[day], want) << "day " << day;
     }
     release(f);
@@ -680,7 +689,8 @@ TEST(PlannedIrrigation, RefusedWithTheReason) {
         {{{make_yyddd(24, 121), 1.0f}}, ""}, // an observed day without irrigation
         {{{make_yyddd(24, 110), 1.0f}}, "2024-04-19 is not after today"},
         {{{make_yyddd(24, 90), 1.0f}}, "2024-03-30 is not after today"},
-        {{{make_yyddd(24, 366), 1.0f}}, "2024-12-31 is not a day of the season (2024-04-09 to 2024-12-30)"},
+        {{{make_yyddd(24, 366), 1.0f}},
+         "2024-12-31 is not a day of the season (2024-04-09 to 2024-12-30)"},
         {{{make_yyddd(25, 10), 1.0f}}, "2025-01-10 is not a day of the season"},
         {{{make_yyddd(24, 120), 1.0f}}, "2024-04-29 already has 1.00 in of irrigation entered"},
         {{{make_yyddd(24, 130), 0.0f}}, "the amount planned on 2024-05-09 must be more than 0"},
@@ -784,7 +794,7 @@ TEST(Forecast, MissingValuesTakeTheNormalsNoRainAndTheSettingsCover) {
     s.record.daily->NTMAX[142] = 80.0f;
     const ForecastFile file(s.record, make_yyddd(26, 140),
                             "date,tmin,tmax,rain,cover,solar\n"
-                            "2026-05-22,NA,,-,S,\n"   // day 142: the normals, no rain
+                            "2026-05-22,NA,,-,S,\n"    // day 142: the normals, no rain
                             "2026-05-23,60,85,0.5,,\n" // day 143: the setting's cover
                             "2026-05-24,60,85,,,21.5\n");
     ASSERT_EQ(file.read.state, ForecastState::USED) << file.read.message;
@@ -817,9 +827,10 @@ TEST(Forecast, RowsOnOrBeforeTodayOrOnObservedDaysAreNotUsed) {
     for (int day = 130; day <= 140; ++day) s.observe(day, 0.0f, 0.0f);
     s.observe(143, 0.0f, 0.0f); // entered ahead of today
     const int32_t today = make_yyddd(26, 140);
-    const ForecastFile file(s.record, today,
-                            "date,tmin,tmax,rain,cover\n2026-05-19,40,50,3,C\n2026-05-20,40,50,3,C\n"
-                            "2026-05-21,40,50,0,C\n2026-05-23,40,50,3,C\n");
+    const ForecastFile file(
+        s.record, today,
+        "date,tmin,tmax,rain,cover\n2026-05-19,40,50,3,C\n2026-05-20,40,50,3,C\n"
+        "2026-05-21,40,50,0,C\n2026-05-23,40,50,3,C\n");
     ASSERT_EQ(file.read.state, ForecastState::USED);
     EXPECT_EQ(file.forecast.first, 141);
     EXPECT_FALSE(file.forecast.days[140].given);
@@ -832,7 +843,8 @@ TEST(Forecast, RowsOnOrBeforeTodayOrOnObservedDaysAreNotUsed) {
     const TestSeason::Run plain(s, s.MILD_CLOUDY);
     for (int day = 130; day <= 140; ++day) EXPECT_EQ(f[day], plain.f[day]) << "day " << day;
     release(f);
-    const DayInputs observed = ahead_day_inputs(s.record.daily, 143, 'L', 0.0f, &file.forecast, 0.0);
+    const DayInputs observed =
+        ahead_day_inputs(s.record.daily, 143, 'L', 0.0f, &file.forecast, 0.0);
     EXPECT_TRUE(observed.observed);
     EXPECT_EQ(observed.WINP, 0.0f);
     // Rows only on observed days leave nothing to use: the plain run.
@@ -845,8 +857,9 @@ TEST(Forecast, RowsOnOrBeforeTodayOrOnObservedDaysAreNotUsed) {
 TEST(Forecast, OutOfDateOrBadFilesAreReportedAndNotUsed) {
     TestSeason s(26, 130, 1.0f);
     const int32_t today = make_yyddd(26, 150);
-    const ForecastFile old(s.record, today, "date,tmin,tmax,rain\n2026-05-29,60,80,0\n"
-                                            "2026-05-30,60,80,0\n");
+    const ForecastFile old(s.record, today,
+                           "date,tmin,tmax,rain\n2026-05-29,60,80,0\n"
+                           "2026-05-30,60,80,0\n");
     EXPECT_EQ(old.read.state, ForecastState::OUT_OF_DATE);
     EXPECT_EQ(old.read.message, "Forecast OutOfDateOrBadFilesAreReportedAndNotUsed.csv is out of "
                                 "date: its last day is 2026-05-30, today is 2026-05-30; the days "
@@ -863,7 +876,8 @@ TEST(Forecast, OutOfDateOrBadFilesAreReportedAndNotUsed) {
     Forecast none;
     EXPECT_EQ(read_forecast("no such forecast.csv", s.record, today, false, &none).state,
               ForecastState::NONE);
-    const ForecastRead missing = read_forecast("no such forecast.csv", s.record, today, true, &none);
+    const ForecastRead missing =
+        read_forecast("no such forecast.csv", s.record, today, true, &none);
     EXPECT_EQ(missing.state, ForecastState::BAD);
     EXPECT_NE(missing.message.find("no such forecast.csv"), std::string::npos);
     EXPECT_EQ(forecast_name("Cedar Hollow  "), "forecasts/Cedar Hollow.csv");
@@ -889,8 +903,8 @@ TEST(Forecast, TheNineSettingsTakeTheDaysAfterIt) {
                   outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k]).refill_day);
         // The forecast's days are the same under every setting; the next is not.
         const PredictionSetting p = PREDICTION_SETTINGS[k];
-        const DayInputs a = ahead_day_inputs(s.record.daily, 143, p.cover, p.temp_offset,
-                                             &file.forecast, 0.0);
+        const DayInputs a =
+            ahead_day_inputs(s.record.daily, 143, p.cover, p.temp_offset, &file.forecast, 0.0);
         const DayInputs b = ahead_day_inputs(s.record.daily, 143, 'L', 0.0f, &file.forecast, 0.0);
         EXPECT_EQ(a.TMIN, b.TMIN);
         EXPECT_EQ(a.SRAD, b.SRAD);

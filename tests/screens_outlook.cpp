@@ -12,9 +12,8 @@
 
 #include "chart/chart.h"
 
-#include "outlook/outlook.h"
 #include "io/common.h"
-#include "season/units.h"
+#include "outlook/outlook.h"
 #include "platform/testing.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
@@ -153,8 +152,8 @@ TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
     const int32_t plan_day = plain.refill_day - 2;
     planned.days.plan = {{plan_day, 1.5f}};
     planned.until = make_yyddd(26, 212);
-    const Outlook expected = season_outlook(&season.record, today.date,
-                                            {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr, &planned);
+    const Outlook expected = season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f},
+                                            true, nullptr, &planned);
     ASSERT_GT(expected.refill_day, plain.refill_day);
 
     run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
@@ -164,8 +163,8 @@ TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_UNTIL), "2026-12-31");
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_FORECAST),
                   "No forecast: the days ahead take the normals. A forecast of the site goes in "
-                  "forecasts/" + std::string(season.record.daily->SITE) +
-                      ".csv in the data folder.");
+                  "forecasts/" +
+                      std::string(season.record.daily->SITE) + ".csv in the data folder.");
         EXPECT_EQ(list_items(d, IDC_OUTLOOK_PLAN), plan_lines(plain.season_plan));
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_PLAN_TOTAL), season_plan_text(plain.season_plan));
 
@@ -179,7 +178,8 @@ TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
         EXPECT_TRUE(status.find("(without the plan due on " + iso_date(plain.refill_day) + ")") !=
                     std::string::npos)
             << status;
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.refill_day), 0),
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL)
+                      .rfind("Refill on " + iso_date(expected.refill_day), 0),
                   0u);
         EXPECT_EQ(list_items(d, IDC_OUTLOOK_PLAN), plan_lines(expected.season_plan));
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_PLAN_TOTAL), season_plan_text(expected.season_plan));
@@ -196,8 +196,9 @@ TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
             {"2026-06-01", "lots", "2026-07-31",
              "A planned irrigation is a date YYYY-MM-DD and inches, not \"2026-06-01\" and "
              "\"lots\""},
-            {"", "", "2027-07-31", "the end of irrigation 2027-07-31 is not a day of 2026, the "
-                                   "season's year"},
+            {"", "", "2027-07-31",
+             "the end of irrigation 2027-07-31 is not a day of 2026, the "
+             "season's year"},
             {"", "", "July", "The end of irrigation is a date YYYY-MM-DD, not \"July\""},
         };
         for (const auto& r : refused) {
@@ -257,10 +258,10 @@ TEST_F(OutlookDialog, TakesTheSitesForecastFromTheDataFolder) {
     // A bad one is told in the dialog and not used.
     write("date,tmin,tmax,rain\n" + rain_day + ",55,warm,2.5\n");
     run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_FORECAST).rfind("Forecast " + startup_path(name.c_str()) +
-                                                                  ": Line 2: tmax \"warm\"",
-                                                              0),
-                  0u)
+        EXPECT_EQ(
+            control_text(d, IDC_OUTLOOK_FORECAST)
+                .rfind("Forecast " + startup_path(name.c_str()) + ": Line 2: tmax \"warm\"", 0),
+            0u)
             << control_text(d, IDC_OUTLOOK_FORECAST);
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(plain));
         click_button(d, ID_OK);

@@ -464,9 +464,11 @@ TEST_F(WaterBalance, ABadForecastIsToldAndTheDaysAheadArePredicted) {
     const SiteForecast forecast(season.daily, "date,tmin,tmax,rain\n1997-04-21,50,cold,0\n");
     open(season, [&](HWND dialog) {
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(": Line 2: tmax \"cold\" is not a number (header row: line 1, date, tmin, tmax, "
-                                 "rain) - nothing of it used"),
-                  std::string::npos)
+        EXPECT_NE(
+            errors[0].find(
+                ": Line 2: tmax \"cold\" is not a number (header row: line 1, date, tmin, tmax, "
+                "rain) - nothing of it used"),
+            std::string::npos)
             << errors[0];
         EXPECT_EQ(draw_row(dialog, 11).rain().text_color, GREY);
         click_button(dialog, IDC_RUN_MODEL);
