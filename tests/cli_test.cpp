@@ -1852,3 +1852,23 @@ TEST_F(CliTest, RefusedPlansSayWhyAndTheSeasonIsNotRun) {
         }
     }
 }
+
+// The chart's legend names forecast days and planned irrigations only when
+// the run has them.
+TEST_F(CliTest, ChartLegendNamesForecastAndPlannedOnlyWhenThere) {
+    make_data_folder(SUMMER_FORECAST);
+    const auto legend = [&](std::vector<std::string> extra, const char* chart) {
+        std::vector<std::string> a = {"--data", "data", "--today", "2026-07-08", "--chart", chart};
+        a.insert(a.end(), extra.begin(), extra.end());
+        a.push_back("data/SUMMER.MGT");
+        const RunResult r = run(a);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string svg = read_whole(chart);
+        return std::make_pair(contains(svg, ">forecast<"), contains(svg, ">planned<"));
+    };
+    EXPECT_EQ(legend({"--no-forecast"}, "plain.svg"), std::make_pair(false, false));
+    EXPECT_EQ(legend({}, "forecast.svg"), std::make_pair(true, false));
+    EXPECT_EQ(legend({"--no-forecast", "--plan", "2026-07-20=1"}, "plan.svg"),
+              std::make_pair(false, true));
+    EXPECT_EQ(legend({"--season-plan"}, "season.svg"), std::make_pair(true, true));
+}
