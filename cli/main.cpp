@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
     TraceFolder trace;
     if (!trace.make(options.trace_dir)) return 1;
     const RunSettings settings{{options.cover, options.temp_offset}, options.scenarios,
-                               trace.path()};
+                               trace.path(),   options.forecast,
+                               options.no_forecast, options.plan,
+                               options.season_plan, options.until};
 
     int status = 0;
     int written = 0;
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     keep_weather_file(true);
     // The report alone prints nothing: no empty document either.
     const bool prints = options.summary || options.report.empty();
-    if (prints) begin_output(out, options.format, options.summary);
+    if (prints) begin_output(out, options.format, options.summary, options.season_plan);
     for (const std::string& file : options.files) {
         const char* path = file.c_str();
         SeasonRun run;
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
+        if (run.forecast_failed) status = 1;
         if (run.outlook.status == OutlookStatus::CANNOT_RUN) {
             std::fflush(out);
             std::fprintf(stderr, msg::RUNNER_CANNOT_RUN, path, run.outlook.reason.c_str());

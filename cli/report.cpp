@@ -108,7 +108,7 @@ std::string html(const std::string& raw) {
 
 // The refill amount in both units, the display's first, or "-" without a refill day.
 std::string refill_text(const Outlook& o) {
-    return o.due ? "about " + water_in_both(o.refill_cm, 1) : "-";
+    return o.refill_day ? "about " + water_in_both(o.refill_cm, 1) : "-";
 }
 
 // Class names of a status ("not due" -> "not-due").
@@ -151,9 +151,9 @@ void spark_chart(std::string& out, const SeasonRun& run, const std::string& labe
     }
     if (open) out += "\"/>";
     out += "<line x1=\"0\" x2=\"100%\" y1=\"";
-    append_fixed(out, y_of(run.trigger), 1);
+    append_fixed(out, y_of(run.outlook.trigger), 1);
     out += "\" y2=\"";
-    append_fixed(out, y_of(run.trigger), 1);
+    append_fixed(out, y_of(run.outlook.trigger), 1);
     out += "\" stroke=\"#c80000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>";
     auto mark = [&](int32_t date, const char* colour) {
         for (int i = 0; i < count; ++i)
@@ -170,7 +170,7 @@ void spark_chart(std::string& out, const SeasonRun& run, const std::string& labe
             }
     };
     mark(run.today, "#333");
-    mark(run.outlook.due, "#c80000");
+    mark(run.outlook.refill_day, "#c80000");
     out += "</svg>";
 }
 
@@ -201,7 +201,7 @@ void table_row(std::string& out, const SeasonRun& run, int number) {
     out += "</span><br>";
     html_text(out, outlook_sentence(o));
     out += "</td><td data-label=\"Due\" class=\"nowrap\">";
-    out += o.due ? iso_date(o.due) : "-";
+    out += o.refill_day ? iso_date(o.refill_day) : "-";
     out += "</td><td data-label=\"Refill\" class=\"refill\">";
     out += refill_text(o);
     out += "</td><td data-label=\"Flags\" class=\"flags\">";

@@ -78,7 +78,7 @@ std::vector<FarmField> farm_fields(const std::string& folder, int32_t today,
     std::vector<FieldRank> ranks;
     ranks.reserve(unordered.size());
     for (const FarmField& f : unordered)
-        ranks.push_back({f.outlook.status, f.outlook.since, f.outlook.due, f.field, f.path});
+        ranks.push_back({f.outlook.status, f.outlook.since, f.outlook.refill_day, f.field, f.path});
     std::vector<FarmField> fields;
     fields.reserve(unordered.size());
     for (std::size_t i : urgency_order(ranks)) fields.push_back(std::move(unordered[i]));

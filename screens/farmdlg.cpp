@@ -69,8 +69,8 @@ std::string row_text(const FarmField& f) {
     const std::string columns[] = {
         as_utf8(field_label(f.field, f.path)),
         status_name(o.status),
-        o.due ? iso_date(o.due) : "-",
-        o.due ? format_text(REFILL, shown_decimals(Quantity::WATER), shown_water_cm(o.refill_cm),
+        o.refill_day ? iso_date(o.refill_day) : "-",
+        o.refill_day ? format_text(REFILL, shown_decimals(Quantity::WATER), shown_water_cm(o.refill_cm),
                             unit_symbol(Quantity::WATER))
               : "-",
         as_utf8(flags.empty() ? "-" : flags),
