@@ -70,7 +70,7 @@ bool status_rests_on_predicted(const Outlook& o) {
     case OutlookStatus::DUE:
     case OutlookStatus::NOT_PLANTED:
     case OutlookStatus::NOT_DUE:
-        return rests_on_predicted(o, o.due ? o.due : last_simulated(o));
+        return rests_on_predicted(o, o.refill_day ? o.refill_day : last_simulated(o));
     case OutlookStatus::SEASON_OVER:
     case OutlookStatus::CANNOT_RUN:
         break;
@@ -119,7 +119,7 @@ std::string depth_counted_text(const Outlook& o, Units units) {
 }
 
 std::string refill_reason_text(const Outlook& o, Units units) {
-    if (!o.due || !(o.refill_cm > o.management.available_cm)) return "";
+    if (!o.refill_day || !(o.refill_cm > o.management.available_cm)) return "";
     return format_text(outlook_msg::REFILL_ABOVE_AVAILABLE,
                        water_in_both(o.management.available_cm, 2, units).c_str(),
                        o.starts_dry ? outlook_msg::STARTS_DRY : outlook_msg::EVAPORATION_DRIES);

@@ -6,16 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/profile.h"
+#include "run/days_ahead.h"
+#include "run/engine_run.h"
+#include "season/calendar.h"
 #include "season/record.h"
 #include "season/units.h"
-
-// One prediction setting for days without data.
-struct PredictionSetting {
-    char cover;        // 'S' sunny, 'L' mostly cloudy, 'C' cloudy
-    float temp_offset; // deg F on the normals: +10 hot, 0 mild, -10 cold
-};
 
 constexpr int SETTING_COUNT = 9;
 // The nine settings, sunny/hot first and cloudy/cold last.
@@ -51,6 +49,44 @@ struct ManagementDepth {
     double available_cm;   // drained upper limit minus lower limit over them, cm
 };
 
+// An irrigation of the season's plan: the refill of the management depth on
+// a due day.
+struct PlanIrrigation {
+    int32_t date; // YYDDD
+    double cm;
+};
+
+// The season's irrigation plan: from today (or planting) to the end of
+// irrigation, on each due day the refill goes on and the model goes on from
+// there, to the next due day.
+struct SeasonPlan {
+    bool run;                                // asked for, and the season not over
+    int32_t until;                           // the last day that may be irrigated, YYDDD
+    std::vector<PlanIrrigation> irrigations; // under the chosen setting
+    double total_cm;
+    // Under the nine settings: the plans of the setting due earliest (the
+    // first, sunny and hot side, of those tied) and of the one due latest
+    // (the last, cloudy and cold side, of those tied), their fewer and more
+    // irrigations and totals.
+    bool scenarios;
+    int earliest, latest; // setting indices
+    int fewest, most;
+    double least_cm, most_cm;
+};
+
+// A day of the forecast with rain, as the sentence names it.
+struct ForecastRain {
+    int32_t date; // YYDDD
+    float inches;
+};
+
+// What the outlook takes beyond the season's own days.
+struct OutlookAhead {
+    DaysAhead days;           // the forecast and the planned irrigations
+    bool season_plan = false; // plan the season's irrigations
+    int32_t until = 0;        // end of irrigation, YYDDD; 0 = 31 December
+};
+
 struct Outlook {
     OutlookStatus status;
     std::string reason;      // CANNOT_RUN: why, in plain words
@@ -58,9 +94,9 @@ struct Outlook {
     int32_t planting;        // YYDDD
     float trigger;           // TRGGR, fraction
     PredictionSetting chosen;
-    int32_t due;             // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
+    int32_t refill_day;      // YYDDD: the due day, or today when OVERDUE; 0 = none
     int32_t since;           // OVERDUE: first day of the stretch below the trigger reaching today
-    int days_until;          // from today to `due` (0 when overdue)
+    int days_until;          // from today to `refill_day` (0 when overdue)
     bool has_today_water;    // today is a simulated day of the season with a finite fraction
     float today_fraction;    // the model's fraction today, unclamped
     ManagementDepth management;
@@ -90,16 +126,45 @@ struct Outlook {
     int32_t first_predicted; // the first day from planting to day 365 without data; 0 = none
     bool starts_dry;         // a soil layer above the management depth starts below its
                              // lower limit
+
+    // The days ahead (all empty without them).
+    int32_t forecast_last;                   // the last forecast day the runs took, YYDDD; 0 none
+    std::vector<ForecastRain> forecast_rain; // the forecast days with rain they took
+    std::vector<PlannedIrrigation> plan;     // the planned irrigations in place
+    OutlookStatus unplanned_status;          // with a plan: the status and refill day without it
+    int32_t unplanned_due;
+    SeasonPlan season_plan;
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed
-// days (copied over the working ones first). Runs the model through run_model
-// for the chosen setting and, when `scenarios`, for the other eight; the chosen
-// run is the last, so the trace files hold it. When `fractions` is not null it
+// days (copied over the working ones first). Runs the model engine for the
+// chosen setting and, when `scenarios`, the other eight from the same run
+// (run_settings); only the chosen setting writes the trace files, as one
+// run_model call of it would. When `fractions` is not null it
 // receives the chosen run's daily fractions (DAY_SLOTS floats from
 // alloc_or_exit, for the caller to release), or null when the season cannot run.
+//
+// With `ahead` (null: none) the days ahead take its forecast and planned
+// irrigations, which check_plan must have accepted, and the season's plan is
+// made when asked; these runs write no trace files. A season whose days
+// ahead take nothing of them runs as without.
 Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
-                       bool scenarios, float** fractions);
+                       bool scenarios, float** fractions, const OutlookAhead* ahead = nullptr);
+
+// Why a planned irrigation cannot be applied to the season on date `today`
+// (a day on or before today or outside planting..365 of the season's year,
+// a day with irrigation entered, an amount outside 0..99.99 in, a day planned
+// twice), in a user's words; "" when the plan is accepted.
+std::string check_plan(const SeasonRecord* season, int32_t today,
+                       const std::vector<PlannedIrrigation>& plan, Units units = display_units());
+// Why an end of irrigation cannot be used: a date outside the season's year; "" when it can.
+std::string check_until(const SeasonRecord* season, int32_t until);
+// "2026-07-12=1.0" (or a date and an amount apart, with `amount` not null),
+// the amount typed in `units` (inches or mm), into a planned irrigation;
+// false when it is not a YYYY-MM-DD date from 1995 to 2094 and a number.
+bool parse_plan(const std::string& text, const char* amount, Units units, PlannedIrrigation* out);
+// A YYYY-MM-DD date from 1995 to 2094 as YYDDD; false when it is not one.
+bool parse_yyddd(const std::string& text, int32_t* yyddd);
 
 // The deficit of a day in cm: (1 - fraction) x the available water.
 double deficit_cm(const Outlook& outlook, float fraction);
@@ -107,6 +172,8 @@ double deficit_cm(const Outlook& outlook, float fraction);
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
 // show it, its amounts in `units` (the refill in mm first in metric).
 std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
+// "trigger: 50%", as the runner's table and the chart show the trigger.
+std::string trigger_text(float trigger);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The status and what it rests on, without the refill and the settings: the
@@ -120,5 +187,9 @@ std::string scenario_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation; below the
 // trigger on A observed and B predicted days", in mm in metric.
 std::string season_so_far_text(const Outlook& outlook, Units units = display_units());
-// A YYDDD date as YYYY-MM-DD.
-std::string iso_date(int32_t yyddd);
+// The season plan: "4 more irrigations to 2026-12-31, 12.30 in (310 mm) in
+// total: 07-14 4.00 in, ...", then under the nine settings "between 3 and 5
+// irrigations, 10.10 to 14.00 in"; "" when it was not run.
+std::string season_plan_text(const SeasonPlan& plan, Units units = display_units());
+// The plan's range under the nine settings alone; "" when not run under them.
+std::string season_plan_range_text(const SeasonPlan& plan, Units units = display_units());

@@ -41,7 +41,7 @@ void tell_output_failure(const char* file, const char* reason) {
 // room reserved first), but not synced: nothing depends on it. In place,
 // since a replace costs more than the model's run on ext4. A link at its
 // name is refused.
-void write_trace(const std::string& text) {
+void write_trace_text(const std::string& text) {
     SaveOptions options;
     options.durable = false;
     options.in_place = true;
@@ -64,34 +64,38 @@ int first_unfinite_day(const float* swfrac, int plday) {
     return 0;
 }
 
-// Fills the four input arrays for days 1..366 (slot 0 stays 0.0) and writes
-// "OUT" beside them, CR LF line ends as every text file of the system.
-void fill_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
-                 float* tmin, float* tmax, float* winp, float* srad) {
-    const DailyBlock* daily = season->daily;
+} // namespace
+
+void season_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
+                   DayInputs* days) {
+    days[0] = DayInputs{};
+    for (int d = 1; d < DAY_SLOTS; ++d)
+        days[d] = compute_day_inputs(season->daily, d, predicted_cover, predicted_temp_offset);
+}
+
+void write_trace(const SeasonRecord* season, const DayInputs* days) {
     std::string trace = " LATITUDE: "; // " LATITUDE: %6.3f"
     trace.reserve(24 * DAY_SLOTS);
-    append_fixed(trace, daily->LATITUDE, 3, 6);
+    append_fixed(trace, season->daily->LATITUDE, 3, 6);
     trace += "\r\n";
     for (int d = 1; d < DAY_SLOTS; ++d) {
-        const DayInputs in = compute_day_inputs(daily, d, predicted_cover, predicted_temp_offset);
-        tmin[d] = in.TMIN;
-        tmax[d] = in.TMAX;
-        winp[d] = in.WINP;
-        srad[d] = in.SRAD;
         // "CALC(%3d): %6.3f" for a day with data and READ for a predicted one,
         // the reverse of what the words suggest; the trace has always been
         // written so and is kept as it is.
-        trace += in.observed ? "CALC(" : "READ(";
-        append_int(trace, d, 3);
-        trace += "): ";
-        append_fixed(trace, in.WINP, 3, 6);
+        char head[] = "READ(  0): ";
+        if (days[d].observed) std::memcpy(head, "CALC", 4);
+        for (int n = d, at = 7; n > 0; n /= 10, --at) head[at] = static_cast<char>('0' + n % 10);
+        trace.append(head, sizeof head - 1);
+        // Most days take no water: their number is written without the formatter.
+        const float water = days[d].WINP;
+        if (water == 0.0f && !std::signbit(water))
+            trace += " 0.000";
+        else
+            append_fixed(trace, water, 3, 6);
         trace += "\r\n";
     }
-    write_trace(trace);
+    write_trace_text(trace);
 }
-
-} // namespace
 
 bool has_soil_arrays(const SoilProfile& soil) {
     return soil.NLAYR > 0 && soil.SLB && soil.SDUL && soil.InitSW && soil.SSKS && soil.SWCX &&
@@ -130,8 +134,17 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     auto* tmax = static_cast<float*>(alloc_or_exit(bytes));
     auto* winp = static_cast<float*>(alloc_or_exit(bytes));
     auto* srad = static_cast<float*>(alloc_or_exit(bytes));
+    auto* days = static_cast<DayInputs*>(alloc_or_exit(DAY_SLOTS * sizeof(DayInputs)));
 
-    fill_inputs(season, predicted_cover, predicted_temp_offset, tmin, tmax, winp, srad);
+    season_inputs(season, predicted_cover, predicted_temp_offset, days);
+    for (int d = 0; d < DAY_SLOTS; ++d) {
+        tmin[d] = days[d].TMIN;
+        tmax[d] = days[d].TMAX;
+        winp[d] = days[d].WINP;
+        srad[d] = days[d].SRAD;
+    }
+    write_trace(season, days);
+    release(days);
 
     DailyBlock* daily = season->daily;
     SoilProfile& soil = season->soil;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 struct Today {
     int16_t year;  // two-digit year
@@ -45,7 +46,12 @@ inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
 long day_number(int32_t yyddd);
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
+// A date written YYYY-MM-DD, from 1900 on: its year, month (1-12) and day;
+// false when the text is not such a date of the calendar.
+bool parse_iso_date(const char* text, int* year, int* month, int* day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
+// A YYDDD date as YYYY-MM-DD, the one way every text of the system writes a date.
+std::string iso_date(int32_t yyddd);
 // Reads the local date from the clock (or the fixed date, below).
 void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date);
 
