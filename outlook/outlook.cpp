@@ -81,7 +81,8 @@ long due_order(int32_t due) {
 
 // The chosen setting and, when `all`, the nine settings from one engine run
 // (run/engine_run.h): the management depth's water, each setting's due date,
-// the chosen setting's daily fractions (alloc_or_exit) returned.
+// the chosen setting's daily fractions (alloc_or_exit) returned; null, the
+// outlook CANNOT_RUN, when the model gives no soil water.
 float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, Outlook* out) {
     PredictionSetting settings[SETTING_COUNT + 1] = {out->chosen};
     int index[SETTING_COUNT + 1] = {-1}; // of each setting in PREDICTION_SETTINGS; -1 the chosen
@@ -94,6 +95,12 @@ float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, O
     int first_below[SETTING_COUNT + 1];
     const SettingRuns runs =
         run_settings(season, settings, count, t.from, out->trigger, first_below);
+    if (!runs.failure.empty()) {
+        release(runs.fractions);
+        out->status = OutlookStatus::CANNOT_RUN;
+        out->reason = runs.failure;
+        return nullptr;
+    }
     out->management = ManagementDepth{season->IRDEP, runs.water.layers, runs.water.layers_bottom_cm,
                                       double(runs.water.dul_cm - runs.water.ll_cm)};
     const auto due_date = [&](int first) {
@@ -128,7 +135,7 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
                         Outlook* out) {
     const DailyBlock* d = season->daily;
     for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
-        const bool observed = d->WTMIN[doy] > MISSING;
+        const bool observed = has_data(d->WTMIN, doy);
         if (observed) {
             ++out->observed_days;
             if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
@@ -229,6 +236,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     const Timing t = timing_of(season, today);
     const bool all = scenarios && !t.over;
     float* result = run_the_settings(season, t, all, &out);
+    if (!result) return out;
     if (all) rank_settings(&out);
     if (!t.over && t.planted && t.today_doy <= LAST_SIMULATED_DAY) {
         float shown = 0.0f;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "io/textfile.h"
+
 // Missing value of every float field and array; a value is present when it is
 // greater than this. NLAYR uses the integer form.
 constexpr float MISSING = -99.0f;
@@ -17,6 +19,13 @@ constexpr double CM_PER_INCH = 2.52;
 // zero (a day entered as 65.9 is 65), with -0 as 0 so it never saves as "-0".
 inline float whole_degrees_f(float fahrenheit) {
     return std::trunc(fahrenheit) + 0.0f;
+}
+
+// A day has data (is observed, not predicted) when its minimum temperature
+// is present; every way a day gets data (Edit Day, the season file, the
+// weather import) gives both temperatures. `tmin` is TMIN or WTMIN.
+inline bool has_data(const float* tmin, int day) {
+    return tmin[day] > MISSING;
 }
 
 // Daily arrays hold slots 0..366 and are indexed by day of year; slot 0 holds no day.
@@ -106,6 +115,7 @@ struct SeasonRecord {
     char* file_name;     // owned full path of the season's file, or null
     int16_t changed;     // 1 = unsaved changes
     int16_t season_open; // 1 = a season is open in the window
+    FileIdentity file_identity; // the file as last read or saved (write_season_file)
 };
 
 // Sets the daily block to its empty state: ELEV 0.0, every cover code "U",

@@ -35,6 +35,7 @@
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
+#include "season/weather_csv.h"
 #include "season/soilfile.h"
 #include "tests/data_home.h"
 
@@ -953,8 +954,8 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
         {"report FIFO", "wbmodel.out", FIFO,
          std::string("wbmodel.out: ") + msg::IS_FIFO},
-        {"report /dev/zero", "wbmodel.out", ZERO,
-         std::string("wbmodel.out: ") + msg::IS_DEVICE},
+        {"report a link to /dev/zero", "wbmodel.out", ZERO,
+         std::string("wbmodel.out: ") + msg::LINK_NOT_FOLLOWED},
         {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
         {"trace folder", "OUT", FOLDER,
          std::string("OUT: ") + msg::IS_FOLDER},
@@ -992,6 +993,37 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
     }
 }
 
+// Runners sharing one trace folder: OUT is always one run's whole trace,
+// never one trace with the end of another's, and no temporary is left.
+TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
+    const char* seasons[] = {"SUMMER.MGT", "LEAP.MGT"};
+    std::vector<std::string> alone;
+    for (const char* season : seasons) {
+        const std::string folder = std::string("alone-") + season;
+        ASSERT_EQ(run({"--data", DATA.string(), "--summary", "--trace", folder,
+                       (DATA / season).string()})
+                      .status,
+                  0);
+        alone.push_back(read_whole(folder + "/OUT"));
+    }
+    ASSERT_NE(alone[0], alone[1]);
+    for (int round = 0; round < 60; ++round) {
+        std::string command;
+        for (int i = 0; i < 8; ++i)
+            command += quoted(DEWLET_RUN) + " --data " + quoted(DATA.string()) +
+                       " --summary --trace shared " + quoted((DATA / seasons[i % 2]).string()) +
+                       " >/dev/null 2>&1 & ";
+        const std::string all = command + "wait";
+        ASSERT_EQ(std::system(("timeout -k 5 60 sh -c " + quoted(all)).c_str()), 0);
+        const std::string trace = read_whole("shared/OUT");
+        ASSERT_TRUE(trace == alone[0] || trace == alone[1]) << "round " << round;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("shared")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OUT", "wbmodel.out"}));
+}
+
 // Under a file size limit the oversize write fails with its reason; the
 // runner is not ended by the signal.
 TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
@@ -1002,7 +1034,10 @@ TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string err = read_whole("err.txt");
-    EXPECT_TRUE(contains(err, format_text(msg::TRACE_FAILED, std::strerror(EFBIG)))) << err;
+    // Said once for the whole run of nine settings, not once a run.
+    const std::string told = format_text(msg::RUN_OUTPUT_FAILED, "OUT", std::strerror(EFBIG));
+    EXPECT_TRUE(contains(err, told)) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << err;
 }
 
 // The model's message about a layer wetter than saturation, and a site name in
@@ -1031,8 +1066,42 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
     ASSERT_TRUE(doc.isObject()) << r.out.substr(0, 200);
-    EXPECT_EQ(doc.object()["seasons"].toArray()[0].toObject()["site"].toString(),
-              QString::fromUtf8("Caf\u00e9 Site"));
+    const QJsonObject season = doc.object()["seasons"].toArray()[0].toObject();
+    EXPECT_EQ(season["site"].toString(), QString::fromUtf8("Caf\ufffd Site"));
+    EXPECT_EQ(season["site_hex"].toString(), "436166e92053697465");
+}
+
+// File names that are not UTF-8 (a single-byte code page, an overlong form,
+// a surrogate, a code point beyond U+10FFFF, a cut sequence): the document
+// parses, each name's bytes come back from its "_hex" key, and none is
+// taken for the UTF-8 name it resembles, which has no such key.
+TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
+    const std::vector<std::string> names = {
+        "caf\xe9.MGT",         "caf\xc3\xa9.MGT", "over\xc0\xaf.MGT", "sur\xed\xa0\x80.MGT",
+        "far\xf4\x90\x80\x80.MGT", "cut\xe2\x82.MGT",  "four\xf0\x9f\x8c\xb1.MGT"};
+    std::vector<std::string> args = {"--data", DATA.string(), "--format", "json", "--summary"};
+    for (const std::string& name : names) {
+        fs::copy_file(DATA / "SPRING.MGT", name, fs::copy_options::overwrite_existing);
+        args.push_back(name);
+    }
+    const RunResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray seasons = doc.object()["summary"].toArray();
+    ASSERT_EQ(seasons.size(), static_cast<qsizetype>(names.size()));
+    for (qsizetype i = 0; i < seasons.size(); ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(i);
+        const QJsonObject season = seasons[i].toObject();
+        const bool utf8 = i == 1 || i == 6;
+        EXPECT_EQ(season.contains("file_hex"), !utf8);
+        const QByteArray bytes = utf8 ? season["file"].toString().toUtf8()
+                                      : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
+        EXPECT_EQ(bytes.toStdString(), name);
+        fs::remove(name);
+    }
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
@@ -1406,20 +1475,35 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
     write_text(folder_ / "station.csv", "Day;Low;High;Precip;Wind\r\n"
                                         "2026-07-09;10;20,5;25,2;3\r\n"
                                         "2026-07-10;;;;\r\n");
-    const RunResult import = run({"--data", DATA.string(), "--import-weather",
-                                  (folder_ / "station.csv").string(), "--units=metric", "--columns",
-                                  "date=Day,tmin=Low,tmax=High,rain=Precip", season.string()});
+    const std::vector<std::string> args = {"--data",         DATA.string(),
+                                           "--import-weather", (folder_ / "station.csv").string(),
+                                           "--units=metric",   "--columns",
+                                           "date=Day,tmin=Low,tmax=High,rain=Precip"};
+    // A dry run prints the same preview and leaves the file alone.
+    std::vector<std::string> dry = args;
+    dry.insert(dry.end(), {"--dry-run", season.string()});
+    const std::string before = read_whole(season);
+    const RunResult looked = run(dry);
+    ASSERT_EQ(looked.status, 0) << looked.err;
+    EXPECT_EQ(read_whole(season), before);
+
+    std::vector<std::string> real = args;
+    real.push_back(season.string());
+    const RunResult import = run(real);
     ASSERT_EQ(import.status, 0) << import.err;
-    EXPECT_EQ(import.out, format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
-                              format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "date", "Day", "") + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "tmin", "Low", ", deg C") + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "tmax", "High", ", deg C") + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", mm") + "\n" +
-                              format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n" +
-                              format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
+    const std::string preview =
+        format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
+        format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
+        format_text(msg::IMPORT_HEADER_ROW, 1, "Day, Low, High, Precip, Wind") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "date", "Day", "", "") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "tmin", "Low", ", ", "deg C") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "tmax", "High", ", ", "deg C") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", ", "mm") + "\n" +
+        format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n";
+    EXPECT_EQ(import.out, preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
     EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
     EXPECT_FALSE(contains(import.out, "1 days")) << import.out;
+    EXPECT_EQ(looked.out, preview + format_text(msg::RUNNER_IMPORT_DRY_RUN, season.c_str()) + "\n");
 }
 
 TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
@@ -1438,8 +1522,8 @@ TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
          "date,tmin,tmax\n2026-07-09,50,70\n2026-07-10,fifty,70\n",
          {},
          1,
-         format_text(msg::IMPORT_NOTHING_IMPORTED,
-                     format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "fifty").c_str())},
+         format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "fifty") +
+             format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "date, tmin, tmax")},
         {"no day of the season's year",
          "date,tmin,tmax\n2025-07-09,50,70\n",
          {},
@@ -1455,6 +1539,31 @@ TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
          {"--units", "si"},
          2,
          format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", "si")},
+        {"a metric file read in deg F",
+         "date,tmin,tmax\n2026-07-09,17,30\n2026-07-10,18,31\n",
+         {},
+         1,
+         msg::IMPORT_FIX_METRIC},
+        {"day and month left open",
+         "date,tmin,tmax\n07/08/2026,62,84\n08/07/2026,62,84\n",
+         {},
+         1,
+         "--date-order dmy or mdy"},
+        {"a day after today",
+         "date,tmin,tmax\n2026-07-09,62,84\n",
+         {"--today", "2026-07-08"},
+         1,
+         format_text(msg::IMPORT_FUTURE_DAY, 2, "2026-07-09", "2026-07-08")},
+        {"a date order neither dmy nor mdy",
+         "date,tmin\n2026-07-09,50\n",
+         {"--date-order", "ymd"},
+         2,
+         format_text(msg::RUNNER_BAD_VALUE, "--date-order", "dmy, mdy", "ymd")},
+        {"a scale of none",
+         "date,tmin\n2026-07-09,50\n",
+         {"--scale", "0"},
+         2,
+         format_text(msg::RUNNER_BAD_SCALE, SCALE_MOST, "0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1502,6 +1611,8 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--dry-run", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--missing", "x", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
         {{"--import-weather", "a.csv", "--format=csv", season},
          format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},
