@@ -598,15 +598,13 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
     const std::string depth = depth_of(o.management.depth_cm);
     const std::string counted = depth_of(o.management.layers_cm);
     out += format_text(SUMMARY_TABLE_LINE, run.path.c_str(), run.site.c_str(), run.soil.c_str(),
-                       iso_date(run.planting).c_str(),
-                       pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
-                       date_or(o.refill_day, "-").c_str(),
+                       iso_date(run.planting).c_str(), pct >= 0 ? std::to_string(pct).c_str() : "-",
+                       status_name(o.status), date_or(o.refill_day, "-").c_str(),
                        o.refill_day ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
                        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
                        date_or(o.last_observed, "none").c_str(),
-                       o.days_without_data >= 0 ? std::to_string(o.days_without_data).c_str()
-                                                : "-",
+                       o.days_without_data >= 0 ? std::to_string(o.days_without_data).c_str() : "-",
                        depth.c_str(), counted.c_str());
 }
 

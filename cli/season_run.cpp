@@ -34,7 +34,8 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
         // Day 366 has no soil water of its own, so it carries no due mark.
-        if (row.date == out->outlook.refill_day && row.has_water) out->due_row = static_cast<int>(out->rows.size());
+        if (row.date == out->outlook.refill_day && row.has_water)
+            out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }

@@ -324,15 +324,15 @@ std::string status_text(const Outlook& o) {
         return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
         return format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str()) +
-               (o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(), predicted_mark(o, o.refill_day),
-                                    o.days_until, plural)
-                      : std::string(outlook_msg::FIRST_NOT_DUE));
+               (o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(),
+                                           predicted_mark(o, o.refill_day), o.days_until, plural)
+                             : std::string(outlook_msg::FIRST_NOT_DUE));
     case OutlookStatus::OVERDUE:
         return format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str(),
                            predicted_mark(o, o.since));
     case OutlookStatus::DUE:
-        return format_text(outlook_msg::DUE, due.c_str(), predicted_mark(o, o.refill_day), o.days_until,
-                           plural);
+        return format_text(outlook_msg::DUE, due.c_str(), predicted_mark(o, o.refill_day),
+                           o.days_until, plural);
     case OutlookStatus::NOT_DUE:
         break;
     }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "chart/chart.h"
-
 #include "outlook/outlook.h"
 #include "season/units.h"
 #include "platform/testing.h"
