@@ -377,6 +377,30 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
     EXPECT_GT(overdue_on_366, 3);
 }
 
+// Runs from one shared run fail as whole runs fail: a crop value that is
+// not a number gives no soil water from planting on, under every setting.
+TEST(Outlook, SharedRunsFailAsRunModelFails) {
+    TestSeason s(26, 130, 1.0f);
+    s.record.RLC = NAN;
+    copy_committed_to_working(s.record.daily);
+    std::string why;
+    EXPECT_EQ(run_model(&s.record, PREDICTION_SETTINGS[0].cover, PREDICTION_SETTINGS[0].temp_offset,
+                        nullptr, nullptr, &why),
+              nullptr);
+    ASSERT_FALSE(why.empty());
+    int first_below[SETTING_COUNT];
+    const SettingRuns runs =
+        run_settings(&s.record, PREDICTION_SETTINGS, SETTING_COUNT, 130, 0.5f, first_below);
+    EXPECT_EQ(runs.failure, why);
+    release(runs.fractions);
+
+    s.record.RLC = 0.35f; // and a season that runs does not fail
+    const SettingRuns fine =
+        run_settings(&s.record, PREDICTION_SETTINGS, SETTING_COUNT, 130, 0.5f, first_below);
+    EXPECT_EQ(fine.failure, "");
+    release(fine.fractions);
+}
+
 TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
     struct Case {
         const char* what;
