@@ -132,14 +132,16 @@ int main(int argc, char** argv) {
     TraceFolder trace;
     if (!trace.make(options.trace_dir)) return 1;
     const RunSettings settings{{options.cover, options.temp_offset}, options.scenarios,
-                               trace.path()};
+                               trace.path(),   options.forecast,
+                               options.no_forecast, options.plan,
+                               options.season_plan, options.until};
 
     int status = 0;
     int written = 0;
     const int count = static_cast<int>(options.files.size());
     // Every season of the batch takes its site from one read of the weather file.
     keep_weather_file(true);
-    begin_output(out, options.format, options.summary);
+    begin_output(out, options.format, options.summary, options.season_plan);
     for (int i = 0; i < count; ++i) {
         const char* path = options.files[static_cast<std::size_t>(i)].c_str();
         SeasonRun run;
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
+        if (run.forecast_failed) status = 1;
         const bool runs = run.outlook.status != OutlookStatus::CANNOT_RUN;
         if (!runs) {
             std::fflush(out);

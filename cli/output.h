@@ -13,8 +13,8 @@ constexpr int JSON_SCHEMA_VERSION = 2;
 // Called once before the first season, once per season that ran (index
 // counts from 0) and once after the last; together they make one document.
 // With `summary` each season is one line (write_summary) instead of its days
-// (write_season).
-void begin_output(std::FILE* out, OutputFormat format, bool summary);
+// (write_season); with `season_plan` the lines end with the plan's count and total.
+void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season_plan);
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index);
 void write_summary(std::FILE* out, OutputFormat format, const SeasonRun& run, int index);
 void end_output(std::FILE* out, OutputFormat format);

@@ -34,6 +34,7 @@ ChartDay chart_day(const SeasonDay& day, float fraction, Units units = display_u
 // The chart of an outlook whose days begin at `first` (YYDDD, the planting
 // date); the title is name, a colon and the outlook's headline (its status
 // and what it rests on), the description the whole sentence. Amounts and the
-// right axis in `units`, as chart_day gave the days.
+// right axis in `units`, as chart_day gave the days. The planned irrigations
+// and the season plan's are marked on their days.
 OutlookChart outlook_chart(const Outlook& outlook, std::vector<ChartDay> days, int32_t first,
                            const std::string& name, Units units = display_units());

@@ -1,5 +1,8 @@
 #include "season/calendar.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "io/numtext.h"
@@ -53,6 +56,20 @@ int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day) {
     int32_t before = 0;
     for (int i = 0; i < month_index && i < 12; ++i) before += days_in_month(y, i);
     return make_yyddd(y, before + day);
+}
+
+bool parse_iso_date(const char* text, int* year, int* month, int* day) {
+    const auto digits = [text](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        return true;
+    };
+    if (std::strlen(text) != 10 || !digits(0, 4) || text[4] != '-' || !digits(5, 2) ||
+        text[7] != '-' || !digits(8, 2))
+        return false;
+    std::sscanf(text, "%4d-%2d-%2d", year, month, day);
+    return *year >= 1900 && *month >= 1 && *month <= 12 && *day >= 1 &&
+           *day <= days_in_month(*year, *month - 1);
 }
 
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day) {

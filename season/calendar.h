@@ -46,6 +46,9 @@ inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
 long day_number(int32_t yyddd);
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
+// A date written YYYY-MM-DD, from 1900 on: its year, month (1-12) and day;
+// false when the text is not such a date of the calendar.
+bool parse_iso_date(const char* text, int* year, int* month, int* day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
 // A date as YYYY-MM-DD ("%d-%02d-%02d"), the one way every text of the
 // system writes a date; iso_date of a YYDDD date.
