@@ -19,6 +19,7 @@
 #include "run/model_inputs.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -38,6 +39,7 @@ struct Season {
     Season() { record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock))); }
     ~Season() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/common.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -43,6 +44,7 @@ int import_weather(const RunOptions& options, std::FILE* out) {
         }
     }
     set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
     release(season.daily);
     return status;
 }

@@ -10,6 +10,7 @@
 #include "io/common.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -96,6 +97,7 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         release(result);
     }
     set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
     release(season.daily);
     return ok;
 }

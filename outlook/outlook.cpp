@@ -244,19 +244,6 @@ double deficit_cm(const Outlook& outlook, float fraction) {
     return (1.0 - double(fraction)) * outlook.management.available_cm;
 }
 
-std::string iso_date(int32_t yyddd) {
-    int16_t year = 0, month_index = 0, day = 0;
-    yyddd_to_date(yyddd, &year, &month_index, &day);
-    // "%d-%02d-%02d", without printf's cost: one date per listed day.
-    std::string text;
-    append_int(text, full_year(year));
-    text += '-';
-    append_int(text, month_index + 1, 2, true);
-    text += '-';
-    append_int(text, day, 2, true);
-    return text;
-}
-
 const char* status_name(OutlookStatus status) {
     switch (status) {
     case OutlookStatus::NOT_PLANTED:

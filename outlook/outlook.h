@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/profile.h"
+#include "season/calendar.h" // iso_date
 #include "season/record.h"
 
 // One prediction setting for days without data.
@@ -109,5 +110,3 @@ const char* status_name(OutlookStatus status);
 std::string scenario_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
 std::string season_so_far_text(const Outlook& outlook);
-// A YYDDD date as YYYY-MM-DD.
-std::string iso_date(int32_t yyddd);

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "io/numtext.h"
+
 Today today;
 
 // "Febuary" is the spelling the Water Balance date line has always shown; it
@@ -82,4 +84,23 @@ void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date)
     *day = static_cast<int16_t>(now.tm_mday);
     *date = date_to_yyddd(*year, *month_index, *day);
     if (is_leap_year(*year)) month_lengths[1] = 29;
+}
+
+bool is_yyddd_date(long date) {
+    if (date < 0 || date > 99366) return false;
+    const int day = day_of_year(static_cast<int32_t>(date));
+    return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
+}
+
+std::string iso_date(int32_t yyddd) {
+    int16_t year = 0, month_index = 0, day = 0;
+    yyddd_to_date(yyddd, &year, &month_index, &day);
+    // "%d-%02d-%02d", without printf's cost: one date per listed day.
+    std::string text;
+    append_int(text, full_year(year));
+    text += '-';
+    append_int(text, month_index + 1, 2, true);
+    text += '-';
+    append_int(text, day, 2, true);
+    return text;
 }

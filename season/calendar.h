@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 struct Today {
     int16_t year;  // two-digit year
@@ -39,6 +40,10 @@ inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
 }
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
+// A YYDDD date of a real day of a two-digit year.
+bool is_yyddd_date(long date);
+// A YYDDD date as YYYY-MM-DD.
+std::string iso_date(int32_t yyddd);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
 // Reads the local date from the clock (or the fixed date, below).
 void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date);

@@ -117,6 +117,34 @@ constexpr char IMPORT_DUPLICATED_DATES[] = "  %s"; // the first of them
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
 
+// The field section of a season file: the line (its first 40 characters) and why it does not read.
+constexpr char FIELD_SECTION_UNREADABLE[] = "%s: the field section cannot be read: %s";
+constexpr char FIELD_BAD_LINE[] = "line \"%s\": %s";
+constexpr char FIELD_LINE_TOO_LONG[] = "longer than %d characters";
+constexpr char FIELD_NOT_A_KEY[] = "not a key (capital letters) followed by its values";
+constexpr char FIELD_TOO_LONG[] = "%s is longer than %zu characters";
+constexpr char FIELD_BAD_AREA[] = "AREA needs a number above 0 and AC (acres) or HA (hectares)";
+constexpr char FIELD_BAD_DATE[] = "%s needs a date YYDDD";
+constexpr char FIELD_BAD_SYSTEM[] =
+    "SYSTEM needs an efficiency above 0 and at most 100 %, a rate (in/h) and a most per pass "
+    "(in), each above 0 or -99 for none";
+constexpr char FIELD_BAD_PERCENT[] = "PCT needs a date YYDDD and a percent from 0 to 150";
+constexpr char FIELD_BAD_DEPTHS[] =
+    "VWC needs a date YYDDD and up to %zu pairs of a depth (above 0, at most 999.9 cm, "
+    "deeper than the one before) and a water content (0 to 1)";
+
+// Why a soil-water reading cannot be used: its date first.
+constexpr char READING_OTHER_YEAR[] = "The reading of %s is not of the season's year %d";
+constexpr char READING_BEFORE_PLANTING[] = "The reading of %s is before planting (%s)";
+constexpr char READING_AFTER_TODAY[] = "The reading of %s is after today (%s)";
+constexpr char READING_LAST_DAY[] =
+    "The reading of %s is on 31 December of a leap year, which the model does not simulate";
+constexpr char READING_PERCENT_RANGE[] =
+    "The reading of %s, %.2f %%, is outside 0-150 %% of the available water";
+constexpr char READING_DEPTH_OUTSIDE[] = "The reading of %s has a depth of %.1f cm outside the soil";
+constexpr char READING_WATER_RANGE[] = "The reading of %s, %.2f %% water at %.1f cm, is outside 0 "
+                                       "and the saturation of that soil layer (%.2f %%)";
+
 // The model run's trace file "OUT" or the model's report "wbmodel.out" is not
 // a regular file: the name and what it is.
 constexpr char RUN_OUTPUT_REFUSED[] = "Cannot run the model: %s";

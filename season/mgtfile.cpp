@@ -14,6 +14,7 @@
 #include "io/safesave.h"
 #include "io/textfile.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -84,17 +85,11 @@ std::string management_file_text(const SeasonRecord* season) {
     for (int i = 1; i <= soil.NLAYR; ++i)
         append_text(&text, kLayerLine, soil.SLB[i], soil.SLLL[i], soil.SDUL[i], soil.SSAT[i],
                     soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
+    text += field_section_text(season_field(season));
     return text;
 }
 
 namespace {
-
-// A YYDDD date of a real day of a two-digit year.
-bool valid_date(long date) {
-    if (date < 0 || date > 99366) return false;
-    const int day = day_of_year(static_cast<int32_t>(date));
-    return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
-}
 
 // The description is the rest of the identifier's line, so a description of
 // several words comes back whole: leading and trailing blanks dropped, cut to
@@ -135,7 +130,7 @@ bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) 
     // Like the other values, the date stays in the record once read, even when
     // the line or the date is refused.
     if (read >= 1) season->PDATE = static_cast<int32_t>(date);
-    if (read != 18 || !valid_date(date)) return false;
+    if (read != 18 || !is_yyddd_date(date)) return false;
     if (!all_finite({season->IRDEP, season->TRGGR, season->ROWSP, season->PLD, season->PLDEP,
                      season->BSTMP, season->PHYL, season->NAO, season->COK, season->B, season->RUE,
                      season->RPF1, season->RPF2, season->RLC, season->RDF1, season->RDF2,
@@ -248,6 +243,24 @@ bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil) {
     return true;
 }
 
+// Our own section after the last layer line, when the file has one: what
+// stands between is not read, as before the section existed.
+bool read_field(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) {
+    for (;;) {
+        const int kind = read_significant_line(file, line);
+        if (kind == LINE_END) return !file->failed();
+        if (kind == LINE_SECTION && is_field_section_line(line)) break;
+    }
+    std::string error;
+    if (!read_field_section(file, edit_field(season), &error)) {
+        if (!error.empty())
+            show_errorf(msg::FIELD_SECTION_UNREADABLE, file->path().c_str(), error.c_str());
+        return false;
+    }
+    if (field_is_empty(*season->field)) release_field(season);
+    return true;
+}
+
 } // namespace
 
 int read_management_file(SeasonRecord* season, const char* path) {
@@ -257,9 +270,10 @@ int read_management_file(SeasonRecord* season, const char* path) {
         show_errorf(msg::CANNOT_OPEN_FILE, path, reason.c_str());
         return 0;
     }
+    release_field(season);
     char line[LINE_BUFFER];
     const bool ok = read_general(&file, line, season) && read_weather(&file, line, season->daily) &&
-                    read_soil(&file, line, &season->soil);
+                    read_soil(&file, line, &season->soil) && read_field(&file, line, season);
     return ok ? 1 : 0;
 }
 

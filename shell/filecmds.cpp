@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -102,6 +103,7 @@ void new_season(SeasonRecord* season) {
     season->PYEAR = today.year;
     season->PDATE = today.date;
     set_new_values(season);
+    release_field(season); // a new season has no field or readings yet
 
     set_default_soil(&season->soil);
     if (!read_soil_data(&season->soil)) {

@@ -1,3 +1,4 @@
+#include "season/field.h"
 #include "shell/mainwin.h"
 
 #include <filesystem>
@@ -37,6 +38,7 @@ void release_season(SeasonRecord* season) {
     if (!season) return;
     release(season->file_name);
     set_default_soil(&season->soil); // releases the layer arrays
+    release_field(season);
     release(season->daily);
     release(season);
 }

@@ -32,6 +32,7 @@
 #include "io/version.h"
 #include "model/messages.h"
 #include "model/wbmodel.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
@@ -86,6 +87,7 @@ struct Season {
     }
     ~Season() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     int first_day() const { return record.PDATE - record.PYEAR * 1000; }

@@ -13,6 +13,7 @@
 #include "run/model_inputs.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 
@@ -67,6 +68,7 @@ struct TestSeason {
     }
     ~TestSeason() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     TestSeason(const TestSeason&) = delete;

@@ -19,6 +19,7 @@
 #include "platform/win.h"
 #include "resources/resources.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -118,6 +119,7 @@ struct Season {
     }
     ~Season() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     Season(const Season&) = delete;
