@@ -19,6 +19,7 @@ struct ChartDay {
     float water;    // soil water as shown, fraction 0..1
     float rain;     // inches
     float irr;      // inches
+    bool reading;   // a soil-water reading set the day's water: drawn as a point
 };
 
 struct ChartSeason {

@@ -25,7 +25,7 @@ ChartSeason OutlookChart::season() const {
 }
 
 ChartDay chart_day(const SeasonDay& day, float fraction) {
-    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr};
+    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr, false};
     c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
     return c;
 }
@@ -36,7 +36,10 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
     c.description = outlook_sentence(o);
-    c.title = name.empty() ? c.description : name + ": " + c.description;
+    // A field's sentence begins with its name.
+    c.title = name.empty() || !o.field.empty() ? c.description : name + ": " + c.description;
+    for (int32_t date : o.reading_days)
+        if (const int i = index_of(date, first, count); i >= 0) c.days[i].reading = true;
     c.year = full_year(year_of(first));
     c.trigger = o.trigger;
     c.today = index_of(o.today, first, count);

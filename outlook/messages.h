@@ -26,6 +26,12 @@ constexpr char SEASON_OVER[] = "season over: the %d season ended on 31 December"
 constexpr char CANNOT_RUN[] = "cannot run: %s";
 constexpr char REFILL[] = ": about %.1f in (%.0f mm) refills the %s in management depth";
 constexpr char RANGE[] = "under the nine prediction settings due between %s (%s) and %s (%s)";
+constexpr char FIELD[] = "%s: ";
+constexpr char GROSS[] = "; apply %.2f in gross at %.4g %% efficiency";
+constexpr char RUN_TIME[] = ", %.1f h at %.2f in/h";
+constexpr char PASSES[] = ", %d pass%s of %.2f in";
+constexpr char VOLUME[] = "; %.1f acre-in (%.0f m3)";
+constexpr char LAST_READING[] = "; soil water read on %s: %d %%";
 constexpr char AGREE[] = "all nine prediction settings agree";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
 

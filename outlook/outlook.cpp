@@ -7,6 +7,7 @@
 #include "io/numtext.h"
 #include "outlook/messages.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
@@ -80,6 +81,24 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
     }
 }
 
+// The field's name, what its system makes of the refill, and the readings:
+// the last one applied (the same under every setting: no reading is after
+// today) and why others were not.
+void fill_field(const SeasonRecord* season, const float* fractions, Outlook* out) {
+    const SeasonField& field = season_field(season);
+    out->system_given = field.efficiency != EFFICIENCY_DEFAULT || field.rate_in_h > MISSING ||
+                        field.pass_most_in > MISSING;
+    if (out->due) out->application = application_of(field, cm_to_in(out->refill_cm));
+    ReadingDays readings = readings_to_apply(season, out->today);
+    for (int d = 1; d < DAY_SLOTS; ++d)
+        if (readings.on[d]) {
+            out->reading_days.push_back(readings.on[d]->date);
+            out->last_reading = readings.on[d]->date;
+            out->last_reading_fraction = fractions[d];
+        }
+    out->unused_readings = std::move(readings.refused);
+}
+
 } // namespace
 
 std::string setting_name(PredictionSetting setting) {
@@ -130,6 +149,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     out.trigger = season->TRGGR;
     out.chosen = chosen;
     out.earliest = out.latest = -1;
+    out.field = field_name(season);
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
 
@@ -233,6 +253,8 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         out.refill_cm = deficit_cm(out, out.refill_fraction);
     }
 
+    fill_field(season, result, &out);
+
     if (fractions)
         *fractions = result;
     else
@@ -281,28 +303,51 @@ std::string season_so_far_text(const Outlook& o) {
                        o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
 }
 
+std::string application_text(const Outlook& o) {
+    if (!o.due) return "";
+    const Application& a = o.application;
+    std::string text;
+    if (o.system_given) {
+        text = format_text(outlook_msg::GROSS, a.gross_in, a.efficiency);
+        if (a.has_run_time) text += format_text(outlook_msg::RUN_TIME, a.hours, a.rate_in_h);
+        if (a.has_passes)
+            text += format_text(outlook_msg::PASSES, a.passes, a.passes == 1 ? "" : "es",
+                                a.pass_in);
+    }
+    if (a.has_volume) text += format_text(outlook_msg::VOLUME, a.acre_inches, a.cubic_metres);
+    return text;
+}
+
+std::string last_reading_text(const Outlook& o) {
+    float shown = 0.0f;
+    if (!o.last_reading || !clamp_soil_water(o.last_reading_fraction, &shown)) return "";
+    return format_text(outlook_msg::LAST_READING, iso_date(o.last_reading).c_str(),
+                       soil_water_percent(shown));
+}
+
 std::string outlook_sentence(const Outlook& o) {
     std::string sentence;
+    if (!o.field.empty()) sentence = format_text(outlook_msg::FIELD, o.field.c_str());
     const std::string due = o.due ? iso_date(o.due) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
     case OutlookStatus::CANNOT_RUN:
-        return format_text(outlook_msg::CANNOT_RUN, o.reason.c_str());
+        return sentence + format_text(outlook_msg::CANNOT_RUN, o.reason.c_str());
     case OutlookStatus::SEASON_OVER:
-        return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
+        return sentence + format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
-        sentence = format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
+        sentence += format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
         sentence += o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
                           : std::string(outlook_msg::FIRST_NOT_DUE);
         break;
     case OutlookStatus::OVERDUE:
-        sentence = format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());
+        sentence += format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());
         break;
     case OutlookStatus::DUE:
-        sentence = format_text(outlook_msg::DUE, due.c_str(), o.days_until, plural);
+        sentence += format_text(outlook_msg::DUE, due.c_str(), o.days_until, plural);
         break;
     case OutlookStatus::NOT_DUE:
-        sentence = outlook_msg::NOT_DUE;
+        sentence += outlook_msg::NOT_DUE;
         break;
     }
     if (o.due) {
@@ -313,7 +358,9 @@ std::string outlook_sentence(const Outlook& o) {
                                       : format_text("%.1f", depth_in);
         sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
                                 depth.c_str());
+        sentence += application_text(o);
     }
+    sentence += last_reading_text(o);
     const std::string range = scenario_text(o);
     if (!range.empty()) sentence += "; " + range;
     return sentence;

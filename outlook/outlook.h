@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/profile.h"
 #include "season/calendar.h" // iso_date
+#include "season/field.h"
 #include "season/record.h"
 
 // One prediction setting for days without data.
@@ -78,6 +80,15 @@ struct Outlook {
     double rain_in;          // rain entered, inches
     double irrigation_in;    // irrigation entered, inches
     int days_below;          // simulated days below the trigger
+
+    // The field (season/field.h).
+    std::string field;             // its name; empty when it has none
+    bool system_given;             // an efficiency below 100 %, a rate or a most per pass
+    Application application;       // the system's application of the refill (when `due`)
+    std::vector<int32_t> reading_days; // the days a reading was applied on, YYDDD, in order
+    int32_t last_reading;          // the last reading the run applied, YYDDD; 0 = none
+    float last_reading_fraction;   // the model's fraction of that day, after the reading
+    std::vector<std::string> unused_readings; // why each other reading was not applied
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed
@@ -101,12 +112,18 @@ inline double cm_to_mm(double cm) {
 }
 
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
-// show it.
+// show it: the field's name first when it has one.
 std::string outlook_sentence(const Outlook& outlook);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
 // "all nine prediction settings agree", or "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
+// The irrigation system's part of the sentence ("; apply 1.18 in gross at 85 %
+// efficiency, 2.4 h at 0.50 in/h, 2 passes of 0.59 in; 47.2 acre-in (4,800
+// m3)"), "" with the defaults and no area, or when nothing is due.
+std::string application_text(const Outlook& outlook);
+// "; soil water read on DATE: N %", or "" without a reading.
+std::string last_reading_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
 std::string season_so_far_text(const Outlook& outlook);

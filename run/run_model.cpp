@@ -16,6 +16,7 @@
 #include "io/textfile.h"
 #include "model/wbmodel.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 
@@ -140,10 +141,33 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     float* SSAT = soil_ok ? soil.SSAT : no_layers;
 
     if (show_notice) show_notice();
-    WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW, SSKS,
-            SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD, &plday,
-            &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC, &season->RPF1,
-            &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+    const ReadingDays readings = readings_to_apply(season, today.date);
+    if (readings.any) {
+        // The same run on the engine WBMODEL is built on, with the same bits,
+        // each reading put in at the end of its day.
+        const wbm::EngineInputs in{
+            .profile = {.soil = {nlayr, SLB, SDUL, SLLL, SSAT, RWUCN, SSKS, SWCX, InitSW},
+                        .IRDEP = season->IRDEP,
+                        .PHYL = season->PHYL,
+                        .PLDAY = plday},
+            .ELEV = daily->ELEV, .B = season->B, .BSTMP = season->BSTMP, .COK = season->COK,
+            .NAO = season->NAO, .PLD = season->PLD, .PNDMX = season->PNDMX, .RDF1 = season->RDF1,
+            .RDF2 = season->RDF2, .RLC = season->RLC, .RPF1 = season->RPF1, .RPF2 = season->RPF2,
+            .RTDEP = rtdep, .RUE = season->RUE};
+        wbm::Engine engine;
+        if (engine.start(in, wbm::LayerReport::APPEND).fault == wbm::ProfileFault::NONE) {
+            while (!engine.done()) {
+                const int32_t d = engine.next_day();
+                swfrac[d] = engine.step(wbm::DayWeather{srad[d], tmax[d], tmin[d], winp[d]});
+                if (readings.on[d]) swfrac[d] = apply_reading(&engine, *readings.on[d]);
+            }
+        }
+    } else {
+        WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW,
+                SSKS, SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD,
+                &plday, &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC,
+                &season->RPF1, &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+    }
 
     release(tmin);
     release(tmax);

@@ -12,6 +12,14 @@ int soil_water_percent(float shown) {
     return static_cast<int>(static_cast<double>(shown) * 100.0);
 }
 
+float fraction_showing(float percent) {
+    const double whole = std::floor(static_cast<double>(percent));
+    float fraction = static_cast<float>(static_cast<double>(percent) / 100.0);
+    while (static_cast<double>(fraction) * 100.0 < whole)
+        fraction = std::nextafter(fraction, INFINITY);
+    return fraction;
+}
+
 WaterBand soil_water_band(float shown, float trigger) {
     if (shown >= trigger) return WaterBand::ABOVE;
     if (shown < 0.9 * trigger) return WaterBand::BELOW;

@@ -9,6 +9,11 @@ bool clamp_soil_water(float fraction, float* shown);
 // trunc(shown x 100), in double precision: a float32 0.48 shows 47, not 48.
 int soil_water_percent(float shown);
 
+// The fraction a reading of `percent` % stands for: the float nearest
+// percent / 100 that soil_water_percent shows as the reading's whole percent
+// (0.48 as a float32 is a hair below and would show 47).
+float fraction_showing(float percent);
+
 // Where a shown value stands against the trigger TRGGR (a fraction).
 enum class WaterBand {
     ABOVE, // >= TRGGR (green)

@@ -351,11 +351,16 @@ std::string reading_refusal(const SeasonRecord* season, const SoilReading& r, in
 Application application_of(const SeasonField& f, double net_in) {
     Application a{};
     a.net_in = net_in;
-    a.gross_in = net_in / (static_cast<double>(f.efficiency) / 100.0);
+    a.efficiency = f.efficiency;
+    a.gross_in = net_in / (a.efficiency / 100.0);
     a.has_run_time = given(f.rate_in_h);
-    if (a.has_run_time) a.hours = a.gross_in / f.rate_in_h;
+    if (a.has_run_time) {
+        a.rate_in_h = f.rate_in_h;
+        a.hours = a.gross_in / a.rate_in_h;
+    }
     a.passes = 1;
-    if (given(f.pass_most_in) && a.gross_in > 0.0)
+    a.has_passes = given(f.pass_most_in);
+    if (a.has_passes && a.gross_in > 0.0)
         a.passes = static_cast<int>(std::ceil(a.gross_in / f.pass_most_in - kPassTolerance));
     if (a.passes < 1) a.passes = 1;
     a.pass_in = a.gross_in / a.passes;

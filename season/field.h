@@ -111,9 +111,12 @@ std::string reading_refusal(const SeasonRecord* season, const SoilReading& readi
 // What the irrigation system makes of a net amount of water.
 struct Application {
     double net_in;       // at the root zone, inches
+    double efficiency;   // application efficiency, percent
     double gross_in;     // applied: net / efficiency
     bool has_run_time;   // the system has a rate
+    double rate_in_h;    // its rate, inches per hour
     double hours;        // gross / rate
+    bool has_passes;     // the system has a most per pass
     int passes;          // ceil(gross / most per pass); 1 without a most per pass
     double pass_in;      // gross / passes
     bool has_volume;     // the field has an area
