@@ -248,18 +248,17 @@ std::string field_section_text(const SeasonField& f) {
         text += kSystemHeader;
         append_text(&text, kSystemLine, f.efficiency, f.rate_in_h, f.pass_most_in);
     }
-    bool percent_header = false, depths_header = false;
-    for (const SoilReading& r : f.readings) {
+    // Each run of readings of one kind under its header.
+    for (std::size_t i = 0; i < f.readings.size(); ++i) {
+        const SoilReading& r = f.readings[i];
+        if (i == 0 || f.readings[i - 1].at_depths() != r.at_depths())
+            text += r.at_depths() ? kDepthsHeader : kPercentHeader;
         if (r.at_depths()) {
-            if (!depths_header) text += kDepthsHeader;
-            depths_header = true;
             append_text(&text, kDepthsStart, static_cast<long>(r.date));
             for (const DepthWater& d : r.depths)
                 append_text(&text, kDepthPair, d.depth_cm, d.water);
             text += "\r\n";
         } else {
-            if (!percent_header) text += kPercentHeader;
-            percent_header = true;
             append_text(&text, kPercentLine, static_cast<long>(r.date), r.percent);
         }
     }
@@ -325,7 +324,8 @@ std::string reading_refusal(const SeasonRecord* season, const SoilReading& r, in
     if (day_of_year(r.date) < day_of_year(season->PDATE))
         return format_text(msg::READING_BEFORE_PLANTING, date.c_str(),
                            iso_date(season->PDATE).c_str());
-    if (year_of(today) == year_of(r.date) && day_of_year(r.date) > day_of_year(today))
+    const int today_year = full_year(year_of(today)), year = full_year(year_of(r.date));
+    if (year > today_year || (year == today_year && day_of_year(r.date) > day_of_year(today)))
         return format_text(msg::READING_AFTER_TODAY, date.c_str(), iso_date(today).c_str());
     if (day_of_year(r.date) > kLastModelDay)
         return format_text(msg::READING_LAST_DAY, date.c_str());
