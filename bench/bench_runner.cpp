@@ -77,14 +77,14 @@ void BM_RunnerBatch(benchmark::State& state) {
         state.PauseTiming();
         truncate_report();
         state.ResumeTiming();
-        if (sink) begin_output(sink, OutputFormat::JSON, false);
+        if (sink) begin_output(sink, OutputFormat::JSON, false, false);
         for (int k = 0; k < BATCH; ++k) {
             SeasonRun run;
             if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), ONE_SETTING, &run)) {
                 state.SkipWithError("a season file could not be read");
                 break;
             }
-            if (sink) write_season(sink, OutputFormat::JSON, run, k);
+            if (sink) write_season(sink, OutputFormat::JSON, run, k, false);
             benchmark::DoNotOptimize(run.due_row);
         }
         if (sink) end_output(sink, OutputFormat::JSON);

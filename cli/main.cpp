@@ -126,13 +126,23 @@ int main(int argc, char** argv) {
     const int count = static_cast<int>(options.files.size());
     // Every season of the batch takes its site from one read of the weather file.
     keep_weather_file(true);
-    begin_output(out, options.format, options.summary);
+    // The CSV rows have a reading column when a season of the run has readings.
+    bool reading_column = false;
+    if (options.format == OutputFormat::CSV && !options.summary)
+        for (const std::string& file : options.files)
+            if (!reading_column) reading_column = season_file_has_readings(file.c_str());
+    begin_output(out, options.format, options.summary, reading_column);
     for (int i = 0; i < count; ++i) {
         const char* path = options.files[static_cast<std::size_t>(i)].c_str();
         SeasonRun run;
         if (!run_season_file(path, settings, &run)) {
             status = 1;
             continue;
+        }
+        for (const std::string& unused : run.outlook.unused_readings) {
+            std::fflush(out);
+            std::fprintf(stderr, msg::RUNNER_READING_NOT_USED, path, unused.c_str());
+            std::fputc('\n', stderr);
         }
         const bool runs = run.outlook.status != OutlookStatus::CANNOT_RUN;
         if (!runs) {
@@ -144,7 +154,7 @@ int main(int argc, char** argv) {
         if (options.summary)
             write_summary(out, options.format, run, written++);
         else if (runs)
-            write_season(out, options.format, run, written++);
+            write_season(out, options.format, run, written++, reading_column);
         if (!runs) continue;
         // Keep the rows ahead of any message about the chart.
         std::fflush(out);

@@ -41,6 +41,12 @@ void append_date(std::string& out, int32_t yyddd) {
     out += iso_date(yyddd);
 }
 
+// A fraction as the screen shows it, a whole percentage; -1 for one that is not a number.
+int shown_percent(float fraction) {
+    float shown = 0.0f;
+    return clamp_soil_water(fraction, &shown) ? soil_water_percent(shown) : -1;
+}
+
 // --- table ---
 
 // " %5.Nf", or "-" in the same six characters when the value is not finite (a
@@ -87,6 +93,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
             append_fixed(out, cm_to_in(row.deficit_cm), 2, 7);
             out += "  ";
             out += band_name(row.band);
+            if (row.reading) out += "  reading";
             out += '\n';
         } else {
             out += "     -        -       -  -\n";
@@ -104,7 +111,10 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
 // --- CSV ---
 
 constexpr char CSV_HEADER[] = "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
-                              "soil_water_pct,fraction,state,trigger_pct,due,deficit_in\n";
+                              "soil_water_pct,fraction,state,trigger_pct,due,deficit_in";
+// The last column, in a run of seasons with readings only: the rows of other
+// runs stay as they always were.
+constexpr char CSV_READING_COLUMN[] = ",reading";
 
 void csv_text(std::string& out, const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -125,7 +135,7 @@ void csv_number(std::string& out, Number format, double value) {
     if (std::isfinite(value)) append_number(out, format, value);
 }
 
-void write_csv(std::string& out, const SeasonRun& run) {
+void write_csv(std::string& out, const SeasonRun& run, bool reading_column) {
     // The fields every row of the season repeats.
     std::string file, trigger = ",";
     csv_text(file, run.path);
@@ -163,6 +173,7 @@ void write_csv(std::string& out, const SeasonRun& run) {
             csv_number(out, F3, cm_to_in(row.deficit_cm));
         else
             out += ',';
+        if (reading_column) out += row.reading ? ",1" : ",0";
         out += '\n';
     }
 }
@@ -275,7 +286,7 @@ void write_json_row(std::string& out, const SeasonRun& run, const DayRow& row) {
     json_number(out, "water_cm", G9, row.inputs.WINP);
     out += ", ";
     json_number(out, "srad_mj", G9, row.inputs.SRAD);
-    out += '}';
+    out += row.reading ? ", \"reading\": true}" : ", \"reading\": false}";
 }
 
 // "key": "YYYY-MM-DD", or null for no date.
@@ -303,6 +314,53 @@ void json_setting_due(std::string& out, const Outlook& o, int k) {
     out += ", ";
     json_date(out, "due", o.scenario_due[k]);
     out += '}';
+}
+
+// The field's name, the system's application of the refill (null when
+// nothing is due), the last reading and the readings not applied.
+void write_json_field(std::string& out, const Outlook& o) {
+    out += "{\"name\": ";
+    if (o.field.empty())
+        out += "null";
+    else
+        json_string(out, o.field);
+    out += ", \"application\": ";
+    if (o.due) {
+        const Application& a = o.application;
+        out += '{';
+        json_raw(out, "efficiency_pct", G4, a.efficiency);
+        out += ", ";
+        json_raw(out, "gross_in", F4, a.gross_in);
+        out += ", ";
+        json_raw(out, "gross_mm", F2, a.gross_in * CM_PER_INCH * 10.0);
+        out += ", ";
+        json_number(out, "run_time_h", F2, a.has_run_time ? a.hours : NAN);
+        out += ", ";
+        json_int(out, "passes", a.passes);
+        out += ", ";
+        json_raw(out, "pass_in", F4, a.pass_in);
+        out += ", ";
+        json_number(out, "volume_acre_in", F2, a.has_volume ? a.acre_inches : NAN);
+        out += ", ";
+        json_number(out, "volume_m3", F1, a.has_volume ? a.cubic_metres : NAN);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += ", ";
+    json_date(out, "last_reading", o.last_reading);
+    out += ", ";
+    const int read_pct = o.last_reading ? shown_percent(o.last_reading_fraction) : -1;
+    if (read_pct >= 0)
+        json_int(out, "last_reading_pct", read_pct);
+    else
+        out += "\"last_reading_pct\": null";
+    out += ", \"unused_readings\": [";
+    for (std::size_t i = 0; i < o.unused_readings.size(); ++i) {
+        if (i) out += ", ";
+        json_string(out, o.unused_readings[i]);
+    }
+    out += "]}";
 }
 
 void write_json_outlook(std::string& out, const Outlook& o) {
@@ -365,6 +423,8 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     } else {
         out += "null, \"earliest\": null, \"latest\": null, \"all_agree\": null";
     }
+    out += ",\n    \"field\": ";
+    write_json_field(out, o);
     out += ",\n    \"season_so_far\": {";
     json_int(out, "observed_days", o.observed_days);
     out += ", ";
@@ -430,13 +490,13 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
 
 constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,status,due,"
                                       "days_until_due,refill_in,refill_mm,earliest_due,"
-                                      "earliest_setting,latest_due,latest_setting,reason\n";
+                                      "earliest_setting,latest_due,latest_setting,reason,"
+                                      "gross_in,run_time_h,passes,pass_in,volume_acre_in,"
+                                      "volume_m3,last_reading,last_reading_pct\n";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
-    float shown = 0.0f;
-    if (!o.has_today_water || !clamp_soil_water(o.today_fraction, &shown)) return -1;
-    return soil_water_percent(shown);
+    return o.has_today_water ? shown_percent(o.today_fraction) : -1;
 }
 
 std::string date_or(int32_t yyddd, const char* none) {
@@ -451,14 +511,43 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         refill.clear();
         append_fixed(refill, cm_to_in(o.refill_cm), 2);
     }
-    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n",
+    const Application& a = o.application;
+    const std::string gross = o.due ? format_text("%.2f", a.gross_in) : "-";
+    const std::string hours = o.due && a.has_run_time ? format_text("%.1f", a.hours) : "-";
+    const std::string passes = o.due ? std::to_string(a.passes) : "-";
+    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %5s %6s "
+                       "%-10s\n",
                        run.path.c_str(), run.site.c_str(), run.soil.c_str(),
                        iso_date(run.planting).c_str(),
                        pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
                        date_or(o.due, "-").c_str(),
                        o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
-                       o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-");
+                       o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
+                       gross.c_str(), hours.c_str(), passes.c_str(),
+                       date_or(o.last_reading, "-").c_str());
+}
+
+// The system's application of the refill and the last reading, each field
+// empty when there is none.
+void write_summary_field_csv(std::string& out, const Outlook& o) {
+    const Application& a = o.application;
+    if (o.due) {
+        csv_number(out, F3, a.gross_in);
+        csv_number(out, F2, a.has_run_time ? a.hours : NAN);
+        out += ',';
+        append_int(out, a.passes);
+        csv_number(out, F3, a.pass_in);
+        csv_number(out, F2, a.has_volume ? a.acre_inches : NAN);
+        csv_number(out, F1, a.has_volume ? a.cubic_metres : NAN);
+    } else {
+        out += ",,,,,,";
+    }
+    out += ',';
+    out += date_or(o.last_reading, "");
+    out += ',';
+    const int read_pct = o.last_reading ? shown_percent(o.last_reading_fraction) : -1;
+    if (read_pct >= 0) append_int(out, read_pct);
 }
 
 void write_summary_csv(std::string& out, const SeasonRun& run) {
@@ -502,6 +591,7 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
         out += ",,,,,";
     }
     csv_text(out, o.reason);
+    write_summary_field_csv(out, o);
     out += '\n';
 }
 
@@ -523,18 +613,23 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
 
 } // namespace
 
-void begin_output(std::FILE* out, OutputFormat format, bool summary) {
-    if (format == OutputFormat::CSV) std::fputs(summary ? SUMMARY_CSV_HEADER : CSV_HEADER, out);
+void begin_output(std::FILE* out, OutputFormat format, bool summary, bool reading_column) {
+    if (format == OutputFormat::CSV && summary) std::fputs(SUMMARY_CSV_HEADER, out);
+    if (format == OutputFormat::CSV && !summary)
+        std::fprintf(out, "%s%s\n", CSV_HEADER, reading_column ? CSV_READING_COLUMN : "");
     if (format == OutputFormat::JSON)
         std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
                      summary ? "summary" : "seasons");
     if (format == OutputFormat::TABLE && summary)
-        std::fprintf(out, "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s\n", "file",
-                     "site", "soil", "planted", "water", "status", "due", "days", "refill",
-                     "earliest", "latest");
+        std::fprintf(out,
+                     "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %5s %6s "
+                     "%-10s\n",
+                     "file", "site", "soil", "planted", "water", "status", "due", "days", "refill",
+                     "earliest", "latest", "gross", "hours", "passes", "read");
 }
 
-void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {
+void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index,
+                  bool reading_column) {
     std::string text;
     text.reserve(run.rows.size() * 160);
     switch (format) {
@@ -542,7 +637,7 @@ void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int
         write_table(text, run, index);
         break;
     case OutputFormat::CSV:
-        write_csv(text, run);
+        write_csv(text, run, reading_column);
         break;
     case OutputFormat::JSON:
         write_json(text, run, index);

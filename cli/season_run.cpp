@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,8 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
             row.band = soil_water_band(row.shown, season->TRGGR);
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
+        const std::vector<int32_t>& read = out->outlook.reading_days;
+        row.reading = std::find(read.begin(), read.end(), row.date) != read.end();
         if (row.date == out->outlook.due) out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
@@ -60,7 +63,22 @@ private:
     bool entered_;
 };
 
+void quiet(const char*, const char*, bool) {}
+
 } // namespace
+
+bool season_file_has_readings(const char* path) {
+    SeasonRecord season{};
+    season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+    set_message_hook(&quiet);
+    const bool read = read_management_file(&season, path);
+    set_message_hook(nullptr);
+    const bool readings = read && !season_field(&season).readings.empty();
+    set_default_soil(&season.soil);
+    release_field(&season);
+    release(season.daily);
+    return readings;
+}
 
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out) {
     SeasonRecord season{};

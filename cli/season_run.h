@@ -21,6 +21,7 @@ struct DayRow : SeasonDay {
     int percent;      // trunc(shown x 100)
     WaterBand band;   // against the trigger
     double deficit_cm; // water that would refill the management depth that day, cm
+    bool reading;     // a soil-water reading replaced the day's water
     DayInputs inputs; // what the model received for the day
 };
 
@@ -44,6 +45,10 @@ struct RunSettings {
     bool scenarios;           // run the other eight settings too
     const char* trace_dir;    // folder the model's trace files OUT and wbmodel.out go to
 };
+
+// The season file at `path` holds soil-water readings (read quietly: a file
+// that cannot be read holds none, and says so when it is run).
+bool season_file_has_readings(const char* path);
 
 // Runs the season file at `path`. 1 when it was read (the outlook may still
 // say it cannot run); 0 when it cannot be read, after the reader's own

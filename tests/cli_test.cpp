@@ -67,6 +67,11 @@ std::string formatted(const char* format, const std::string& value) {
     return format_text(format, value.c_str());
 }
 
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -434,6 +439,121 @@ TEST_F(CliTest, WholeRunsMatchTheReferenceCsv) {
     EXPECT_EQ(seasons, 3);
 }
 
+// SUMMER.MGT with a field section: a name, a system, an area and readings,
+// one of them after the run's today.
+const std::string kFieldSection = "\r\n*FIELD\r\n"
+                                  " NAME    North pivot\r\n"
+                                  " AREA       40.00 AC\r\n"
+                                  " SYSTEM    80.00   0.50   1.00\r\n"
+                                  " PCT      26152  90.00\r\n"
+                                  " PCT      26170  50.00\r\n";
+
+TEST_F(CliTest, ReadingsAndTheFieldReachEveryOutput) {
+    write_file("FIELD.MGT", read_whole(DATA / "SUMMER.MGT") + kFieldSection);
+    const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-06-15"};
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--format", "csv", "FIELD.MGT", (DATA / "SPRING.MGT").string()});
+    RunResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "dewlet-run: FIELD.MGT: not used: The reading of 2026-06-19 is "
+                                "after today (2026-06-15)"))
+        << r.err;
+    std::istringstream csv(r.out);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
+                    "soil_water_pct,fraction,state,trigger_pct,due,deficit_in,reading");
+    // SUMMER's rows up to the reading's day are the reference's, with the column added.
+    std::istringstream reference(read_whole(fs::path(DEWLET_TEST_DATA_DIR) / "runs/SUMMER.csv"));
+    std::string want;
+    std::getline(reference, want);
+    int readings = 0, rows = 0, spring_rows = 0;
+    bool before = true;
+    while (std::getline(csv, line)) {
+        const std::vector<std::string> f = split_csv_line(line);
+        ASSERT_EQ(f.size(), 17u) << line;
+        if (f[0] != "FIELD.MGT") {
+            ++spring_rows;
+            EXPECT_EQ(f[16], "0");
+            continue;
+        }
+        ++rows;
+        if (f[2] == "26152") {
+            ++readings;
+            EXPECT_EQ(f[16], "1");
+            EXPECT_EQ(f[10], "90");
+            before = false;
+        } else {
+            EXPECT_EQ(f[16], "0") << line;
+        }
+        if (before && std::getline(reference, want)) {
+            EXPECT_EQ(line, "FIELD.MGT" + want.substr(want.find(',')) + ",0");
+        }
+    }
+    EXPECT_EQ(readings, 1);
+    EXPECT_EQ(rows, 236);
+    EXPECT_GT(spring_rows, 0);
+
+    // A run without readings keeps its columns.
+    r = run({"--data", DATA.string(), "--today", "2026-06-15", "--format", "csv",
+             (DATA / "SPRING.MGT").string()});
+    EXPECT_FALSE(contains(r.out.substr(0, r.out.find('\n')), "reading"));
+
+    // JSON: the field object, each row's reading flag.
+    args = base;
+    args.insert(args.end(), {"--format", "json", "FIELD.MGT"});
+    r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject season = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                                   .object()["seasons"]
+                                   .toArray()[0]
+                                   .toObject();
+    const QJsonObject outlook = season["outlook"].toObject();
+    const QJsonObject field = outlook["field"].toObject();
+    EXPECT_EQ(field["name"].toString().toStdString(), "North pivot");
+    EXPECT_EQ(field["last_reading"].toString().toStdString(), "2026-06-01");
+    EXPECT_EQ(field["last_reading_pct"].toInt(), 90);
+    ASSERT_EQ(field["unused_readings"].toArray().size(), 1);
+    ASSERT_FALSE(outlook["due"].isNull());
+    const QJsonObject application = field["application"].toObject();
+    const double gross = outlook["refill_in"].toDouble() / 0.8;
+    EXPECT_NEAR(application["gross_in"].toDouble(), gross, 1e-4);
+    EXPECT_NEAR(application["run_time_h"].toDouble(), gross / 0.5, 0.01);
+    EXPECT_EQ(application["passes"].toInt(), static_cast<int>(std::ceil(gross)));
+    EXPECT_NEAR(application["volume_acre_in"].toDouble(), gross * 40, 0.01);
+    const std::string text = outlook["text"].toString().toStdString();
+    EXPECT_EQ(text.rfind("North pivot: ", 0), 0u) << text;
+    EXPECT_TRUE(contains(text, "; soil water read on 2026-06-01: 90 %")) << text;
+    int flagged = 0;
+    for (const QJsonValue& row : season["rows"].toArray())
+        if (row.toObject()["reading"].toBool()) {
+            ++flagged;
+            EXPECT_EQ(row.toObject()["date"].toString().toStdString(), "2026-06-01");
+        }
+    EXPECT_EQ(flagged, 1);
+
+    // The summary's last columns; the table marks the reading's row.
+    args = base;
+    args.insert(args.end(), {"--format", "csv", "--summary", "FIELD.MGT"});
+    r = run(args);
+    std::istringstream summary(r.out);
+    std::getline(summary, line);
+    std::getline(summary, line);
+    const std::vector<std::string> f = split_csv_line(line);
+    ASSERT_EQ(f.size(), 23u) << line;
+    EXPECT_NEAR(std::stod(f[15]), gross, 0.0005);
+    EXPECT_EQ(f[17], std::to_string(static_cast<int>(std::ceil(gross))));
+    EXPECT_EQ(f[21], "2026-06-01");
+    EXPECT_EQ(f[22], "90");
+    args = base;
+    args.push_back("FIELD.MGT");
+    r = run(args);
+    EXPECT_TRUE(contains(r.out, "2026-06-01  observed") || contains(r.out, "2026-06-01  predicted"));
+    const std::size_t at = r.out.find("2026-06-01  ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(contains(r.out.substr(at, r.out.find('\n', at) - at), "  reading"));
+}
+
 // Two-digit years above 94 are 19xx, 94 and below 20xx, in every date printed.
 TEST_F(CliTest, DatesTakeTheCenturyFromThePivot) {
     const struct {
@@ -636,13 +756,15 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
-                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason");
+                    "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
+                    "gross_in,run_time_h,passes,pass_in,volume_acre_in,volume_m3,last_reading,"
+                    "last_reading_pct");
     std::vector<std::vector<std::string>> lines;
     while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(lines[i].size(), 15u);
+        ASSERT_EQ(lines[i].size(), 23u);
         EXPECT_EQ(lines[i][5], statuses[i]);
     }
     EXPECT_EQ(lines[0][0], files[0]);
