@@ -10,21 +10,10 @@
 
 namespace {
 
-bool digits(const char* text, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    return true;
-}
-
 // YYYY-MM-DD from 1900 on, by the program's own calendar.
 bool parse_date(const char* text, std::tm* date) {
-    if (std::strlen(text) != 10 || !digits(text, 4) || text[4] != '-' || !digits(text + 5, 2) ||
-        text[7] != '-' || !digits(text + 8, 2))
-        return false;
     int year = 0, month = 0, day = 0;
-    std::sscanf(text, "%4d-%2d-%2d", &year, &month, &day);
-    if (year < 1900 || month < 1 || month > 12) return false;
-    if (day < 1 || day > days_in_month(year, month - 1)) return false;
+    if (!read_iso_date(text, &year, &month, &day)) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
     date->tm_mon = month - 1;

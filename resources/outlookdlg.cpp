@@ -12,18 +12,20 @@ namespace {
 constexpr int CHART_WIDTH = 314;
 constexpr int CHART_HEIGHT = 150;
 
+// The sentence has room for five lines and the refill for two: a field's
+// name, its system's amounts and the last reading make them longer.
 const ControlTemplate controls[] = {
-    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 26, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 36, 314, 8, 0},
-    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 46, 314, 18, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 66, 314, 8, 0},
-    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 80, 200, 8, 0},
-    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 90, 220, 78, WS_VSCROLL | WS_BORDER},
+    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 40, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 50, 314, 18, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 70, 314, 18, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 90, 314, 8, 0},
+    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 104, 200, 8, 0},
+    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 114, 220, 78, WS_VSCROLL | WS_BORDER},
     {ControlKind::Static, IDC_STATIC,
-     "The sentence and the chart take days without data as mostly cloudy and mild.", 236, 90, 86,
+     "The sentence and the chart take days without data as mostly cloudy and mild.", 236, 114, 86,
      50, SS_WRAP},
-    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 174, CHART_WIDTH, CHART_HEIGHT, 0},
-    {ControlKind::DefPushButton, ID_OK, "OK", 272, 330, 50, 14, WS_TABSTOP},
+    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 198, CHART_WIDTH, CHART_HEIGHT, 0},
+    {ControlKind::DefPushButton, ID_OK, "OK", 272, 354, 50, 14, WS_TABSTOP},
 };
 
 } // namespace
@@ -35,7 +37,7 @@ const DialogTemplate OUTLOOKDLG = {
     -40,
     -40,
     330,
-    350,
+    374,
     controls,
     static_cast<int>(std::size(controls)),
 };

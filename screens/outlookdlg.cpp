@@ -38,8 +38,11 @@ std::string file_title(const SeasonRecord* season) {
 
 void show_amounts(HWND dialog, const Outlook& o) {
     if (o.due)
-        set_field_textf(dialog, IDC_OUTLOOK_REFILL, outlook_msg::DIALOG_REFILL,
-                        iso_date(o.due).c_str(), cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+        SetDlgItemText(dialog, IDC_OUTLOOK_REFILL,
+                       (format_text(outlook_msg::DIALOG_REFILL, iso_date(o.due).c_str(),
+                                    cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm)) +
+                        application_text(o))
+                           .c_str());
     const ManagementDepth& m = o.management;
     set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, cm_to_in(m.depth_cm),
                     double(m.depth_cm), double(m.layers_cm), cm_to_in(m.available_cm),

@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "run/day_rows.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "screens/dialogs.h"
@@ -24,6 +25,7 @@ namespace {
 // One list row; row index = list index.
 struct DayRow : SeasonDay {
     float soil_water; // fraction of available water of the last run; MISSING = none
+    bool reading;     // a soil-water reading replaces the day's water in a run
 };
 
 // At most one row per day slot.
@@ -42,6 +44,10 @@ constexpr COLORREF BLACK = RGB(0, 0, 0);
 constexpr COLORREF NAVY = RGB(0, 0, 128);
 constexpr COLORREF GREEN = RGB(0, 200, 0);
 constexpr COLORREF RED = RGB(200, 0, 0);
+constexpr COLORREF READING_MARK = RGB(74, 20, 140); // as the chart's reading points
+// The mark of a reading's day: a band at the right end of the date column.
+constexpr char READING_MARK_TEXT[] = " ";
+constexpr int READING_MARK_WIDTH = 8; // pixels: one blank of the list's font
 
 // The cover column's icons, in the order of cover_icon below; the last one is
 // transparent and stands for any other code.
@@ -104,8 +110,9 @@ int build_rows(HWND dialog, const SeasonRecord* season) {
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_RESETCONTENT, 0, 0);
     SeasonDay days[DAY_SLOTS];
     row_count = season_days(season, predicted_cover, days);
+    const ReadingDays readings = readings_to_apply(season, today.date);
     for (int i = 0; i < row_count; ++i) {
-        day_rows[i] = DayRow{days[i], MISSING};
+        day_rows[i] = DayRow{days[i], MISSING, readings.on[day_of_year(days[i].date)] != nullptr};
         if (days[i].date == today.date) today_row = i;
         SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_ADDSTRING, 0, i);
     }
@@ -165,16 +172,18 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
     const int top = item->rcItem.top;
     const int w = (item->rcItem.right - item->rcItem.left) / 7;
 
-    if (item->itemState & ODS_SELECTED) {
-        SetBkColor(dc, NAVY);
-        SetTextColor(dc, WHITE);
-    } else {
-        SetBkColor(dc, WHITE);
-        SetTextColor(dc, row.observed ? BLACK : GREY);
-    }
+    const bool selected = item->itemState & ODS_SELECTED;
+    const COLORREF back = selected ? NAVY : WHITE;
+    SetBkColor(dc, back);
+    SetTextColor(dc, selected ? WHITE : row.observed ? BLACK : GREY);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%02d%17s", row.month, row.day, row.year, "");
     text_at(dc, left, top, text);
+    if (row.reading) {
+        SetBkColor(dc, READING_MARK);
+        text_at(dc, left + w - READING_MARK_WIDTH, top, READING_MARK_TEXT);
+        SetBkColor(dc, back);
+    }
     std::snprintf(text, sizeof text, "%5.2f%20s", row.rain, "");
     text_at(dc, left + w, top, text);
     std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmin, predicted_temp_offset), "");

@@ -1,5 +1,8 @@
 #include "season/calendar.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "io/numtext.h"
@@ -103,4 +106,22 @@ std::string iso_date(int32_t yyddd) {
     text += '-';
     append_int(text, day, 2, true);
     return text;
+}
+
+bool read_iso_date(const char* text, int* year, int* month, int* day) {
+    const auto digits = [text](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        return true;
+    };
+    if (std::strlen(text) != 10 || !digits(0, 4) || text[4] != '-' || !digits(5, 2) ||
+        text[7] != '-' || !digits(8, 2))
+        return false;
+    int y = 0, m = 0, d = 0;
+    std::sscanf(text, "%4d-%2d-%2d", &y, &m, &d);
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m - 1)) return false;
+    *year = y;
+    *month = m;
+    *day = d;
+    return true;
 }

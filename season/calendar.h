@@ -44,6 +44,9 @@ int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
 bool is_yyddd_date(long date);
 // A YYDDD date as YYYY-MM-DD.
 std::string iso_date(int32_t yyddd);
+// A date written YYYY-MM-DD, from 1900 on, by the program's own calendar:
+// the year, the month (1-12) and the day; false for any other text.
+bool read_iso_date(const char* text, int* year, int* month, int* day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
 // Reads the local date from the clock (or the fixed date, below).
 void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date);

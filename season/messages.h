@@ -44,6 +44,7 @@ constexpr char SAVE_CHANGES_CAPTION[] = "Save Changes";
 constexpr char SAVE_CHANGES[] = "Save Changes?";
 constexpr char SAVE_CHANGES_TO[] = "Save Changes to %s?";
 constexpr char TITLE_WITH_FILE[] = "%s - [%s]";
+constexpr char TITLE_WITH_FIELD[] = "%s - %s"; // the product and the field's name
 // Unsaved changes kept when the desktop session ended without leave to ask:
 // the recovery files, one a line; and, on standard error then, a failure.
 constexpr char RECOVERED_SEASONS[] = "When the last session ended, unsaved changes were kept in:\n"
@@ -132,6 +133,25 @@ constexpr char FIELD_BAD_PERCENT[] = "PCT needs a date YYDDD and a percent from 
 constexpr char FIELD_BAD_DEPTHS[] =
     "VWC needs a date YYDDD and up to %zu pairs of a depth (above 0, at most 999.9 cm, "
     "deeper than the one before) and a water content (0 to 1)";
+
+// Field and Readings dialog (the field's problems end in a line feed: they are collected in one box)
+constexpr char FIELD_DLG_TOO_LONG[] = "The %s must be at most %zu characters long\n";
+constexpr char FIELD_DLG_AREA[] = "The area must be a number above 0, or empty for none\n";
+constexpr char FIELD_DLG_LAST_DAY[] =
+    "The last day of irrigation must be a date YYYY-MM-DD of %d from planting (%s) on, or empty\n";
+constexpr char FIELD_DLG_EFFICIENCY[] =
+    "The efficiency must be a percent above 0 and at most 100, or empty for 100\n";
+constexpr char FIELD_DLG_RATE[] =
+    "The application rate must be inches per hour above 0, or empty for none\n";
+constexpr char FIELD_DLG_PASS[] =
+    "The most water per pass must be inches above 0, or empty for none\n";
+constexpr char FIELD_DLG_READING_DATE[] = "A reading needs its date, YYYY-MM-DD";
+constexpr char FIELD_DLG_READING_VALUE[] =
+    "A reading is either a percent of the available water or water at depths, one of the two";
+constexpr char FIELD_DLG_READING_DEPTHS[] =
+    "Water at depths is written depth=water, ..., such as 15=25, 45=30: up to %zu depths in cm, "
+    "each above 0 and at most 999.9 and given once, with water in volume percent";
+constexpr char FIELD_DLG_NO_READING_CHOSEN[] = "Choose a reading in the list first";
 
 // Why a soil-water reading cannot be used: its date first.
 constexpr char READING_OTHER_YEAR[] = "The reading of %s is not of the season's year %d";

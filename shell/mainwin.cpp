@@ -72,6 +72,10 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
     case CMD_OUTLOOK:
         run_modal_dialog(window, "OutlookDlg", OUTLOOKDLGPROC);
         break;
+    case CMD_FIELD:
+        run_modal_dialog(window, "FieldDlg", FIELDDLGPROC);
+        show_title(season); // the field's name is in it
+        break;
     case CMD_CLOSE:
         close_season(season);
         break;
@@ -164,7 +168,8 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
-            LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK)
+            LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK ||
+            LOWORD(wParam) == CMD_FIELD)
             run_command(window, season, LOWORD(wParam));
         return 0;
     default:
