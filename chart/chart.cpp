@@ -52,9 +52,9 @@ QCoreApplication* ensure_gui_application() {
 }
 
 // The right axis: at most five steps of 2.5, 5 or 10 times a power of ten,
-// reaching above the wettest day (and to at least one inch).
-void water_scale(double wettest, double* top, double* step) {
-    const double want = std::max(wettest * 1.05, 1.0);
+// reaching above the wettest day (and to at least `least`, one inch).
+void water_scale(double wettest, double least, double* top, double* step) {
+    const double want = std::max(wettest * 1.05, least);
     *step = 0.25;
     for (double power = 0.1; *step * 5 < want; power *= 10)
         for (double m : {2.5, 5.0, 10.0})
@@ -74,8 +74,8 @@ struct Layout {
     QRectF plot;       // the plotting area
     int days;          // rows drawn
     double day_width;  // pixels per day
-    double water_top;  // right axis top, inches
-    double water_step; // right axis step, inches
+    double water_top;  // right axis top, in the axis's unit
+    double water_step; // right axis step, likewise
 };
 
 double x_of(const Layout& l, int row) {
@@ -84,8 +84,8 @@ double x_of(const Layout& l, int row) {
 double y_of_fraction(const Layout& l, double f) {
     return l.plot.bottom() - f * l.plot.height();
 }
-double height_of_inches(const Layout& l, double in) {
-    return in / l.water_top * l.plot.height();
+double height_of_amount(const Layout& l, double amount) {
+    return amount / l.water_top * l.plot.height();
 }
 
 const ChartDay& row_at(const ChartSeason& run, int i) {
@@ -136,7 +136,7 @@ Layout make_layout(QPainter& p, const ChartSeason& run, int width, int height) {
         const double irr = std::isfinite(row.irr) ? std::max(row.irr, 0.0f) : 0.0;
         wettest = std::max(wettest, rain + irr);
     }
-    water_scale(wettest, &l.water_top, &l.water_step);
+    water_scale(wettest, run.amount_least, &l.water_top, &l.water_step);
     return l;
 }
 
@@ -154,10 +154,10 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const ChartSeason& run) {
         text(p, l.plot.left() - tick * 2, y, QString::number(pct),
              Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (double in = 0.0; in <= l.water_top + 1e-9; in += l.water_step) {
-        const double y = l.plot.bottom() - height_of_inches(l, in);
+    for (double amount = 0.0; amount <= l.water_top + 1e-9; amount += l.water_step) {
+        const double y = l.plot.bottom() - height_of_amount(l, amount);
         p.drawLine(QPointF(l.plot.right(), y), QPointF(l.plot.right() + tick, y));
-        text(p, l.plot.right() + tick * 2, y, QString::number(in, 'g', 3),
+        text(p, l.plot.right() + tick * 2, y, QString::number(amount, 'g', 5),
              Qt::AlignLeft | Qt::AlignVCenter);
     }
     // A month's first day gets a tick, and its name when there is room.
@@ -182,7 +182,7 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const ChartSeason& run) {
     rotated_text(p, l.line * 0.7, l.plot.center().y(), -90,
                  QStringLiteral("Soil water (% of available water)"));
     rotated_text(p, l.width - l.line * 0.7, l.plot.center().y(), 90,
-                 QStringLiteral("Rain and irrigation (inches)"));
+                 QString::fromUtf8(run.amount_axis));
 }
 
 // The soil water as a stepped area, one polygon per run of observed or of
@@ -250,7 +250,7 @@ void draw_bars(QPainter& p, const Layout& l, const ChartSeason& run) {
         const QColor colours[2] = {RAIN, IRRIGATION};
         for (int k = 0; k < 2; ++k) {
             if (!std::isfinite(amounts[k]) || amounts[k] <= 0.0f) continue;
-            const double h = height_of_inches(l, std::min<double>(amounts[k], l.water_top));
+            const double h = height_of_amount(l, std::min<double>(amounts[k], l.water_top));
             p.fillRect(QRectF(x, base - h, bar, h), colours[k]);
             base -= h;
         }

@@ -17,8 +17,8 @@ struct ChartDay {
     bool observed;  // a day with data (solid fill); else predicted (lighter)
     bool has_water; // the day has a soil water value
     float water;    // soil water as shown, fraction 0..1
-    float rain;     // inches
-    float irr;      // inches
+    float rain;     // in the unit of the right axis (inches or mm)
+    float irr;      // likewise
     bool reading;   // a soil-water reading set the day's water: drawn as a point
 };
 
@@ -35,6 +35,8 @@ struct ChartSeason {
     int range_first;         // indices of the earliest and latest due day of the nine
     int range_last;          //   prediction settings, -1 when not run
     const char* range_label; // the text beside the range, UTF-8
+    const char* amount_axis; // the right axis's title, UTF-8 ("Rain and irrigation (inches)")
+    double amount_least;     // the least top of the right axis, in its unit (one inch)
 };
 
 enum class ChartFormat { PNG, SVG };

@@ -23,6 +23,7 @@
 #include "io/version.h"
 #include "season/calendar.h"
 #include "season/messages.h"
+#include "season/units.h"
 #include "season/weatherfile.h"
 
 namespace {
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.fixed_today) fix_clock(&options.today);
+    set_display_units(options.units);
     std::FILE* out = take_output();
     set_startup_dir(options.data_dir.empty() ? choose_data_folder().c_str()
                                              : options.data_dir.c_str());

@@ -105,14 +105,12 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
     } else if (name == "--import-weather") {
         out->import_weather = value;
     } else if (name == "--units") {
-        if (!std::strcmp(value, "metric"))
-            out->import.units = ImportUnits::METRIC;
-        else if (!std::strcmp(value, "us"))
-            out->import.units = ImportUnits::US;
-        else {
+        // A run shows its outputs in these units; an import reads its file in them.
+        if (!parse_units(value, &out->units)) {
             *error = format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", value);
             return 0;
         }
+        out->import.units = out->units == Units::METRIC ? ImportUnits::METRIC : ImportUnits::US;
     } else if (name == "--columns") {
         out->import.columns = value;
     } else if (name == "--trace") {
@@ -142,7 +140,7 @@ bool import_may_take(const std::string& name) {
 
 int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error) {
     bool options_done = false;
-    bool import_option = false; // --keep-existing, --units or --columns given
+    bool import_option = false; // --keep-existing or --columns given
     std::string run_option;     // the first option given that is about a run
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
@@ -194,7 +192,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             return 0;
         }
         if (!apply_option(name, value, out, error)) return 0;
-        import_option |= name == "--units" || name == "--columns";
+        import_option |= name == "--columns";
     }
     if (out->help || out->version) return 1;
     if (out->files.empty()) {

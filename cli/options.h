@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "season/units.h"
 #include "season/weather_import.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
@@ -27,7 +28,8 @@ struct RunOptions {
     bool version = false;           // --version: print the version and stop
     std::string import_weather;     // --import-weather: CSV file imported into the one season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
-    ImportOptions import;           // --units, --columns
+    Units units = Units::US;        // --units: what a run's outputs show
+    ImportOptions import;           // --units (of the file read), --columns
     bool summary = false;           // --summary: one line per season instead of the days
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
     std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder

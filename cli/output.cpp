@@ -6,7 +6,10 @@
 #include "io/common.h"
 #include "io/numtext.h"
 #include "season/messages.h"
+#include "season/units.h"
 
+// Every output shows its values in the display's units (--units); US units
+// give the columns and keys as they always were.
 namespace {
 
 const char* kind_name(const DayRow& row) {
@@ -27,7 +30,7 @@ struct Number {
     bool general;
     int precision;
 };
-constexpr Number F0{false, 0}, F1{false, 1}, F2{false, 2}, F3{false, 3}, F4{false, 4};
+constexpr Number F0{false, 0}, F1{false, 1}, F2{false, 2}, F4{false, 4};
 constexpr Number G4{true, 4}, G9{true, 9};
 
 void append_number(std::string& out, Number format, double value) {
@@ -47,11 +50,32 @@ int shown_percent(float fraction) {
     return clamp_soil_water(fraction, &shown) ? soil_water_percent(shown) : -1;
 }
 
+// The display's "%.Nf" of a quantity, with `more` decimals beyond what the screens show.
+Number shown_format(Quantity quantity, int more = 0) {
+    return {false, shown_decimals(quantity) + more};
+}
+
+// A name with the unit of the quantity after it: "rain_in", "tmin_c".
+std::string unit_name(const char* name, Quantity quantity) {
+    return std::string(name) + "_" + unit_key(quantity);
+}
+
+// A day's temperature as the outputs show it: with the predicted offset, in
+// the display's units.
+double day_temperature(const SeasonRun& run, const DayRow& row, float temp) {
+    return shown_value(Quantity::TEMPERATURE, shown_temp(row, temp, run.temp_offset));
+}
+
+// "(in)", "(C)": a table's unit line.
+std::string unit_heading(Quantity quantity) {
+    return std::string("(") + unit_symbol(quantity) + ")";
+}
+
 // --- table ---
 
 // " %5.Nf", or "-" in the same six characters when the value is not finite (a
 // hand-edited file may hold "nan").
-void table_number(std::string& out, int precision, float value) {
+void table_number(std::string& out, int precision, double value) {
     out += ' ';
     if (std::isfinite(value))
         append_fixed(out, value, precision, 5);
@@ -72,16 +96,20 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
     out += format_text("%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s  %s\n", "date", "kind",
                        "rain", "tmin", "tmax", "irr", "cover", "water", "fraction", "deficit",
                        "state");
-    out += format_text("%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s\n", "", "", "(in)", "(F)",
-                       "(F)", "(in)", "", "(%)", "", "(in)");
+    const std::string water = unit_heading(Quantity::WATER);
+    const std::string temp = unit_heading(Quantity::TEMPERATURE);
+    out += format_text("%-10s  %-9s %5s %5s %5s %5s %5s %5s %8s %7s\n", "", "", water.c_str(),
+                       temp.c_str(), temp.c_str(), water.c_str(), "", "(%)", "", water.c_str());
+    const int water_decimals = shown_decimals(Quantity::WATER);
+    const int temp_decimals = shown_decimals(Quantity::TEMPERATURE);
     for (const DayRow& row : run.rows) {
         append_padded(out, iso_date(row.date).c_str(), 10, true);
         out += "  ";
         append_padded(out, kind_name(row), 9, true);
-        table_number(out, 2, row.rain);
-        table_number(out, 0, shown_temp(row, row.tmin, run.temp_offset));
-        table_number(out, 0, shown_temp(row, row.tmax, run.temp_offset));
-        table_number(out, 2, row.irr);
+        table_number(out, water_decimals, shown_value(Quantity::WATER, row.rain));
+        table_number(out, temp_decimals, day_temperature(run, row, row.tmin));
+        table_number(out, temp_decimals, day_temperature(run, row, row.tmax));
+        table_number(out, water_decimals, shown_value(Quantity::WATER, row.irr));
         out += "     ";
         out += row.cover;
         if (row.has_water) {
@@ -90,7 +118,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
             out += ' ';
             append_fixed(out, row.fraction, 4, 8);
             out += ' ';
-            append_fixed(out, cm_to_in(row.deficit_cm), 2, 7);
+            append_fixed(out, shown_water_cm(row.deficit_cm), water_decimals, 7);
             out += "  ";
             out += band_name(row.band);
             if (row.reading) out += "  reading";
@@ -110,8 +138,14 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
 
 // --- CSV ---
 
-constexpr char CSV_HEADER[] = "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
-                              "soil_water_pct,fraction,state,trigger_pct,due,deficit_in";
+std::string csv_header() {
+    return "file,date,yyddd,kind," + unit_name("rain", Quantity::WATER) + "," +
+           unit_name("tmin", Quantity::TEMPERATURE) + "," +
+           unit_name("tmax", Quantity::TEMPERATURE) + "," + unit_name("irr", Quantity::WATER) +
+           ",cover,solar_mj,soil_water_pct,fraction,state,trigger_pct,due," +
+           unit_name("deficit", Quantity::WATER);
+}
+
 // The last column, in a run of seasons with readings only: the rows of other
 // runs stay as they always were.
 constexpr char CSV_READING_COLUMN[] = ",reading";
@@ -140,6 +174,8 @@ void write_csv(std::string& out, const SeasonRun& run, bool reading_column) {
     std::string file, trigger = ",";
     csv_text(file, run.path);
     append_general(trigger, trigger_percent(run), 4);
+    const Number water = shown_format(Quantity::WATER), temp = shown_format(Quantity::TEMPERATURE);
+    const Number deficit = shown_format(Quantity::WATER, 1);
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
         const DayRow& row = run.rows[i];
         out += file;
@@ -149,10 +185,10 @@ void write_csv(std::string& out, const SeasonRun& run, bool reading_column) {
         append_int(out, row.date);
         out += ',';
         out += kind_name(row);
-        csv_number(out, F2, row.rain);
-        csv_number(out, F0, shown_temp(row, row.tmin, run.temp_offset));
-        csv_number(out, F0, shown_temp(row, row.tmax, run.temp_offset));
-        csv_number(out, F2, row.irr);
+        csv_number(out, water, shown_value(Quantity::WATER, row.rain));
+        csv_number(out, temp, day_temperature(run, row, row.tmin));
+        csv_number(out, temp, day_temperature(run, row, row.tmax));
+        csv_number(out, water, shown_value(Quantity::WATER, row.irr));
         out += ',';
         out += row.cover;
         // The day's own solar value, so that an import of the rows gives the season back.
@@ -170,7 +206,7 @@ void write_csv(std::string& out, const SeasonRun& run, bool reading_column) {
         out += trigger;
         out += static_cast<int>(i) == run.due_row ? ",1" : ",0";
         if (row.has_water)
-            csv_number(out, F3, cm_to_in(row.deficit_cm));
+            csv_number(out, deficit, shown_water_cm(row.deficit_cm));
         else
             out += ',';
         if (reading_column) out += row.reading ? ",1" : ",0";
@@ -256,13 +292,19 @@ void write_json_row(std::string& out, const SeasonRun& run, const DayRow& row) {
     out += ", \"kind\": \"";
     out += kind_name(row);
     out += "\", ";
-    json_number(out, "rain_in", F2, row.rain);
+    const Number water = shown_format(Quantity::WATER);
+    json_number(out, unit_name("rain", Quantity::WATER).c_str(), water,
+                shown_value(Quantity::WATER, row.rain));
     out += ", ";
-    json_number(out, "tmin_f", F0, shown_temp(row, row.tmin, run.temp_offset));
-    out += ", ";
-    json_number(out, "tmax_f", F0, shown_temp(row, row.tmax, run.temp_offset));
-    out += ", ";
-    json_number(out, "irr_in", F2, row.irr);
+    // In metric the day's temperatures are the model's inputs in deg C, below.
+    if (display_units() == Units::US) {
+        json_number(out, "tmin_f", F0, shown_temp(row, row.tmin, run.temp_offset));
+        out += ", ";
+        json_number(out, "tmax_f", F0, shown_temp(row, row.tmax, run.temp_offset));
+        out += ", ";
+    }
+    json_number(out, unit_name("irr", Quantity::WATER).c_str(), water,
+                shown_value(Quantity::WATER, row.irr));
     out += ", \"cover\": ";
     json_string(out, std::string(1, row.cover));
     if (row.has_water) {
@@ -273,10 +315,12 @@ void write_json_row(std::string& out, const SeasonRun& run, const DayRow& row) {
         out += ", \"state\": \"";
         out += band_name(row.band);
         out += "\", ";
-        json_raw(out, "deficit_in", F4, cm_to_in(row.deficit_cm));
+        json_raw(out, unit_name("deficit", Quantity::WATER).c_str(),
+                 shown_format(Quantity::WATER, 2), shown_water_cm(row.deficit_cm));
     } else {
-        out += ", \"soil_water_pct\": null, \"fraction\": null, \"state\": null, "
-               "\"deficit_in\": null";
+        out += ", \"soil_water_pct\": null, \"fraction\": null, \"state\": null, \"";
+        out += unit_name("deficit", Quantity::WATER);
+        out += "\": null";
     }
     out += ", ";
     json_number(out, "tmin_c", G9, row.inputs.TMIN);
@@ -303,6 +347,12 @@ void json_date(std::string& out, const char* key, int32_t yyddd) {
     }
 }
 
+// "temp_offset_f": the predicted temperature offset, deg F (deg C in metric).
+void json_temp_offset(std::string& out, float offset_f) {
+    json_raw(out, unit_name("temp_offset", Quantity::TEMP_CHANGE).c_str(), F1,
+             shown_value(Quantity::TEMP_CHANGE, offset_f));
+}
+
 // The due day under one of the nine settings, with its name.
 void json_setting_due(std::string& out, const Outlook& o, int k) {
     out += "{\"setting\": ";
@@ -310,7 +360,7 @@ void json_setting_due(std::string& out, const Outlook& o, int k) {
     out += ", \"cover\": \"";
     out += PREDICTION_SETTINGS[k].cover;
     out += "\", ";
-    json_raw(out, "temp_offset_f", F1, PREDICTION_SETTINGS[k].temp_offset);
+    json_temp_offset(out, PREDICTION_SETTINGS[k].temp_offset);
     out += ", ";
     json_date(out, "due", o.scenario_due[k]);
     out += '}';
@@ -332,13 +382,15 @@ void write_json_field(std::string& out, const Outlook& o) {
         out += ", ";
         json_raw(out, "gross_in", F4, a.gross_in);
         out += ", ";
-        json_raw(out, "gross_mm", F2, a.gross_in * CM_PER_INCH * 10.0);
+        json_raw(out, "gross_mm", F2, in_to_mm(a.gross_in));
         out += ", ";
         json_number(out, "run_time_h", F2, a.has_run_time ? a.hours : NAN);
         out += ", ";
         json_int(out, "passes", a.passes);
         out += ", ";
         json_raw(out, "pass_in", F4, a.pass_in);
+        out += ", ";
+        json_raw(out, "pass_mm", F2, in_to_mm(a.pass_in));
         out += ", ";
         json_number(out, "volume_acre_in", F2, a.has_volume ? a.acre_inches : NAN);
         out += ", ";
@@ -428,9 +480,11 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     out += ",\n    \"season_so_far\": {";
     json_int(out, "observed_days", o.observed_days);
     out += ", ";
-    json_raw(out, "rain_in", F2, o.rain_in);
+    json_raw(out, unit_name("rain", Quantity::WATER).c_str(), shown_format(Quantity::WATER),
+             shown_value(Quantity::WATER, o.rain_in));
     out += ", ";
-    json_raw(out, "irrigation_in", F2, o.irrigation_in);
+    json_raw(out, unit_name("irrigation", Quantity::WATER).c_str(), shown_format(Quantity::WATER),
+             shown_value(Quantity::WATER, o.irrigation_in));
     out += ", ";
     json_int(out, "days_below_trigger", o.days_below);
     out += "}}";
@@ -460,7 +514,7 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
     out += ", \"predicted_cover\": \"";
     out += run.cover;
     out += "\", ";
-    json_raw(out, "temp_offset_f", F1, run.temp_offset);
+    json_temp_offset(out, run.temp_offset);
     out += ",\n   \"rows\": [";
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
         out += i > 0 ? ",\n    " : "\n    ";
@@ -493,6 +547,12 @@ constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,st
                                       "earliest_setting,latest_due,latest_setting,reason,"
                                       "gross_in,run_time_h,passes,pass_in,volume_acre_in,"
                                       "volume_m3,last_reading,last_reading_pct\n";
+// Metric: the refill in mm first, the amounts of the system in mm.
+constexpr char SUMMARY_CSV_HEADER_METRIC[] = "file,site,soil,planting,soil_water_pct,status,due,"
+                                             "days_until_due,refill_mm,refill_in,earliest_due,"
+                                             "earliest_setting,latest_due,latest_setting,reason,"
+                                             "gross_mm,run_time_h,passes,pass_mm,volume_acre_in,"
+                                             "volume_m3,last_reading,last_reading_pct\n";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
@@ -509,10 +569,13 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
     std::string refill = "-";
     if (o.due) {
         refill.clear();
-        append_fixed(refill, cm_to_in(o.refill_cm), 2);
+        append_fixed(refill, shown_water_cm(o.refill_cm), shown_decimals(Quantity::WATER));
     }
     const Application& a = o.application;
-    const std::string gross = o.due ? format_text("%.2f", a.gross_in) : "-";
+    const std::string gross =
+        o.due ? format_text("%.*f", shown_decimals(Quantity::WATER),
+                            shown_value(Quantity::WATER, a.gross_in))
+              : "-";
     const std::string hours = o.due && a.has_run_time ? format_text("%.1f", a.hours) : "-";
     const std::string passes = o.due ? std::to_string(a.passes) : "-";
     out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %5s %6s "
@@ -532,12 +595,13 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
 // empty when there is none.
 void write_summary_field_csv(std::string& out, const Outlook& o) {
     const Application& a = o.application;
+    const Number water = shown_format(Quantity::WATER, 1);
     if (o.due) {
-        csv_number(out, F3, a.gross_in);
+        csv_number(out, water, shown_value(Quantity::WATER, a.gross_in));
         csv_number(out, F2, a.has_run_time ? a.hours : NAN);
         out += ',';
         append_int(out, a.passes);
-        csv_number(out, F3, a.pass_in);
+        csv_number(out, water, shown_value(Quantity::WATER, a.pass_in));
         csv_number(out, F2, a.has_volume ? a.acre_inches : NAN);
         csv_number(out, F1, a.has_volume ? a.cubic_metres : NAN);
     } else {
@@ -570,9 +634,15 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
     if (o.due) {
         append_int(out, o.days_until);
         out += ',';
-        append_fixed(out, cm_to_in(o.refill_cm), 3);
-        out += ',';
-        append_fixed(out, cm_to_mm(o.refill_cm), 1);
+        if (display_units() == Units::METRIC) {
+            append_fixed(out, cm_to_mm(o.refill_cm), 1);
+            out += ',';
+            append_fixed(out, cm_to_in(o.refill_cm), 3);
+        } else {
+            append_fixed(out, cm_to_in(o.refill_cm), 3);
+            out += ',';
+            append_fixed(out, cm_to_mm(o.refill_cm), 1);
+        }
     } else {
         out += ',';
         out += ',';
@@ -614,9 +684,11 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
 } // namespace
 
 void begin_output(std::FILE* out, OutputFormat format, bool summary, bool reading_column) {
-    if (format == OutputFormat::CSV && summary) std::fputs(SUMMARY_CSV_HEADER, out);
+    const bool metric = display_units() == Units::METRIC;
+    if (format == OutputFormat::CSV && summary)
+        std::fputs(metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER, out);
     if (format == OutputFormat::CSV && !summary)
-        std::fprintf(out, "%s%s\n", CSV_HEADER, reading_column ? CSV_READING_COLUMN : "");
+        std::fprintf(out, "%s%s\n", csv_header().c_str(), reading_column ? CSV_READING_COLUMN : "");
     if (format == OutputFormat::JSON)
         std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
                      summary ? "summary" : "seasons");

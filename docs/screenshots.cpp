@@ -20,6 +20,7 @@
 #include "resources/resources.h"
 #include "season/calendar.h"
 #include "season/record.h"
+#include "season/units.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         return 1;
     // The data files are read from the source tree, whatever folder this runs in.
     set_startup_dir(DEWLET_DATA_DIR);
+    // The README's pictures are in US units, whatever the user chose.
+    set_display_units(Units::US);
     set_file_dialog_responder([](const FileDialogCall& call, std::string* path) {
         *path = call.title == "Import Weather" ? DEWLET_IMPORT_CSV : DEWLET_DATA_DIR "/SUMMER.MGT";
         return true;

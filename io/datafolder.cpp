@@ -61,6 +61,13 @@ bool make_private_folders(const fs::path& folder, std::error_code* error) {
 
 } // namespace
 
+bool make_user_folder(const std::string& folder, std::string* error) {
+    std::error_code code;
+    if (make_private_folders(folder, &code)) return true;
+    *error = code.message();
+    return false;
+}
+
 std::string program_folder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);

@@ -17,6 +17,11 @@ std::string installed_data_folder();
 // absolute path, else $HOME/.local/share/dewlet; empty when HOME is not set.
 std::string user_data_folder();
 
+// Makes the folder and each missing parent, readable by the user alone, as
+// the XDG rules ask of folders made for a user. True when it is there after,
+// else false with the reason in *error.
+bool make_user_folder(const std::string& folder, std::string* error);
+
 // Copies into `folder` the regular files of `bundled` it lacks: all of them
 // when the folder is new (it is created with its parents), else only SOIL.SOL
 // and WEATHER.WTH, so an example season the user removed stays removed. A file

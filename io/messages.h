@@ -22,5 +22,8 @@ constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
 constexpr char NO_DATA_FOLDER[] =
     "Cannot find your data folder: neither XDG_DATA_HOME nor HOME is set";
 constexpr char CANNOT_MAKE_DATA_FOLDER[] = "Cannot make your data folder %s: %s";
+// The user's settings file.
+constexpr char NO_CONFIG_FOLDER[] =
+    "Cannot find your settings folder: neither XDG_CONFIG_HOME nor HOME is set";
 
 } // namespace msg

@@ -21,21 +21,29 @@ ChartSeason OutlookChart::season() const {
     return ChartSeason{title.c_str(),       description.c_str(), year,
                        trigger,             days.data(),         static_cast<int>(days.size()),
                        today,               due,                 due_label.c_str(),
-                       range_first,         range_last,          range_label.c_str()};
+                       range_first,         range_last,          range_label.c_str(),
+                       amount_axis.c_str(), amount_least};
 }
 
-ChartDay chart_day(const SeasonDay& day, float fraction) {
-    ChartDay c{day.month, day.day, day.observed, false, 0.0f, day.rain, day.irr, false};
+ChartDay chart_day(const SeasonDay& day, float fraction, Units units) {
+    ChartDay c{day.month,
+               day.day,
+               day.observed,
+               false,
+               0.0f,
+               static_cast<float>(shown_value(Quantity::WATER, day.rain, units)),
+               static_cast<float>(shown_value(Quantity::WATER, day.irr, units)),
+               false};
     c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
     return c;
 }
 
 OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t first,
-                           const std::string& name) {
+                           const std::string& name, Units units) {
     OutlookChart c;
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
-    c.description = outlook_sentence(o);
+    c.description = outlook_sentence(o, units);
     // A field's sentence begins with its name.
     c.title = name.empty() || !o.field.empty() ? c.description : name + ": " + c.description;
     for (int32_t date : o.reading_days)
@@ -47,7 +55,9 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     if (c.due >= 0)
         c.due_label = format_text(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
                                                                      : outlook_msg::CHART_DUE,
-                                  cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm));
+                                  water_in_both(o.refill_cm, 1, units).c_str());
+    c.amount_axis = format_text(outlook_msg::CHART_AMOUNTS, unit_word(Quantity::WATER, units));
+    c.amount_least = shown_value(Quantity::WATER, 1.0, units); // an inch
     c.range_first = c.range_last = -1;
     if (o.scenarios && o.scenario_due[o.earliest] != 0) {
         c.range_first = index_of(o.scenario_due[o.earliest], first, count);

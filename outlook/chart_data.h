@@ -17,6 +17,8 @@ struct OutlookChart {
     std::string description;
     std::string due_label;
     std::string range_label;
+    std::string amount_axis;
+    double amount_least;
     int year;
     float trigger;
     int today, due, range_first, range_last; // day indices, -1 none
@@ -26,10 +28,12 @@ struct OutlookChart {
 };
 
 // A listed day with the model's fraction: the water as the screen shows it
-// (clamped; none on day 366 or for a value that is not a number).
-ChartDay chart_day(const SeasonDay& day, float fraction);
+// (clamped; none on day 366 or for a value that is not a number), rain and
+// irrigation in `units`.
+ChartDay chart_day(const SeasonDay& day, float fraction, Units units = display_units());
 
 // The chart of an outlook whose days begin at `first` (YYDDD, the planting
-// date); the title is name, a colon and the outlook's sentence.
+// date); the title is name, a colon and the outlook's sentence. Amounts and
+// the right axis in `units`, as chart_day gave the days.
 OutlookChart outlook_chart(const Outlook& outlook, std::vector<ChartDay> days, int32_t first,
-                           const std::string& name);
+                           const std::string& name, Units units = display_units());

@@ -24,31 +24,35 @@ constexpr char FIRST_DUE[] = "; irrigation first due on %s, in %d day%s";
 constexpr char FIRST_NOT_DUE[] = "; no day to 31 December falls below the trigger";
 constexpr char SEASON_OVER[] = "season over: the %d season ended on 31 December";
 constexpr char CANNOT_RUN[] = "cannot run: %s";
-constexpr char REFILL[] = ": about %.1f in (%.0f mm) refills the %s in management depth";
+// The amounts are both units, the display's first ("4.0 in (101 mm)").
+constexpr char REFILL[] = ": about %s refills the %s %s management depth";
 constexpr char RANGE[] = "under the nine prediction settings due between %s (%s) and %s (%s)";
 constexpr char FIELD[] = "%s: ";
-constexpr char GROSS[] = "; apply %.2f in gross at %.4g %% efficiency";
-constexpr char RUN_TIME[] = ", %.1f h at %.2f in/h";
-constexpr char PASSES[] = ", %d pass%s of %.2f in";
+constexpr char GROSS[] = "; apply %s gross at %.4g %% efficiency"; // the amount with its unit
+constexpr char RUN_TIME[] = ", %.1f h at %s/h";
+constexpr char PASSES[] = ", %d pass%s of %s";
 constexpr char VOLUME[] = "; %.1f acre-in (%.0f m3)";
 constexpr char LAST_READING[] = "; soil water read on %s: %d %%";
 constexpr char AGREE[] = "all nine prediction settings agree";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
 
 // The season so far, and the Outlook dialog's lines.
-constexpr char SO_FAR[] = "season so far: %d observed day%s, %.2f in rain, %.2f in irrigation, "
+constexpr char SO_FAR[] = "season so far: %d observed day%s, %.*f %s rain, %.*f %s irrigation, "
                           "%d day%s below the trigger";
-constexpr char DIALOG_REFILL[] = "Refill on %s: about %.2f in (%.0f mm)";
-constexpr char DIALOG_DEPTH[] = "Management depth %.1f in (%.0f cm), taken down to %.0f cm in "
-                                "whole model layers: %.2f in (%.0f mm) of available water";
+constexpr char DIALOG_REFILL[] = "Refill on %s: about %s";
+constexpr char DIALOG_DEPTH[] = "Management depth %s, taken down to %.0f cm in "
+                                "whole model layers: %s of available water";
+constexpr char DIALOG_DEPTH_US[] = "%.1f in (%.0f cm)";
+constexpr char DIALOG_DEPTH_METRIC[] = "%.0f cm (%.1f in)";
 constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line up
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
 constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is due";
 
 // The chart's labels at the refill day and beside the nine settings' range.
-constexpr char CHART_DUE[] = "due: about %.1f in (%.0f mm)";
-constexpr char CHART_OVERDUE[] = "overdue: about %.1f in (%.0f mm) today";
+constexpr char CHART_DUE[] = "due: about %s";
+constexpr char CHART_OVERDUE[] = "overdue: about %s today";
+constexpr char CHART_AMOUNTS[] = "Rain and irrigation (%s)";
 constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
 constexpr char CHART_AGREE[] = "nine settings: all due %s";
 

@@ -298,21 +298,27 @@ std::string scenario_text(const Outlook& o) {
                        late_name.c_str());
 }
 
-std::string season_so_far_text(const Outlook& o) {
+std::string season_so_far_text(const Outlook& o, Units units) {
+    const int decimals = shown_decimals(Quantity::WATER, units);
+    const char* unit = unit_symbol(Quantity::WATER, units);
     return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
-                       o.rain_in, o.irrigation_in, o.days_below, o.days_below == 1 ? "" : "s");
+                       decimals, shown_value(Quantity::WATER, o.rain_in, units), unit, decimals,
+                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.days_below,
+                       o.days_below == 1 ? "" : "s");
 }
 
-std::string application_text(const Outlook& o) {
+std::string application_text(const Outlook& o, Units units) {
     if (!o.due) return "";
     const Application& a = o.application;
     std::string text;
     if (o.system_given) {
-        text = format_text(outlook_msg::GROSS, a.gross_in, a.efficiency);
-        if (a.has_run_time) text += format_text(outlook_msg::RUN_TIME, a.hours, a.rate_in_h);
+        const auto water = [units](double in) { return shown_text(Quantity::WATER, in, units); };
+        text = format_text(outlook_msg::GROSS, water(a.gross_in).c_str(), a.efficiency);
+        if (a.has_run_time)
+            text += format_text(outlook_msg::RUN_TIME, a.hours, water(a.rate_in_h).c_str());
         if (a.has_passes)
             text += format_text(outlook_msg::PASSES, a.passes, a.passes == 1 ? "" : "es",
-                                a.pass_in);
+                                water(a.pass_in).c_str());
     }
     if (a.has_volume) text += format_text(outlook_msg::VOLUME, a.acre_inches, a.cubic_metres);
     return text;
@@ -325,7 +331,7 @@ std::string last_reading_text(const Outlook& o) {
                        soil_water_percent(shown));
 }
 
-std::string outlook_sentence(const Outlook& o) {
+std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence;
     if (!o.field.empty()) sentence = format_text(outlook_msg::FIELD, o.field.c_str());
     const std::string due = o.due ? iso_date(o.due) : "";
@@ -351,14 +357,15 @@ std::string outlook_sentence(const Outlook& o) {
         break;
     }
     if (o.due) {
-        // The depth as the settings show it: whole inches without decimals.
-        const double depth_in = cm_to_in(o.management.depth_cm);
-        const std::string depth = std::fabs(depth_in - std::round(depth_in)) < 0.05
-                                      ? format_text("%.0f", depth_in)
-                                      : format_text("%.1f", depth_in);
-        sentence += format_text(outlook_msg::REFILL, cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm),
-                                depth.c_str());
-        sentence += application_text(o);
+        // The depth as the settings show it: whole inches (or cm) without decimals.
+        const double shown =
+            units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);
+        const std::string depth = std::fabs(shown - std::round(shown)) < 0.05
+                                      ? format_text("%.0f", shown)
+                                      : format_text("%.1f", shown);
+        sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
+                                depth.c_str(), unit_symbol(Quantity::DEPTH, units));
+        sentence += application_text(o, units);
     }
     sentence += last_reading_text(o);
     const std::string range = scenario_text(o);

@@ -12,6 +12,7 @@
 #include "season/calendar.h" // iso_date
 #include "season/field.h"
 #include "season/record.h"
+#include "season/units.h"
 
 // One prediction setting for days without data.
 struct PredictionSetting {
@@ -103,17 +104,10 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
 // The deficit of a day in cm: (1 - fraction) x the available water.
 double deficit_cm(const Outlook& outlook, float fraction);
 
-// Amounts for people: inches (CM_PER_INCH) and millimetres.
-inline double cm_to_in(double cm) {
-    return cm / CM_PER_INCH;
-}
-inline double cm_to_mm(double cm) {
-    return cm * 10.0;
-}
-
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
-// show it: the field's name first when it has one.
-std::string outlook_sentence(const Outlook& outlook);
+// show it, its amounts in `units` (the refill in mm first in metric): the
+// field's name first when it has one.
+std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
@@ -121,9 +115,11 @@ const char* status_name(OutlookStatus status);
 std::string scenario_text(const Outlook& outlook);
 // The irrigation system's part of the sentence ("; apply 1.18 in gross at 85 %
 // efficiency, 2.4 h at 0.50 in/h, 2 passes of 0.59 in; 47.2 acre-in (4,800
-// m3)"), "" with the defaults and no area, or when nothing is due.
-std::string application_text(const Outlook& outlook);
+// m3)"), amounts in `units`; "" with the defaults and no area, or when
+// nothing is due.
+std::string application_text(const Outlook& outlook, Units units = display_units());
 // "; soil water read on DATE: N %", or "" without a reading.
 std::string last_reading_text(const Outlook& outlook);
-// "season so far: N observed days, X in rain, Y in irrigation, Z days below the trigger".
-std::string season_so_far_text(const Outlook& outlook);
+// "season so far: N observed days, X in rain, Y in irrigation, Z days below the
+// trigger", in mm in metric.
+std::string season_so_far_text(const Outlook& outlook, Units units = display_units());

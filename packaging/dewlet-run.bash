@@ -14,7 +14,7 @@ _dewlet_run() {
         --today|--chart-size|--columns) return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --chart --chart-size --summary --no-scenarios --trace --import-weather --keep-existing --units --columns --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --units --chart --chart-size --summary --no-scenarios --trace --import-weather --keep-existing --units --columns --help --version" -- "$cur"))
     else
         COMPREPLY=($(compgen -f -X '!*.[mM][gG][tT]' -- "$cur") $(compgen -d -- "$cur"))
     fi

@@ -157,6 +157,12 @@ bool menu_item_enabled(HWND window, UINT id) {
     return item && item->action->isEnabled();
 }
 
+bool menu_item_checked(HWND window, UINT id) {
+    init_menu(window);
+    MenuItemObject* item = find_menu_item(GetMenu(window), id);
+    return item && item->action->isChecked();
+}
+
 std::string menu_item_text(HWND window, UINT id) {
     MenuItemObject* item = find_menu_item(GetMenu(window), id);
     return item ? item->text : std::string();

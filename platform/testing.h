@@ -83,6 +83,8 @@ RECT window_rect(HWND window);
 void choose_menu_item(HWND window, UINT id);
 // Opens the menu bar and reports whether the item is enabled.
 bool menu_item_enabled(HWND window, UINT id);
+// Opens the menu bar and reports whether the item shows a check mark.
+bool menu_item_checked(HWND window, UINT id);
 // The text of the menu item, "&" included; empty when there is none.
 std::string menu_item_text(HWND window, UINT id);
 // The window's close box.

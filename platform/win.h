@@ -241,10 +241,15 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 constexpr UINT MF_BYCOMMAND = 0x0;
 constexpr UINT MF_ENABLED = 0x0;
 constexpr UINT MF_GRAYED = 0x1;
+constexpr UINT MF_UNCHECKED = 0x0;
+constexpr UINT MF_CHECKED = 0x8;
 
 HMENU GetMenu(HWND window);
 // Returns the item's previous state (MF_ENABLED or MF_GRAYED), or -1 when there is no such item.
 int EnableMenuItem(HMENU menu, UINT id, UINT flags);
+// Shows a check mark beside the item, or none; the item becomes a check item.
+// Returns the previous state (MF_CHECKED or MF_UNCHECKED), or -1 when there is no such item.
+int CheckMenuItem(HMENU menu, UINT id, UINT flags);
 
 // ---------------------------------------------------------------- dialogs
 

@@ -320,6 +320,15 @@ HMENU GetMenu(HWND window) {
     return window ? window->menu.get() : nullptr;
 }
 
+int CheckMenuItem(HMENU menu, UINT id, UINT flags) {
+    MenuItemObject* item = find_menu_item(menu, id);
+    if (!item) return -1;
+    const int previous = item->action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
+    item->action->setCheckable(true);
+    item->action->setChecked((flags & MF_CHECKED) != 0);
+    return previous;
+}
+
 int EnableMenuItem(HMENU menu, UINT id, UINT flags) {
     MenuItemObject* item = find_menu_item(menu, id);
     if (!item) return -1;

@@ -39,10 +39,11 @@ const ControlTemplate controls[] = {
     {ControlKind::Icon, IDC_STATIC, "VCLOUDY_ICON", 175, 29, 16, 16, 0},
     {ControlKind::Edit, IDC_EDIT_SOLAR, "", 134, 138, 32, 12, FIELD_STYLE | WS_HIDDEN},
     {ControlKind::GroupBox, IDC_CONDITIONS_GROUP, "Daily Conditions", 6, 17, 192, 35, 0},
-    {ControlKind::Static, IDC_STATIC, "F", 108, 84, 5, 8, 0},
-    {ControlKind::Static, IDC_STATIC, "F", 108, 101, 6, 8, 0},
-    {ControlKind::Static, IDC_STATIC, "in", 185, 83, 9, 8, 0},
-    {ControlKind::Static, IDC_STATIC, "in", 185, 101, 16, 8, 0},
+    {ControlKind::Static, IDC_EDIT_TMIN_UNIT, "F", 108, 84, 5, 8, 0},
+    {ControlKind::Static, IDC_EDIT_TMAX_UNIT, "F", 108, 101, 6, 8, 0},
+    // As wide as the irrigation unit's below, so that "mm" is not cut.
+    {ControlKind::Static, IDC_EDIT_RAIN_UNIT, "in", 185, 83, 16, 8, 0},
+    {ControlKind::Static, IDC_EDIT_IRR_UNIT, "in", 185, 101, 16, 8, 0},
 };
 
 } // namespace

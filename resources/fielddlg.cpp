@@ -27,9 +27,9 @@ const ControlTemplate controls[] = {
     {ControlKind::GroupBox, IDC_STATIC, "Irrigation system", 6, 70, 308, 30, 0},
     {ControlKind::Static, IDC_STATIC, "Efficiency (%):", 12, 84, 58, 8, 0},
     {ControlKind::Edit, IDC_FIELD_EFFICIENCY, "", 72, 82, 30, 12, kNumber},
-    {ControlKind::Static, IDC_STATIC, "Rate (in/h):", 110, 84, 46, 8, 0},
+    {ControlKind::Static, IDC_FIELD_RATE_LABEL, "Rate (in/h):", 110, 84, 46, 8, 0},
     {ControlKind::Edit, IDC_FIELD_RATE, "", 158, 82, 30, 12, kNumber},
-    {ControlKind::Static, IDC_STATIC, "Most per pass (in):", 196, 84, 76, 8, 0},
+    {ControlKind::Static, IDC_FIELD_PASS_LABEL, "Most per pass (in):", 196, 84, 76, 8, 0},
     {ControlKind::Edit, IDC_FIELD_PASS, "", 274, 82, 30, 12, kNumber},
 
     {ControlKind::GroupBox, IDC_STATIC, "Soil-water readings", 6, 104, 308, 136, 0},

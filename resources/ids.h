@@ -16,6 +16,7 @@ enum MenuCommand : unsigned {
     CMD_IMPORT_WEATHER = 20,
     CMD_OUTLOOK = 30,
     CMD_FIELD = 31,
+    CMD_METRIC_UNITS = 40,
 };
 
 // Every dialog: 1 confirms, 2 cancels.
@@ -34,6 +35,9 @@ constexpr int IDC_WEATHER_FILE = 108;
 constexpr int IDC_PLANTING_DEPTH = 109;
 constexpr int IDC_SOIL_MOISTURE = 110;
 constexpr int IDC_STATION_LIST = 111;
+constexpr int IDC_ROW_SPACING_UNIT = 112; // the unit labels beside the depths
+constexpr int IDC_IRRIGATION_DEPTH_UNIT = 113;
+constexpr int IDC_PLANTING_DEPTH_UNIT = 114;
 
 // Water Balance
 constexpr int IDC_RUN_MODEL = 300;
@@ -49,6 +53,10 @@ constexpr int IDC_PREDICT_COLD = 326;
 constexpr int IDC_PREDICT_MILD = 327;
 constexpr int IDC_GROUP = 103;         // the two prediction group boxes
 constexpr int IDC_CURRENT_GROUP = 104; // the hidden current-day box
+constexpr int IDC_RAIN_UNIT = 330;      // the column headings' units
+constexpr int IDC_TMIN_UNIT = 331;
+constexpr int IDC_TMAX_UNIT = 332;
+constexpr int IDC_IRR_UNIT = 333;
 
 // Edit Daily Weather
 constexpr int IDC_COVER_SUNNY = 310;
@@ -65,6 +73,10 @@ constexpr int IDC_DEFAULT_VALUES = 406;
 constexpr int IDC_EDIT_SOLAR = 407;
 constexpr int IDC_COVER_USER_SOLAR = 408;
 constexpr int IDC_CONDITIONS_GROUP = 103;
+constexpr int IDC_EDIT_TMIN_UNIT = 410; // the unit labels beside the fields
+constexpr int IDC_EDIT_TMAX_UNIT = 411;
+constexpr int IDC_EDIT_RAIN_UNIT = 412;
+constexpr int IDC_EDIT_IRR_UNIT = 413;
 
 // Import Weather
 constexpr int IDC_IMPORT_FILE = 501;
@@ -97,6 +109,8 @@ constexpr int IDC_READING_DEPTHS = 713;
 constexpr int IDC_READING_ADD = 714;
 constexpr int IDC_READING_CHANGE = 715;
 constexpr int IDC_READING_REMOVE = 716;
+constexpr int IDC_FIELD_RATE_LABEL = 717;
+constexpr int IDC_FIELD_PASS_LABEL = 718;
 
 // A control nobody addresses (labels, icons).
 constexpr int IDC_STATIC = -1;

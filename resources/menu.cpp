@@ -22,10 +22,15 @@ const MenuItemTemplate actions_items[] = {
     {"&Field and Readings...", CMD_FIELD},
 };
 
+const MenuItemTemplate view_items[] = {
+    {"&Metric Units", CMD_METRIC_UNITS},
+};
+
 const PopupTemplate popups[] = {
     {"&File", file_items, static_cast<int>(std::size(file_items))},
     {"&Management", management_items, static_cast<int>(std::size(management_items))},
     {"&Actions", actions_items, static_cast<int>(std::size(actions_items))},
+    {"&View", view_items, static_cast<int>(std::size(view_items))},
 };
 
 } // namespace

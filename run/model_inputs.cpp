@@ -1,11 +1,6 @@
 #include "run/model_inputs.h"
 
-namespace {
-
-constexpr double FAHRENHEIT_TO_CELSIUS = 0.5555555555555556; // 5/9
-constexpr double FREEZING_F = 32.0;
-
-} // namespace
+#include "season/units.h"
 
 void copy_committed_to_working(DailyBlock* daily) {
     for (int d = 0; d < DAY_SLOTS; ++d) {
@@ -40,18 +35,16 @@ DayInputs compute_day_inputs(const DailyBlock* daily, int day, char predicted_co
     DayInputs in;
     in.observed = daily->WTMIN[day] > MISSING;
     if (in.observed) {
-        in.TMIN = static_cast<float>((daily->WTMIN[day] - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
-        in.TMAX = static_cast<float>((daily->WTMAX[day] - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
+        in.TMIN = static_cast<float>(fahrenheit_to_celsius(daily->WTMIN[day]));
+        in.TMAX = static_cast<float>(fahrenheit_to_celsius(daily->WTMAX[day]));
         in.WINP = static_cast<float>((static_cast<double>(daily->WRAIN[day]) + daily->WIRR[day]) *
                                      CM_PER_INCH);
         in.SRAD = static_cast<float>(daily->CLRAD[day] * cover_factor(daily->WCOVER[day], true));
         if (daily->WSOLRD[day] > MISSING) in.SRAD = daily->WSOLRD[day];
     } else {
         const double offset = predicted_temp_offset;
-        in.TMIN =
-            static_cast<float>((daily->NTMIN[day] + offset - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
-        in.TMAX =
-            static_cast<float>((daily->NTMAX[day] + offset - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
+        in.TMIN = static_cast<float>(fahrenheit_to_celsius(daily->NTMIN[day] + offset));
+        in.TMAX = static_cast<float>(fahrenheit_to_celsius(daily->NTMAX[day] + offset));
         in.WINP = 0.0f;
         in.SRAD = static_cast<float>(daily->CLRAD[day] * cover_factor(predicted_cover, false));
     }

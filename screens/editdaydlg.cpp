@@ -8,6 +8,7 @@
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/record.h"
+#include "season/units.h"
 
 namespace {
 
@@ -31,16 +32,27 @@ void check_cover(HWND dialog, char code) {
         if (button.code == code) CheckDlgButton(dialog, button.id, BST_CHECKED);
 }
 
+// A value in the season's unit as the field shows it: "%3.0f" deg F, "%5.2f"
+// inches; deg C and mm with their own decimals.
+void show_field(HWND dialog, int id, Quantity quantity, float value) {
+    set_field_textf(dialog, id, quantity == Quantity::TEMPERATURE ? "%3.*f" : "%5.*f",
+                    shown_decimals(quantity), shown_value(quantity, value));
+}
+
 void show_rain_and_irrigation(HWND dialog, float rain, float irr) {
-    set_field_textf(dialog, IDC_EDIT_IRR, "%5.2f", irr);
-    set_field_textf(dialog, IDC_EDIT_RAIN, "%5.2f", rain);
+    show_field(dialog, IDC_EDIT_IRR, Quantity::WATER, irr);
+    show_field(dialog, IDC_EDIT_RAIN, Quantity::WATER, rain);
 }
 
 void open_dialog(HWND dialog) {
     set_field_textf(dialog, IDC_EDIT_DATE, "Date: %d/%d/%02d", edit_day.month, edit_day.day,
                     edit_day.year);
-    set_field_textf(dialog, IDC_EDIT_TMIN, "%3.0f", edit_day.tmin);
-    set_field_textf(dialog, IDC_EDIT_TMAX, "%3.0f", edit_day.tmax);
+    SetDlgItemText(dialog, IDC_EDIT_TMIN_UNIT, unit_symbol(Quantity::TEMPERATURE));
+    SetDlgItemText(dialog, IDC_EDIT_TMAX_UNIT, unit_symbol(Quantity::TEMPERATURE));
+    SetDlgItemText(dialog, IDC_EDIT_RAIN_UNIT, unit_symbol(Quantity::WATER));
+    SetDlgItemText(dialog, IDC_EDIT_IRR_UNIT, unit_symbol(Quantity::WATER));
+    show_field(dialog, IDC_EDIT_TMIN, Quantity::TEMPERATURE, edit_day.tmin);
+    show_field(dialog, IDC_EDIT_TMAX, Quantity::TEMPERATURE, edit_day.tmax);
     show_rain_and_irrigation(dialog, edit_day.rain, edit_day.irr);
     if (edit_day.user_solar > MISSING)
         set_field_textf(dialog, IDC_EDIT_SOLAR, "%5.2f", edit_day.user_solar);
@@ -50,15 +62,19 @@ void open_dialog(HWND dialog) {
 }
 
 // A field that does not start with a number keeps the day's value.
-void read_field(HWND dialog, int id, float* value) {
-    read_number(field_text(dialog, id), value);
+void read_field(HWND dialog, int id, Quantity quantity, const char* label, float* value,
+                std::string* notes) {
+    read_typed(field_text(dialog, id), quantity, label, value, notes);
 }
 
 void confirm(HWND dialog) {
-    read_field(dialog, IDC_EDIT_TMIN, &edit_day.tmin);
-    read_field(dialog, IDC_EDIT_TMAX, &edit_day.tmax);
-    read_field(dialog, IDC_EDIT_IRR, &edit_day.irr);
-    read_field(dialog, IDC_EDIT_RAIN, &edit_day.rain);
+    std::string notes; // values typed in metric that are kept otherwise
+    read_field(dialog, IDC_EDIT_TMIN, Quantity::TEMPERATURE, "Minimum Temperature",
+               &edit_day.tmin, &notes);
+    read_field(dialog, IDC_EDIT_TMAX, Quantity::TEMPERATURE, "Maximum Temperature",
+               &edit_day.tmax, &notes);
+    read_field(dialog, IDC_EDIT_IRR, Quantity::WATER, "Irrigation", &edit_day.irr, &notes);
+    read_field(dialog, IDC_EDIT_RAIN, Quantity::WATER, "Rain", &edit_day.rain, &notes);
     if (!read_number(field_text(dialog, IDC_EDIT_SOLAR), &edit_day.user_solar))
         edit_day.user_solar = MISSING;
 
@@ -73,6 +89,7 @@ void confirm(HWND dialog) {
         show_error(msg::NO_USER_SOLAR);
         return;
     }
+    tell_stored(dialog, notes);
     EndDialog(dialog, 1);
 }
 
@@ -90,8 +107,8 @@ void default_values(HWND dialog) {
     const SeasonRecord* season = main_window_season(dialog);
     // A day outside the year has no normals: its temperatures stay as typed.
     if (season && doy >= 1 && doy < DAY_SLOTS) {
-        set_field_textf(dialog, IDC_EDIT_TMIN, "%3.0f", season->daily->NTMIN[doy]);
-        set_field_textf(dialog, IDC_EDIT_TMAX, "%3.0f", season->daily->NTMAX[doy]);
+        show_field(dialog, IDC_EDIT_TMIN, Quantity::TEMPERATURE, season->daily->NTMIN[doy]);
+        show_field(dialog, IDC_EDIT_TMAX, Quantity::TEMPERATURE, season->daily->NTMAX[doy]);
     }
     show_rain_and_irrigation(dialog, 0.0f, 0.0f);
     SetDlgItemText(dialog, IDC_EDIT_SOLAR, "");

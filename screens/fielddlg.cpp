@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/common.h"
@@ -15,6 +16,7 @@
 #include "season/calendar.h"
 #include "season/field.h"
 #include "season/messages.h"
+#include "season/units.h"
 
 namespace {
 
@@ -194,21 +196,29 @@ void show_field(HWND dialog) {
     if (edited.last_irrigation)
         SetDlgItemText(dialog, IDC_FIELD_LAST_DAY, iso_date(edited.last_irrigation).c_str());
     set_field_textf(dialog, IDC_FIELD_EFFICIENCY, "%.2f", edited.efficiency);
-    if (edited.rate_in_h > MISSING) set_field_textf(dialog, IDC_FIELD_RATE, "%.2f", edited.rate_in_h);
-    if (edited.pass_most_in > MISSING)
-        set_field_textf(dialog, IDC_FIELD_PASS, "%.2f", edited.pass_most_in);
+    // The system's amounts in the display's units of water: inches or mm.
+    const char* water = unit_symbol(Quantity::WATER);
+    set_field_textf(dialog, IDC_FIELD_RATE_LABEL, "Rate (%s/h):", water);
+    set_field_textf(dialog, IDC_FIELD_PASS_LABEL, "Most per pass (%s):", water);
+    for (const auto& [id, value] : {std::pair{IDC_FIELD_RATE, edited.rate_in_h},
+                                    std::pair{IDC_FIELD_PASS, edited.pass_most_in}})
+        if (value > MISSING)
+            set_field_textf(dialog, id, "%.*f", shown_decimals(Quantity::WATER),
+                            shown_value(Quantity::WATER, value));
     list_readings(dialog, -1);
 }
 
-// An amount above 0 at the section's precision, or MISSING for an empty field.
-bool typed_amount(HWND dialog, int id, int decimals, float* value) {
+// An amount above 0 at the section's precision, or MISSING for an empty
+// field; water typed in the display's units is kept in inches.
+bool typed_amount(HWND dialog, int id, int decimals, bool water, float* value) {
     float number = 0;
     switch (typed_number(dialog, id, &number)) {
     case Typed::NONE:
         *value = MISSING;
         return true;
     case Typed::NUMBER:
-        *value = at_file_precision(number, decimals);
+        *value = at_file_precision(water ? stored_value(Quantity::WATER, number) : number,
+                                   decimals);
         return *value > 0.0f;
     case Typed::BAD:
         break;
@@ -226,7 +236,7 @@ std::string store_field(HWND dialog) {
     edited.crop = trimmed(field_text(dialog, IDC_FIELD_CROP));
     if (edited.crop.size() > CROP_NAME_MOST)
         problems += format_text(msg::FIELD_DLG_TOO_LONG, "crop name", CROP_NAME_MOST);
-    if (!typed_amount(dialog, IDC_FIELD_AREA, AREA_DECIMALS, &edited.area))
+    if (!typed_amount(dialog, IDC_FIELD_AREA, AREA_DECIMALS, false, &edited.area))
         problems += msg::FIELD_DLG_AREA;
     const LRESULT unit = SendDlgItemMessage(dialog, IDC_FIELD_AREA_UNIT, CB_GETCURSEL, 0, 0);
     edited.unit = edited.area <= MISSING ? AreaUnit::NONE
@@ -245,9 +255,9 @@ std::string store_field(HWND dialog) {
                                              : at_file_precision(efficiency, SYSTEM_DECIMALS);
     if (typed == Typed::BAD || edited.efficiency <= 0.0f || edited.efficiency > EFFICIENCY_DEFAULT)
         problems += msg::FIELD_DLG_EFFICIENCY;
-    if (!typed_amount(dialog, IDC_FIELD_RATE, SYSTEM_DECIMALS, &edited.rate_in_h))
+    if (!typed_amount(dialog, IDC_FIELD_RATE, SYSTEM_DECIMALS, true, &edited.rate_in_h))
         problems += msg::FIELD_DLG_RATE;
-    if (!typed_amount(dialog, IDC_FIELD_PASS, SYSTEM_DECIMALS, &edited.pass_most_in))
+    if (!typed_amount(dialog, IDC_FIELD_PASS, SYSTEM_DECIMALS, true, &edited.pass_most_in))
         problems += msg::FIELD_DLG_PASS;
     return problems;
 }

@@ -10,6 +10,8 @@
 
 #include "io/common.h"
 #include "platform/win.h"
+#include "season/messages.h"
+#include "season/units.h"
 
 // The number at the start of the text, read like scanf "%f" (leading blanks
 // skipped, anything after the number ignored). False when the text does not
@@ -20,6 +22,31 @@ inline bool read_number(const std::string& text, float* value) {
     if (std::sscanf(text.c_str(), "%f", &number) != 1 || !std::isfinite(number)) return false;
     *value = number;
     return true;
+}
+
+// A number typed in the display's units (read as read_number reads it) in the
+// season's own unit (stored_value). False, leaving *stored alone, when the
+// text holds no number or its value leaves a float's range. When the value
+// will not show back as typed, a line saying what is kept joins *notes.
+inline bool read_typed(const std::string& text, Quantity quantity, const char* label,
+                       float* stored, std::string* notes) {
+    float typed;
+    if (!read_number(text, &typed)) return false;
+    const float value = stored_value(quantity, typed);
+    if (!std::isfinite(value)) return false;
+    if (stored_differs(quantity, typed))
+        *notes += format_text(msg::STORED_AS, label, format_text("%g", double(typed)).c_str(),
+                              unit_symbol(quantity), shown_text(quantity, value).c_str(),
+                              stored_text(quantity, value).c_str());
+    *stored = value;
+    return true;
+}
+
+// Tells what typed values will be kept as, when any differ from what was
+// typed, before the dialog closes.
+inline void tell_stored(HWND dialog, const std::string& notes) {
+    if (!notes.empty())
+        MessageBox(dialog, notes.c_str(), GetWindowText(dialog).c_str(), MB_OK);
 }
 
 // The whole text of a control, however long.

@@ -1,6 +1,7 @@
 // The Management Settings dialog: soil, weather station, planting date and the
 // management amounts of the season of the owner window. Depths show in inches
-// and fractions in percent; the record keeps centimetres and fractions.
+// (cm in metric) and fractions in percent; the record keeps centimetres and
+// fractions.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -18,11 +19,11 @@
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"
+#include "season/units.h"
 #include "season/weatherfile.h"
 
 namespace {
 
-constexpr double INCH_PER_CM = 1.0 / CM_PER_INCH;
 constexpr double PERCENT = 100.0;
 constexpr double PER_PERCENT = 0.01;
 constexpr int STATIONS_ABOVE = 5; // entries kept in view above the current station
@@ -143,10 +144,17 @@ void fill_date_lists(HWND dialog, const SeasonRecord& season) {
                        index_of_year(shown_years, season.PYEAR), 0);
 }
 
+// A depth in cm as its field shows it: "%4.2f" inches, or cm.
+void show_depth(HWND dialog, int id, int unit_id, float cm) {
+    set_field_textf(dialog, id, "%4.*f", shown_decimals(Quantity::DEPTH),
+                    shown_value(Quantity::DEPTH, cm));
+    SetDlgItemText(dialog, unit_id, unit_word(Quantity::DEPTH));
+}
+
 void fill_amounts(HWND dialog, const SeasonRecord& season) {
-    set_field_textf(dialog, IDC_PLANTING_DEPTH, "%4.2f", season.PLDEP * INCH_PER_CM);
-    set_field_textf(dialog, IDC_ROW_SPACING, "%4.2f", season.ROWSP * INCH_PER_CM);
-    set_field_textf(dialog, IDC_IRRIGATION_DEPTH, "%4.2f", season.IRDEP * INCH_PER_CM);
+    show_depth(dialog, IDC_PLANTING_DEPTH, IDC_PLANTING_DEPTH_UNIT, season.PLDEP);
+    show_depth(dialog, IDC_ROW_SPACING, IDC_ROW_SPACING_UNIT, season.ROWSP);
+    show_depth(dialog, IDC_IRRIGATION_DEPTH, IDC_IRRIGATION_DEPTH_UNIT, season.IRDEP);
     set_field_textf(dialog, IDC_TRIGGER, "%4.2f", season.TRGGR * PERCENT);
     set_field_textf(dialog, IDC_SOIL_MOISTURE, "%5.2f", season.soil.SWF * PERCENT);
 }
@@ -167,12 +175,17 @@ struct Entries {
     bool has_station;    // false when the station list is empty
     std::string station; // the station name
     int16_t year, month, day;
-    float trigger, irrigation_depth, soil_moisture, planting_depth, row_spacing;
+    float trigger, soil_moisture;                         // percent
+    float irrigation_depth, planting_depth, row_spacing; // cm, as stored
+    std::string notes; // depths typed in metric that are kept otherwise
 };
 
-// A field holding exactly one number; otherwise its message joins the others.
-void read_amount(HWND dialog, int id, float* value, const char* invalid, std::string* messages) {
-    if (!read_number(field_text(dialog, id), value)) *messages += invalid;
+// A depth in the display's units, into cm; a field without a number adds its
+// message to the others.
+void read_depth(HWND dialog, int id, const char* label, float* cm, const char* invalid,
+                std::string* messages, std::string* notes) {
+    if (!read_typed(field_text(dialog, id), Quantity::DEPTH, label, cm, notes))
+        *messages += invalid;
 }
 
 // A percentage of 0 to 100, both accepted.
@@ -209,13 +222,14 @@ std::string read_entries(HWND dialog, Entries* in) {
 
     read_percentage(dialog, IDC_TRIGGER, &in->trigger, msg::INVALID_TRIGGER, msg::TRIGGER_RANGE,
                     &messages);
-    read_amount(dialog, IDC_IRRIGATION_DEPTH, &in->irrigation_depth, msg::INVALID_IRRIGATION_DEPTH,
-                &messages);
+    read_depth(dialog, IDC_IRRIGATION_DEPTH, "Irrigation Management Depth", &in->irrigation_depth,
+               msg::INVALID_IRRIGATION_DEPTH, &messages, &in->notes);
     read_percentage(dialog, IDC_SOIL_MOISTURE, &in->soil_moisture, msg::INVALID_SOIL_MOISTURE,
                     msg::SOIL_MOISTURE_RANGE, &messages);
-    read_amount(dialog, IDC_PLANTING_DEPTH, &in->planting_depth, msg::INVALID_PLANTING_DEPTH,
-                &messages);
-    read_amount(dialog, IDC_ROW_SPACING, &in->row_spacing, msg::INVALID_ROW_SPACE, &messages);
+    read_depth(dialog, IDC_PLANTING_DEPTH, "Planting Depth", &in->planting_depth,
+               msg::INVALID_PLANTING_DEPTH, &messages, &in->notes);
+    read_depth(dialog, IDC_ROW_SPACING, "Row Spacing", &in->row_spacing, msg::INVALID_ROW_SPACE,
+               &messages, &in->notes);
     return messages;
 }
 
@@ -263,9 +277,9 @@ void store(SeasonRecord* season, const Entries& in, SoilProfile* loaded) {
     season->PDAY = in.day;
     season->PYEAR = in.year;
     season->PDATE = date_to_yyddd(in.year, in.month, in.day);
-    season->ROWSP = static_cast<float>(in.row_spacing * CM_PER_INCH);
-    season->PLDEP = static_cast<float>(in.planting_depth * CM_PER_INCH);
-    season->IRDEP = static_cast<float>(in.irrigation_depth * CM_PER_INCH);
+    season->ROWSP = in.row_spacing;
+    season->PLDEP = in.planting_depth;
+    season->IRDEP = in.irrigation_depth;
     season->TRGGR = static_cast<float>(in.trigger * PER_PERCENT);
     std::swap(season->soil, *loaded);
     set_default_soil(loaded); // releases the layers the season held before
@@ -288,6 +302,7 @@ void confirm(HWND dialog) {
     store(season, in, &loaded);
     season->season_open = 1;
     season->changed = 1;
+    tell_stored(dialog, in.notes);
     EndDialog(dialog, 1);
 }
 

@@ -17,6 +17,7 @@
 #include "screens/fields.h"
 #include "season/calendar.h"
 #include "season/record.h"
+#include "season/units.h"
 
 namespace {
 
@@ -40,13 +41,16 @@ void show_amounts(HWND dialog, const Outlook& o) {
     if (o.due)
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL,
                        (format_text(outlook_msg::DIALOG_REFILL, iso_date(o.due).c_str(),
-                                    cm_to_in(o.refill_cm), cm_to_mm(o.refill_cm)) +
+                                    water_in_both(o.refill_cm, 2).c_str()) +
                         application_text(o))
                            .c_str());
     const ManagementDepth& m = o.management;
-    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, cm_to_in(m.depth_cm),
-                    double(m.depth_cm), double(m.layers_cm), cm_to_in(m.available_cm),
-                    cm_to_mm(m.available_cm));
+    const std::string depth =
+        display_units() == Units::METRIC
+            ? format_text(outlook_msg::DIALOG_DEPTH_METRIC, double(m.depth_cm), cm_to_in(m.depth_cm))
+            : format_text(outlook_msg::DIALOG_DEPTH_US, cm_to_in(m.depth_cm), double(m.depth_cm));
+    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, depth.c_str(),
+                    double(m.layers_cm), water_in_both(m.available_cm, 2).c_str());
     SetDlgItemText(dialog, IDC_OUTLOOK_SO_FAR, season_so_far_text(o).c_str());
 }
 

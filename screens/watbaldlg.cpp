@@ -14,11 +14,13 @@
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "screens/dialogs.h"
+#include "screens/fields.h"
 #include "screens/notice.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/record.h"
+#include "season/units.h"
 
 namespace {
 
@@ -133,6 +135,10 @@ void open_dialog(HWND dialog) {
                   full_year(today.year));
     SetDlgItemText(dialog, IDC_CURRENT_DATE, line);
     SetDlgItemText(dialog, IDC_CURRENT_LAI, "Leaf Area Index: N/A");
+    set_field_textf(dialog, IDC_RAIN_UNIT, "(%s)", unit_word(Quantity::WATER));
+    set_field_textf(dialog, IDC_TMIN_UNIT, "(%s)", unit_word(Quantity::TEMPERATURE));
+    set_field_textf(dialog, IDC_TMAX_UNIT, "(%s)", unit_word(Quantity::TEMPERATURE));
+    set_field_textf(dialog, IDC_IRR_UNIT, "(%s)", unit_word(Quantity::WATER));
 
     const int selected = build_rows(dialog, season);
     if (row_count > 0) SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
@@ -184,13 +190,18 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
         text_at(dc, left + w - READING_MARK_WIDTH, top, READING_MARK_TEXT);
         SetBkColor(dc, back);
     }
-    std::snprintf(text, sizeof text, "%5.2f%20s", row.rain, "");
+    const int water = shown_decimals(Quantity::WATER), temp = shown_decimals(Quantity::TEMPERATURE);
+    std::snprintf(text, sizeof text, "%5.*f%20s", water, shown_value(Quantity::WATER, row.rain), "");
     text_at(dc, left + w, top, text);
-    std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmin, predicted_temp_offset), "");
+    std::snprintf(text, sizeof text, "%5.*f%20s", temp,
+                  shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmin, predicted_temp_offset)),
+                  "");
     text_at(dc, left + 2 * w, top, text);
-    std::snprintf(text, sizeof text, "%5.0f%20s", shown_temp(row, row.tmax, predicted_temp_offset), "");
+    std::snprintf(text, sizeof text, "%5.*f%20s", temp,
+                  shown_value(Quantity::TEMPERATURE, shown_temp(row, row.tmax, predicted_temp_offset)),
+                  "");
     text_at(dc, left + 3 * w, top, text);
-    std::snprintf(text, sizeof text, "%5.2f%21s", row.irr, "");
+    std::snprintf(text, sizeof text, "%5.*f%21s", water, shown_value(Quantity::WATER, row.irr), "");
     text_at(dc, left + 4 * w, top, text);
     DrawIcon(dc, left + 5 * w, top, cover_icon(row.cover));
 

@@ -56,6 +56,13 @@ constexpr char NO_USER_FOLDER[] = "HOME is not set, so the user's data folder is
 // Management Settings dialog (each ends in a line feed: they are collected in one box)
 constexpr char INVALID_DATE[] = "Invalid Date: %s only has %d days.\n";
 constexpr char INVALID_TRIGGER[] = "Invalid value for Trigger Amount!\n";
+// A value typed in metric that the season file keeps at its own precision:
+// the field, the value typed and its unit, what shows, what the file holds.
+constexpr char STORED_AS[] = "%s %s %s will be kept as %s (%s in the season file)\n";
+// View > Metric Units when the settings file cannot be written (the reason).
+constexpr char UNITS_NOT_REMEMBERED[] =
+    "The choice of units cannot be remembered for the next start (%s). It holds until the "
+    "program ends.";
 constexpr char TRIGGER_RANGE[] = "Trigger Amount must be between 0% and 100%\n"; // not a format
 constexpr char INVALID_IRRIGATION_DEPTH[] = "Invalid value for Irrigation Depth Amount!\n";
 constexpr char INVALID_SOIL_MOISTURE[] = "Invalid value for Soil Moisture Amount!\n";
@@ -141,10 +148,8 @@ constexpr char FIELD_DLG_LAST_DAY[] =
     "The last day of irrigation must be a date YYYY-MM-DD of %d from planting (%s) on, or empty\n";
 constexpr char FIELD_DLG_EFFICIENCY[] =
     "The efficiency must be a percent above 0 and at most 100, or empty for 100\n";
-constexpr char FIELD_DLG_RATE[] =
-    "The application rate must be inches per hour above 0, or empty for none\n";
-constexpr char FIELD_DLG_PASS[] =
-    "The most water per pass must be inches above 0, or empty for none\n";
+constexpr char FIELD_DLG_RATE[] = "The application rate must be above 0, or empty for none\n";
+constexpr char FIELD_DLG_PASS[] = "The most water per pass must be above 0, or empty for none\n";
 constexpr char FIELD_DLG_READING_DATE[] = "A reading needs its date, YYYY-MM-DD";
 constexpr char FIELD_DLG_READING_VALUE[] =
     "A reading is either a percent of the available water or water at depths, one of the two";
@@ -175,15 +180,17 @@ constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); 
 // Command-line runner (errors on standard error, the summary after the rows)
 constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
-    "                  [--today YYYY-MM-DD] [--format table|csv|json]\n"
+    "                  [--today YYYY-MM-DD] [--format table|csv|json] [--units us|metric]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
     "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
     "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
-    "soil water of every day from planting to 31 December. The second imports the\n"
-    "observed days of a weather CSV file into the season file and saves it.\n"
+    "soil water of every day from planting to 31 December, in deg F and inches, or\n"
+    "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). The\n"
+    "second imports the observed days of a weather CSV file into the season file\n"
+    "and saves it; there --units gives the units of the file read.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -193,7 +200,9 @@ constexpr char PROGRAM_USAGE[] =
     "Opens the irrigation-scheduling window. SOIL.SOL and WEATHER.WTH are read from\n"
     "the current folder when it holds both, else from your data folder\n"
     "($XDG_DATA_HOME/dewlet, by default ~/.local/share/dewlet), which is made and\n"
-    "filled with the bundled soils, weather sites and example seasons on first use.\n";
+    "filled with the bundled soils, weather sites and example seasons on first use.\n"
+    "View > Metric Units (deg C, mm and cm instead of deg F and inches) is remembered\n"
+    "in $XDG_CONFIG_HOME/dewlet/settings, by default ~/.config/dewlet/settings.\n";
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
 constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
 constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";
@@ -203,7 +212,7 @@ constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .sv
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";
 constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
-    "dewlet-run: --keep-existing, --units and --columns go with --import-weather";
+    "dewlet-run: --keep-existing and --columns go with --import-weather";
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
     "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
 constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";

@@ -15,6 +15,7 @@
 #include "season/soilfile.h"
 #include "shell/filecmds.h"
 #include "shell/recovery.h"
+#include "shell/unitsmenu.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
     case CMD_IMPORT_WEATHER:
         import_weather(season);
         break;
+    case CMD_METRIC_UNITS:
+        switch_display_units(GetMenu(window));
+        break;
     default: // 6-12: no command
         break;
     }
@@ -121,6 +125,8 @@ bool create_main_window(HINSTANCE instance, int show, HWND* created) {
                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
     get_today(&today.year, &today.month, &today.day, &today.date);
+    load_display_units();
+    check_units_item(GetMenu(window));
 
     // As read for the file dialogs; with a trailing "/" for SOIL.SOL and WEATHER.WTH.
     const std::string dir = startup_directory();
@@ -164,12 +170,15 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         keep_unsaved_season(season);
         return 0;
     case WM_INITMENU:
-        if (reinterpret_cast<HMENU>(wParam) == GetMenu(window)) set_menu_state(season);
+        if (reinterpret_cast<HMENU>(wParam) == GetMenu(window)) {
+            set_menu_state(season);
+            check_units_item(GetMenu(window));
+        }
         return 0;
     case WM_COMMAND:
         if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
             LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK ||
-            LOWORD(wParam) == CMD_FIELD)
+            LOWORD(wParam) == CMD_FIELD || LOWORD(wParam) == CMD_METRIC_UNITS)
             run_command(window, season, LOWORD(wParam));
         return 0;
     default:

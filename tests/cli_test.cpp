@@ -123,7 +123,21 @@ struct Output {
     double trigger_pct = NAN;
 };
 
-std::vector<Output> parse_json(const std::string& text) {
+// Metric outputs name their units in their columns and keys.
+struct UnitNames {
+    const char *rain, *tmin, *tmax, *irr, *deficit;
+};
+constexpr UnitNames US_NAMES = {"rain_in", "tmin_f", "tmax_f", "irr_in", "deficit_in"};
+// Metric JSON rows take their temperatures from the model's inputs, tmin_c and tmax_c.
+constexpr UnitNames METRIC_NAMES = {"rain_mm", "tmin_c", "tmax_c", "irr_mm", "deficit_mm"};
+
+std::string csv_header(const UnitNames& n) {
+    return format_text("file,date,yyddd,kind,%s,%s,%s,%s,cover,solar_mj,soil_water_pct,fraction,"
+                       "state,trigger_pct,due,%s",
+                       n.rain, n.tmin, n.tmax, n.irr, n.deficit);
+}
+
+std::vector<Output> parse_json(const std::string& text, const UnitNames& n = US_NAMES) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
@@ -139,15 +153,15 @@ std::vector<Output> parse_json(const std::string& text) {
             x.date = row["date"].toString().toStdString();
             x.yyddd = row["yyddd"].toInt();
             x.kind = row["kind"].toString().toStdString();
-            x.rain = row["rain_in"].toDouble();
-            x.tmin = row["tmin_f"].toDouble();
-            x.tmax = row["tmax_f"].toDouble();
-            x.irr = row["irr_in"].toDouble();
+            x.rain = row[n.rain].toDouble();
+            x.tmin = row[n.tmin].toDouble();
+            x.tmax = row[n.tmax].toDouble();
+            x.irr = row[n.irr].toDouble();
             x.cover = row["cover"].toString().toStdString()[0];
             x.percent = row["soil_water_pct"].isNull() ? -1 : row["soil_water_pct"].toInt();
             x.fraction = row["fraction"].isNull() ? NAN : row["fraction"].toDouble();
             x.state = row["state"].toString().toStdString();
-            x.deficit = row["deficit_in"].isNull() ? NAN : row["deficit_in"].toDouble();
+            x.deficit = row[n.deficit].isNull() ? NAN : row[n.deficit].toDouble();
             x.tmin_c = row["tmin_c"].toDouble();
             x.tmax_c = row["tmax_c"].toDouble();
             x.water_cm = row["water_cm"].toDouble();
@@ -187,12 +201,11 @@ std::vector<std::string> split_csv_line(const std::string& line) {
     return fields;
 }
 
-std::vector<Output> parse_csv(const std::string& text) {
+std::vector<Output> parse_csv(const std::string& text, const UnitNames& n = US_NAMES) {
     std::istringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
-                    "soil_water_pct,fraction,state,trigger_pct,due,deficit_in");
+    EXPECT_EQ(line, csv_header(n));
     std::vector<Output> seasons;
     while (std::getline(in, line)) {
         const std::vector<std::string> f = split_csv_line(line);
@@ -298,15 +311,16 @@ class CliTest : public ::testing::Test {
 
     // The three formats of one call.
     void run_all_formats(const std::vector<std::string>& args, std::vector<Output>* table,
-                         std::vector<Output>* csv, std::vector<Output>* json) {
+                         std::vector<Output>* csv, std::vector<Output>* json,
+                         const UnitNames& names = US_NAMES) {
         for (const char* format : {"table", "csv", "json"}) {
             std::vector<std::string> a = {"--data", DATA.string(), "--format", format};
             a.insert(a.end(), args.begin(), args.end());
             const RunResult r = run(a);
             ASSERT_EQ(r.status, 0) << r.err;
             if (format[0] == 't') *table = parse_table(r.out);
-            if (format[0] == 'c') *csv = parse_csv(r.out);
-            if (format[0] == 'j') *json = parse_json(r.out);
+            if (format[0] == 'c') *csv = parse_csv(r.out, names);
+            if (format[0] == 'j') *json = parse_json(r.out, names);
         }
     }
 
@@ -314,8 +328,18 @@ class CliTest : public ::testing::Test {
     fs::path previous_;
 };
 
-void expect_same_rows(const Output& a, const Output& b, const char* what) {
+// How far two outputs' numbers may be apart: what their formats print.
+struct Tolerance {
+    double water, temp, fraction, deficit;
+};
+
+// The same days in `b` as in `a`, b's amounts and temperatures converted from
+// a's US units to metric when `metric` (the program's inch, 25.2 mm), each
+// within the tolerance; the rest equal.
+void expect_rows(const Output& a, const Output& b, bool metric, Tolerance t, const char* what) {
     SCOPED_TRACE(what);
+    const double per_inch = metric ? 25.2 : 1.0;
+    auto temperature = [metric](double f) { return metric ? (f - 32.0) * 5.0 / 9.0 : f; };
     EXPECT_EQ(a.file, b.file);
     EXPECT_EQ(a.due, b.due);
     EXPECT_NEAR(a.trigger_pct, b.trigger_pct, 0.01);
@@ -326,22 +350,28 @@ void expect_same_rows(const Output& a, const Output& b, const char* what) {
         SCOPED_TRACE(x.date);
         EXPECT_EQ(x.date, y.date);
         EXPECT_EQ(x.kind, y.kind);
-        EXPECT_NEAR(x.rain, y.rain, 0.005);
-        EXPECT_EQ(x.tmin, y.tmin);
-        EXPECT_EQ(x.tmax, y.tmax);
-        EXPECT_NEAR(x.irr, y.irr, 0.005);
+        EXPECT_NEAR(y.rain, x.rain * per_inch, t.water);
+        EXPECT_NEAR(y.tmin, temperature(x.tmin), t.temp);
+        EXPECT_NEAR(y.tmax, temperature(x.tmax), t.temp);
+        EXPECT_NEAR(y.irr, x.irr * per_inch, t.water);
         EXPECT_EQ(x.cover, y.cover);
         EXPECT_EQ(x.percent, y.percent);
         if (std::isnan(y.fraction))
             EXPECT_TRUE(std::isnan(x.fraction));
         else
-            EXPECT_NEAR(x.fraction, y.fraction, 5e-5); // the table shows four decimals
+            EXPECT_NEAR(x.fraction, y.fraction, t.fraction);
         EXPECT_EQ(x.state, y.state);
         EXPECT_EQ(std::isnan(x.deficit), std::isnan(y.deficit));
         if (!std::isnan(x.deficit)) {
-            EXPECT_NEAR(x.deficit, y.deficit, 0.0051); // the table shows two decimals
+            EXPECT_NEAR(y.deficit, x.deficit * per_inch, t.deficit);
         }
     }
+}
+
+// Two formats of one run: the table shows four decimals of the fraction and
+// two of the deficit.
+void expect_same_rows(const Output& a, const Output& b, const char* what) {
+    expect_rows(a, b, false, {0.005, 0.0, 5e-5, 0.0051}, what);
 }
 
 } // namespace
@@ -552,6 +582,113 @@ TEST_F(CliTest, ReadingsAndTheFieldReachEveryOutput) {
     const std::size_t at = r.out.find("2026-06-01  ");
     ASSERT_NE(at, std::string::npos);
     EXPECT_TRUE(contains(r.out.substr(at, r.out.find('\n', at) - at), "  reading"));
+}
+
+// --units metric: each bundled season's every day in every format, against
+// the US output of the same run (which the reference CSVs hold byte for byte).
+TEST_F(CliTest, MetricOutputsAreTheUsOutputsConverted) {
+    std::ifstream list(fs::path(DEWLET_TEST_DATA_DIR) / "runs" / "seasons.txt");
+    int seasons = 0;
+    for (std::string season, today; list >> season >> today; ++seasons) {
+        SCOPED_TRACE(season);
+        const std::vector<std::string> us_args = {"--today", today, (DATA / season).string()};
+        std::vector<std::string> metric_args = us_args;
+        metric_args.insert(metric_args.begin(), {"--units", "metric"});
+        std::vector<Output> table, csv, json, metric_table, metric_csv, metric_json;
+        run_all_formats(us_args, &table, &csv, &json);
+        run_all_formats(metric_args, &metric_table, &metric_csv, &metric_json, METRIC_NAMES);
+        ASSERT_EQ(metric_table.size(), 1u);
+        ASSERT_EQ(metric_csv.size(), 1u);
+        ASSERT_EQ(metric_json.size(), 1u);
+        // Printed: mm and deg C to a tenth against hundredths of an inch and
+        // whole deg F; the deficit in mm with one decimal fewer than inches.
+        expect_rows(table[0], metric_table[0], true, {0.0501, 0.0501, 0.0, 0.18}, "table");
+        expect_rows(csv[0], metric_csv[0], true, {0.0501, 0.0501, 0.0, 0.0182}, "csv");
+        // The JSON temperatures are the model's own inputs.
+        expect_rows(json[0], metric_json[0], true, {0.0501, 1e-5, 0.0, 0.0019}, "json");
+
+        const RunResult text = run({"--data", DATA.string(), "--units", "metric", "--today",
+                                    today, (DATA / season).string()});
+        EXPECT_TRUE(contains(text.out, "\n                       (mm)   (C)   (C)  (mm)         (%)"
+                                       "             (mm)\n"))
+            << text.out;
+        EXPECT_TRUE(contains(text.out, "\ntrigger: ")) << "the trigger as it is";
+        EXPECT_FALSE(contains(text.out, " in rain")) << text.out;
+    }
+    EXPECT_EQ(seasons, 3);
+}
+
+// The outlook, the summaries and the chart in metric: mm first, inches after;
+// keys that name their unit; the same dates, statuses and settings.
+TEST_F(CliTest, MetricOutlookSummaryAndChart) {
+    const std::string summer = (DATA / "SUMMER.MGT").string();
+    const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-07-08"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const QJsonObject us = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                       with({"--format", "json", summer})))
+                               .object()["seasons"]
+                               .toArray()[0]
+                               .toObject();
+    const QJsonObject metric =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(with({"--units", "metric", "--format", "json", summer})))
+            .object()["seasons"]
+            .toArray()[0]
+            .toObject();
+    const QJsonObject o = metric["outlook"].toObject();
+    const double refill_mm = o["refill_mm"].toDouble(), refill_in = o["refill_in"].toDouble();
+    EXPECT_EQ(refill_mm, us["outlook"].toObject()["refill_mm"].toDouble());
+    char sentence[160];
+    std::snprintf(sentence, sizeof sentence,
+                  "irrigation due on 2026-07-14, in 6 days: about %.0f mm (%.1f in) refills the "
+                  "100.8 cm management depth",
+                  refill_mm, refill_in);
+    EXPECT_EQ(o["text"].toString().toStdString().rfind(sentence, 0), 0u) << sentence;
+    const QJsonObject so_far = o["season_so_far"].toObject();
+    const QJsonObject us_so_far = us["outlook"].toObject()["season_so_far"].toObject();
+    EXPECT_NEAR(so_far["rain_mm"].toDouble(), us_so_far["rain_in"].toDouble() * 25.2, 0.05);
+    EXPECT_NEAR(so_far["irrigation_mm"].toDouble(), us_so_far["irrigation_in"].toDouble() * 25.2,
+                0.05);
+    EXPECT_FALSE(so_far.contains("rain_in"));
+    EXPECT_EQ(metric["temp_offset_c"].toDouble(), 0.0);
+    EXPECT_FALSE(metric.contains("temp_offset_f"));
+    const QJsonObject hot = o["scenarios"].toArray()[0].toObject();
+    EXPECT_EQ(hot["setting"].toString(), "sunny, hot");
+    EXPECT_EQ(hot["temp_offset_c"].toDouble(), 5.6);
+    EXPECT_EQ(hot["due"], us["outlook"].toObject()["scenarios"].toArray()[0].toObject()["due"]);
+    for (const char* key : {"rain_in", "tmin_f", "tmax_f", "irr_in", "deficit_in"})
+        EXPECT_FALSE(metric["rows"].toArray()[0].toObject().contains(key)) << key;
+
+    std::istringstream csv(with({"--units", "metric", "--summary", "--format", "csv", summer}));
+    std::string header, line;
+    std::getline(csv, header);
+    std::getline(csv, line);
+    EXPECT_EQ(header, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_mm,"
+                      "refill_in,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
+                      "gross_mm,run_time_h,passes,pass_mm,volume_acre_in,volume_m3,last_reading,"
+                      "last_reading_pct");
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), 23u) << line;
+    EXPECT_NEAR(std::stod(fields[15]), refill_mm, 0.006); // no system: the gross is the refill
+    EXPECT_EQ(fields[8], format_text("%.1f", refill_mm));
+    EXPECT_EQ(fields[9], format_text("%.3f", refill_in));
+
+    const std::string table = with({"--units", "metric", "--summary", summer});
+    EXPECT_TRUE(contains(table, format_text(" %6.1f ", refill_mm))) << table;
+
+    with({"--units", "metric", "--chart", "summer.svg", summer});
+    const std::string svg = read_whole("summer.svg");
+    EXPECT_TRUE(contains(svg, "Rain and irrigation (mm)"));
+    EXPECT_FALSE(contains(svg, "(inches)"));
+    EXPECT_TRUE(contains(svg, format_text("due: about %.0f mm (%.1f in)", refill_mm, refill_in)));
+    with({"--chart", "summer-us.svg", summer});
+    EXPECT_TRUE(contains(read_whole("summer-us.svg"), "Rain and irrigation (inches)"));
 }
 
 // Two-digit years above 94 are 19xx, 94 and below 20xx, in every date printed.
@@ -928,6 +1065,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"--cover", "foggy", summer}, "--cover must be one of"},
         {{"--temp", "warm", summer}, "--temp must be one of"},
         {{"--format", "xml", summer}, "--format must be one of"},
+        {{"--units", "imperial", summer}, "--units must be one of"},
         {{"--today", "2026-02-29", summer}, "--today must be a date"},
         {{"--today", "2024-13-01", summer}, "--today must be a date"},
         {{"--today", "26-01-01", summer}, "--today must be a date"},
@@ -1363,7 +1501,6 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
-        {{"--units=us", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
         {{"--import-weather", "a.csv", "--format=csv", season},
          format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},

@@ -18,6 +18,7 @@
 #include "platform/testing.h"
 #include "platform/win.h"
 #include "resources/resources.h"
+#include "screens/dialogs.h"
 #include "season/calendar.h"
 #include "season/field.h"
 #include "season/record.h"
@@ -126,6 +127,19 @@ struct Season {
     Season& operator=(const Season&) = delete;
 };
 
+// Stands in for the Water Balance dialog: a dialog of the main window that
+// opens Edit Day over itself.
+inline BOOL owner_stand_in(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// The crop values New gives a season, so that the model runs on it.
+inline void set_crop(SeasonRecord& r) {
+    r.PLD = 4.3f, r.BSTMP = 8.0f, r.PHYL = 40.6f, r.NAO = 4.0f, r.COK = 0.09f, r.B = 6.8f;
+    r.RUE = 3.0f, r.RPF1 = 0.2f, r.RPF2 = 0.1f, r.RLC = 0.35f, r.RDF1 = 0.1f, r.RDF2 = 0.2f;
+    r.PNDMX = 1.0f;
+}
+
 // Base of the dialog tests: a fixed clock, recorded boxes, the season at the
 // main window.
 class DialogTest : public ::testing::Test {
@@ -158,6 +172,25 @@ class DialogTest : public ::testing::Test {
             ADD_FAILURE() << "the dialog is still open";
             EndDialog(dialog, -2);
         }
+    }
+
+    // Edit Daily Weather as the Water Balance dialog opens it: modally over a
+    // stand-in dialog of the main window, on the edit_day already filled;
+    // `act` works in it and must end it. Returns its result.
+    static std::intptr_t run_edit_day(const std::function<void(HWND)>& act) {
+        std::intptr_t result = -1;
+        set_dialog_hook([&](HWND dialog, const char* name) {
+            const std::string opened = name;
+            if (opened == "ManSetDlg") {
+                result = DialogBox(instance, "EditDayDlg", dialog, EDITDAYDLGPROC);
+                EndDialog(dialog, 0);
+            } else if (opened == "EditDayDlg") {
+                act_and_end(dialog, act);
+            }
+        });
+        DialogBox(instance, "ManSetDlg", main_window, owner_stand_in);
+        set_dialog_hook(nullptr);
+        return result;
     }
 
     // Runs the template modally over `owner`; `act` works in the dialog once

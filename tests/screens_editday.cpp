@@ -43,12 +43,6 @@ void expect_same_day(const EditDay& have, const EditDay& want) {
 constexpr EditDay OBSERVED = {6, 3, 25, 0.5f, 0.25f, 50.0f, 80.0f, 7.5f, 'S'};
 constexpr int OBSERVED_DAY_OF_YEAR = 154;
 
-// Stands in for the Water Balance dialog: a dialog of the main window that
-// opens Edit Day over itself.
-BOOL owner_stand_in(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
 class EditDailyWeather : public DialogTest {
   protected:
     void SetUp() override {
@@ -62,19 +56,7 @@ class EditDailyWeather : public DialogTest {
         attach(season);
         edit_day = day;
         clear_recorded_message_boxes();
-        std::intptr_t result = -1;
-        set_dialog_hook([&](HWND dialog, const char* name) {
-            const std::string opened = name;
-            if (opened == "ManSetDlg") {
-                result = DialogBox(instance, "EditDayDlg", dialog, EDITDAYDLGPROC);
-                EndDialog(dialog, 0);
-            } else if (opened == "EditDayDlg") {
-                act_and_end(dialog, act);
-            }
-        });
-        DialogBox(instance, "ManSetDlg", main_window, owner_stand_in);
-        set_dialog_hook(nullptr);
-        return result;
+        return run_edit_day(act);
     }
 
     StartupFolder folder;

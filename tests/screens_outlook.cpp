@@ -14,13 +14,6 @@ using namespace screens_test;
 
 namespace {
 
-// The crop values New gives a season.
-void set_crop(SeasonRecord& r) {
-    r.PLD = 4.3f, r.BSTMP = 8.0f, r.PHYL = 40.6f, r.NAO = 4.0f, r.COK = 0.09f, r.B = 6.8f;
-    r.RUE = 3.0f, r.RPF1 = 0.2f, r.RPF2 = 0.1f, r.RLC = 0.35f, r.RDF1 = 0.1f, r.RDF2 = 0.2f;
-    r.PNDMX = 1.0f;
-}
-
 class OutlookDialog : public DialogTest {
   protected:
     void SetUp() override {

@@ -206,6 +206,7 @@ TEST_F(ShellTest, MenuHoldsTheCommands) {
         {CMD_SETTINGS, "&Settings ..."},
         {CMD_WATER_BALANCE, "&Water Balance"},
         {CMD_OUTLOOK, "Irrigation &Outlook..."},
+        {CMD_METRIC_UNITS, "&Metric Units"},
     };
     for (const auto& [id, text] : items) EXPECT_EQ(menu_item_text(window, id), text) << id;
     for (UINT unused = 6; unused <= 12; ++unused) EXPECT_EQ(menu_item_text(window, unused), "");
