@@ -4,13 +4,16 @@
 // bundled files. Offscreen, through the main window's menu as a user chooses
 // it; the dialog is answered as soon as it is shown:
 //   BM_SettingsOpen: Management Settings opened on an open season, cancelled;
-//   BM_NewAndOk: New in a window without a season, then Ok.
+//   BM_NewAndOk: New in a window without a season, then Ok;
+//   BM_OutlookOpen: the Irrigation Outlook of the bundled SUMMER.MGT on 8 July
+//   2026 (60 observed days, the nine settings, the chart), closed at once.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,7 @@
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "season/calendar.h"
 #include "season/messages.h"
 #include "shell/errorbox.h"
 #include "shell/mainwin.h"
@@ -35,6 +39,7 @@ constexpr int LARGE = 10000;
 fs::path folders[2]; // bundled files, large files
 HWND window = nullptr;
 int settings_button = ID_CANCEL;
+int outlooks_shown = 0;
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -125,8 +130,19 @@ void BM_NewAndOk(benchmark::State& state) {
     }
 }
 
+void BM_OutlookOpen(benchmark::State& state) {
+    enter(0);
+    choose(CMD_CLOSE);
+    choose(CMD_OPEN); // SUMMER.MGT, by the file dialog's responder
+    outlooks_shown = 0;
+    for (auto _ : state) choose(CMD_OUTLOOK);
+    if (outlooks_shown != static_cast<int>(state.iterations()))
+        state.SkipWithError("the Irrigation Outlook did not open");
+}
+
 BENCHMARK(BM_SettingsOpen)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewAndOk)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutlookOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -139,7 +155,7 @@ int main(int argc, char** argv) {
     folders[1] = root / "large";
     for (const fs::path& folder : folders) fs::create_directory(folder);
     const fs::path data = DEWLET_DATA_DIR;
-    for (const char* name : {"SOIL.SOL", "WEATHER.WTH"})
+    for (const char* name : {"SOIL.SOL", "WEATHER.WTH", "SUMMER.MGT"})
         fs::copy_file(data / name, folders[0] / name);
     if (!make_large_files(data, folders[1])) {
         std::fprintf(stderr, "bench_desktop: cannot make the large files\n");
@@ -152,9 +168,22 @@ int main(int argc, char** argv) {
     set_message_box_responder([](const MessageBoxCall& box) {
         return box.caption == msg::SAVE_CHANGES_CAPTION ? IDNO : IDOK;
     });
+    set_file_dialog_responder([](const FileDialogCall&, std::string* path) {
+        *path = (folders[0] / "SUMMER.MGT").string();
+        return true;
+    });
     set_dialog_hook([](HWND dialog, const char* name) {
         if (std::string(name) == "ManSetDlg") click_button(dialog, settings_button);
+        if (std::string(name) == "OutlookDlg") {
+            ++outlooks_shown;
+            click_button(dialog, ID_OK);
+        }
     });
+    std::tm fixed{};
+    fixed.tm_year = 126; // 2026-07-08, in SUMMER.MGT's season
+    fixed.tm_mon = 6;
+    fixed.tm_mday = 8;
+    fix_clock(&fixed);
     fs::current_path(folders[0]);
     if (!register_main_class(instance) || !create_main_window(instance, SW_SHOWNORMAL, &window))
         return 1;

@@ -3,10 +3,14 @@
 // Open reads it (with its weather site), run through run_model (OUT and
 // wbmodel.out written in a temporary folder) and turned into day rows.
 // Reported as seasons per second; the parts alone show where the time goes.
+// The nine prediction settings' due days from one engine run (the outlook's
+// way) are first checked against nine whole run_model runs on every season of
+// the batch at four dates, and both ways are timed side by side.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +20,10 @@
 #include "cli/output.h"
 #include "cli/season_run.h"
 #include "io/common.h"
+#include "outlook/outlook.h"
 #include "run/model_inputs.h"
 #include "run/run_model.h"
+#include "run/soil_water.h"
 #include "season/calendar.h"
 #include "season/field.h"
 #include "season/mgtfile.h"
@@ -141,6 +147,114 @@ void BM_RunModel(benchmark::State& state) {
 }
 BENCHMARK(BM_RunModel)->Unit(benchmark::kMicrosecond);
 
+// --- the nine settings: one shared run against nine whole runs ---
+
+const int32_t TODAYS[] = {26100, 26166, 26200, 26300}; // before, in and late in the seasons
+
+struct Loaded {
+    std::vector<Season> seasons = std::vector<Season>(BATCH);
+    bool ok = true;
+    Loaded() {
+        for (int k = 0; k < BATCH && ok; ++k)
+            ok = read_management_file(&seasons[std::size_t(k)].record,
+                                      batch[std::size_t(k)].c_str());
+    }
+};
+
+// A setting's due day from its whole run, as the outlook defines it.
+int32_t due_of_whole_run(const SeasonRecord& s, const float* f, int32_t today) {
+    const int planting = day_of_year(s.PDATE), today_doy = day_of_year(today);
+    const auto below = [&](int doy) {
+        float shown = 0.0f;
+        return clamp_soil_water(f[doy], &shown) &&
+               soil_water_band(shown, s.TRGGR) != WaterBand::ABOVE;
+    };
+    const auto first_below = [&](int from) {
+        for (int doy = from; doy <= LAST_SIMULATED_DAY; ++doy)
+            if (below(doy)) return doy;
+        return 0;
+    };
+    if (year_of(today) > s.PYEAR) return 0;
+    int doy = 0;
+    if (year_of(today) < s.PYEAR || today_doy < planting)
+        doy = first_below(planting);
+    else if (std::min(today_doy, LAST_SIMULATED_DAY) >= planting &&
+             below(std::min(today_doy, LAST_SIMULATED_DAY)))
+        doy = today_doy;
+    else
+        doy = first_below(today_doy);
+    return doy ? make_yyddd(s.PYEAR, doy) : 0;
+}
+
+void nine_whole_runs(SeasonRecord* s, int32_t today, int32_t* due) {
+    copy_committed_to_working(s->daily);
+    for (int k = 0; k < SETTING_COUNT; ++k) {
+        float* f = run_model(s, PREDICTION_SETTINGS[k].cover, PREDICTION_SETTINGS[k].temp_offset,
+                             nullptr, nullptr);
+        due[k] = due_of_whole_run(*s, f, today);
+        release(f);
+    }
+}
+
+// False when a due day of the outlook differs from the nine whole runs'.
+bool nine_settings_agree() {
+    Loaded loaded;
+    if (!loaded.ok) return false;
+    int compared = 0;
+    for (Season& season : loaded.seasons) {
+        for (const int32_t today : TODAYS) {
+            int32_t whole[SETTING_COUNT];
+            nine_whole_runs(&season.record, today, whole);
+            const Outlook o = season_outlook(&season.record, today, {'L', 0.0f}, true, nullptr);
+            for (int k = 0; k < SETTING_COUNT; ++k) {
+                if (o.scenario_due[k] != whole[k]) {
+                    std::fprintf(stderr,
+                                 "bench_runner: season %d on %d: setting %d due %d, "
+                                 "its whole run %d\n",
+                                 int(&season - loaded.seasons.data()), today, k, o.scenario_due[k],
+                                 whole[k]);
+                    return false;
+                }
+            }
+            ++compared;
+        }
+    }
+    truncate_report();
+    std::fprintf(stderr,
+                 "bench_runner: the nine settings' due days of %d outlooks are the nine "
+                 "whole runs'\n",
+                 compared);
+    return true;
+}
+
+void BM_NineSettings(benchmark::State& state) {
+    const bool whole_runs = state.range(0) != 0;
+    Loaded loaded;
+    if (!loaded.ok) {
+        state.SkipWithError("a season file could not be read");
+        return;
+    }
+    int32_t due[SETTING_COUNT];
+    for (auto _ : state) {
+        state.PauseTiming();
+        truncate_report();
+        state.ResumeTiming();
+        for (Season& season : loaded.seasons) {
+            if (whole_runs) {
+                nine_whole_runs(&season.record, TODAYS[1], due);
+            } else {
+                const Outlook o =
+                    season_outlook(&season.record, TODAYS[1], {'L', 0.0f}, true, nullptr);
+                due[0] = o.scenario_due[0];
+            }
+            benchmark::DoNotOptimize(due[0]);
+        }
+    }
+    state.counters["seasons/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * BATCH, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NineSettings)->ArgName("whole_runs")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +275,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!make_batch()) {
         std::fputs("bench_runner: could not make the batch of season files\n", stderr);
+        status = 1;
+    } else if (!nine_settings_agree()) {
         status = 1;
     } else {
         benchmark::Initialize(&argc, argv);

@@ -110,9 +110,7 @@ void rotated_text(QPainter& p, double x, double y, double angle, const QString& 
 }
 
 QString trigger_label(const ChartSeason& run) {
-    char label[32];
-    std::snprintf(label, sizeof label, "trigger: %.4g%%", static_cast<double>(run.trigger) * 100.0);
-    return QString::fromLatin1(label);
+    return QString::fromUtf8(run.trigger_label ? run.trigger_label : "");
 }
 
 Layout make_layout(QPainter& p, const ChartSeason& run, int width, int height) {
@@ -354,13 +352,18 @@ void draw_chart(QPainter& p, const ChartSeason& run, int width, int height) {
     draw_title_and_legend(p, l, run);
 }
 
-QByteArray png_bytes(const ChartSeason& run, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
+// Draws the chart on an image of the chart's size.
+bool draw_image(const ChartSeason& run, QImage& image) {
     image.fill(Qt::white);
     QPainter painter;
-    if (!painter.begin(&image)) return {};
-    draw_chart(painter, run, width, height);
-    painter.end();
+    if (!painter.begin(&image)) return false;
+    draw_chart(painter, run, image.width(), image.height());
+    return painter.end();
+}
+
+QByteArray png_bytes(const ChartSeason& run, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!draw_image(run, image)) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -394,6 +397,16 @@ std::string draw_season_chart(const ChartSeason& season, ChartFormat format, int
     const QByteArray bytes = format == ChartFormat::SVG ? svg_bytes(season, width, height)
                                                         : png_bytes(season, width, height);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool draw_season_chart_pixels(const ChartSeason& season, int width, int height,
+                              uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels) return false;
+    ensure_gui_application();
+    // Drawn straight into the caller's pixels: Format_RGB32 is 0xFFRRGGBB a pixel.
+    QImage image(reinterpret_cast<uchar*>(pixels), width, height,
+                 static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+    return draw_image(season, image);
 }
 
 DrawSeasonChart dewlet_chart_drawer() {

@@ -1,7 +1,7 @@
 // The season chart: daily soil water against the trigger, rain and irrigation
 // bars, today and the due day marked with the refill amount, and the range of
 // the nine prediction settings' due days on the date axis. One drawing gives
-// PNG or SVG bytes. Plain data in, bytes out: the shared library
+// PNG or SVG bytes, or pixels. Plain data in, bytes out: the shared library
 // libdewlet_chart.so holds all of it, with Qt behind it.
 #pragma once
 
@@ -27,6 +27,7 @@ struct ChartSeason {
     const char* description; // the SVG's description, UTF-8
     int year;                // the season's four-digit year, for the date axis
     float trigger;           // fraction 0..1
+    const char* trigger_label; // the text at the trigger line, UTF-8 ("trigger: 50%")
     const ChartDay* days;
     int day_count;
     int today;               // index of today's day, -1 when not in the season
@@ -46,6 +47,13 @@ enum class ChartFormat { PNG, SVG };
 // QT_QPA_PLATFORM says otherwise) when the process has none.
 DEWLET_CHART_API std::string draw_season_chart(const ChartSeason& season, ChartFormat format,
                                                int width, int height);
+
+// The chart drawn into `pixels`: width x height pixels, row by row from the
+// top, each 0xFFRRGGBB (opaque red, green, blue), as a window shows it without
+// a file format in between. False, `pixels` untouched, when it cannot be
+// drawn. Makes a GUI application object as draw_season_chart does.
+DEWLET_CHART_API bool draw_season_chart_pixels(const ChartSeason& season, int width, int height,
+                                               uint32_t* pixels);
 
 // draw_season_chart's type, and a lookup of it by a plain name for a program
 // that loads the library only when it draws a chart (dlsym of

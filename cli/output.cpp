@@ -17,7 +17,7 @@ const char* kind_name(const DayRow& row) {
 }
 
 double trigger_percent(const SeasonRun& run) {
-    return static_cast<double>(run.trigger) * 100.0;
+    return static_cast<double>(run.outlook.trigger) * 100.0;
 }
 
 // Every writer builds its text in a string; each season goes out in one write.
@@ -127,7 +127,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
             out += "     -        -       -  -\n";
         }
     }
-    out += format_text(msg::RUNNER_TRIGGER, trigger_percent(run));
+    out += trigger_text(run.outlook.trigger);
     const Outlook& o = run.outlook;
     out += '\n';
     out += outlook_sentence(o);
@@ -375,7 +375,7 @@ void write_json_field(std::string& out, const Outlook& o) {
     else
         json_string(out, o.field);
     out += ", \"application\": ";
-    if (o.due) {
+    if (o.refill_day) {
         const Application& a = o.application;
         out += '{';
         json_raw(out, "efficiency_pct", G4, a.efficiency);
@@ -427,9 +427,9 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     else
         json_string(out, o.reason);
     out += ", ";
-    json_date(out, "due", o.due);
+    json_date(out, "due", o.refill_day);
     out += ", ";
-    if (o.due)
+    if (o.refill_day)
         json_int(out, "days_until_due", o.days_until);
     else
         out += "\"days_until_due\": null";
@@ -438,13 +438,13 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     out += ", ";
     json_number(out, "today_fraction", G9, o.has_today_water ? o.today_fraction : NAN);
     out += ",\n    ";
-    json_number(out, "refill_fraction", G9, o.due ? o.refill_fraction : NAN);
+    json_number(out, "refill_fraction", G9, o.refill_day ? o.refill_fraction : NAN);
     out += ", ";
-    json_number(out, "refill_cm", F4, o.due ? o.refill_cm : NAN);
+    json_number(out, "refill_cm", F4, o.refill_day ? o.refill_cm : NAN);
     out += ", ";
-    json_number(out, "refill_in", F4, o.due ? cm_to_in(o.refill_cm) : NAN);
+    json_number(out, "refill_in", F4, o.refill_day ? cm_to_in(o.refill_cm) : NAN);
     out += ", ";
-    json_number(out, "refill_mm", F2, o.due ? cm_to_mm(o.refill_cm) : NAN);
+    json_number(out, "refill_mm", F2, o.refill_day ? cm_to_mm(o.refill_cm) : NAN);
     out += ",\n    \"management_depth\": {";
     const ManagementDepth& m = o.management;
     json_number(out, "depth_cm", G9, runs ? m.depth_cm : NAN);
@@ -523,7 +523,7 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
     out += "],\n   \"outlook\": ";
     write_json_outlook(out, run.outlook);
     out += ",\n   \"summary\": {";
-    json_number(out, "trigger", G9, run.trigger);
+    json_number(out, "trigger", G9, run.outlook.trigger);
     out += ", ";
     json_number(out, "trigger_pct", G4, trigger_percent(run));
     if (run.due_row >= 0) {
@@ -567,24 +567,24 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
     const Outlook& o = run.outlook;
     const int pct = today_percent(o);
     std::string refill = "-";
-    if (o.due) {
+    if (o.refill_day) {
         refill.clear();
         append_fixed(refill, shown_water_cm(o.refill_cm), shown_decimals(Quantity::WATER));
     }
     const Application& a = o.application;
     const std::string gross =
-        o.due ? format_text("%.*f", shown_decimals(Quantity::WATER),
+        o.refill_day ? format_text("%.*f", shown_decimals(Quantity::WATER),
                             shown_value(Quantity::WATER, a.gross_in))
               : "-";
-    const std::string hours = o.due && a.has_run_time ? format_text("%.1f", a.hours) : "-";
-    const std::string passes = o.due ? std::to_string(a.passes) : "-";
+    const std::string hours = o.refill_day && a.has_run_time ? format_text("%.1f", a.hours) : "-";
+    const std::string passes = o.refill_day ? std::to_string(a.passes) : "-";
     out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %5s %6s "
                        "%-10s\n",
                        run.path.c_str(), run.site.c_str(), run.soil.c_str(),
                        iso_date(run.planting).c_str(),
                        pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
-                       date_or(o.due, "-").c_str(),
-                       o.due ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
+                       date_or(o.refill_day, "-").c_str(),
+                       o.refill_day ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
                        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
                        gross.c_str(), hours.c_str(), passes.c_str(),
@@ -596,7 +596,7 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
 void write_summary_field_csv(std::string& out, const Outlook& o) {
     const Application& a = o.application;
     const Number water = shown_format(Quantity::WATER, 1);
-    if (o.due) {
+    if (o.refill_day) {
         csv_number(out, water, shown_value(Quantity::WATER, a.gross_in));
         csv_number(out, F2, a.has_run_time ? a.hours : NAN);
         out += ',';
@@ -629,9 +629,9 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
     out += ',';
     out += status_name(o.status);
     out += ',';
-    out += date_or(o.due, "");
+    out += date_or(o.refill_day, "");
     out += ',';
-    if (o.due) {
+    if (o.refill_day) {
         append_int(out, o.days_until);
         out += ',';
         if (display_units() == Units::METRIC) {

@@ -37,7 +37,7 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
         }
         const std::vector<int32_t>& read = out->outlook.reading_days;
         row.reading = std::find(read.begin(), read.end(), row.date) != read.end();
-        if (row.date == out->outlook.due) out->due_row = static_cast<int>(out->rows.size());
+        if (row.date == out->outlook.refill_day) out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }
@@ -94,7 +94,6 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         out->soil = season.soil.IDEN;
         out->planting = season.PDATE;
         out->today = today.date;
-        out->trigger = season.TRGGR;
         out->cover = settings.chosen.cover;
         out->temp_offset = settings.chosen.temp_offset;
         float* result = nullptr;

@@ -31,7 +31,6 @@ struct SeasonRun {
     std::string soil;         // soil identifier
     int32_t planting;         // planting date, YYDDD
     int32_t today;            // today's date, YYDDD
-    float trigger;            // TRGGR, fraction
     char cover;               // predicted cover code
     float temp_offset;        // predicted temperature offset, deg F
     Outlook outlook;          // status, refill, the nine settings, the season so far

@@ -38,10 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_input(fuzz::scratch_file("WEATHER.WTH"), data, size);
-    int count = 0;
-    count_weather_sites(&count);
     std::vector<std::string> names;
-    list_weather_sites(count < kListedAtMost ? count : kListedAtMost, &names);
+    list_weather_sites(kListedAtMost, &names);
     for (std::size_t i = 0; i < names.size() && i < kLoadsPerInput; ++i) load(names[i]);
     // A name taken from the input itself, up to its first line end.
     const char* text = reinterpret_cast<const char*>(data);

@@ -44,12 +44,12 @@ void report_refusal(const RunProfile& profile, const ProfileCheck& check) {
 
 } // namespace
 
-ProfileCheck Engine::start(const EngineInputs& in, LayerReport report) {
+ProfileCheck Engine::start(const EngineInputs& in, Recording recording) {
     next_day_ = LAST_DAY + 1;
     fraction_ = 0.0f;
     const ProfileCheck check = check_profile(in.profile);
     if (check.fault != ProfileFault::NONE) {
-        if (report == LayerReport::APPEND) report_refusal(in.profile, check);
+        if (recording == Recording::RECORDED) report_refusal(in.profile, check);
         return check;
     }
 
@@ -70,7 +70,8 @@ ProfileCheck Engine::start(const EngineInputs& in, LayerReport report) {
     s.IRDEP = in.profile.IRDEP;
     s.PNDMX = in.PNDMX;
     s.RTDEP = in.RTDEP;
-    if (report == LayerReport::APPEND) {
+    s.QUIET = recording == Recording::QUIET;
+    if (recording == Recording::RECORDED) {
         Report text;
         SOILINIT(s, in.profile.soil, in.ELEV, &text);
         report_append(text);

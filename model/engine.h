@@ -4,7 +4,7 @@
 // pause, look at the state, continue, or branch from a copy.
 //
 //   wbm::Engine engine;
-//   const wbm::ProfileCheck verdict = engine.start(inputs, wbm::LayerReport::NONE);
+//   const wbm::ProfileCheck verdict = engine.start(inputs, wbm::Recording::QUIET);
 //   if (verdict.fault != wbm::ProfileFault::NONE) ... // refused: the reason code
 //   while (!engine.done()) fraction[engine.next_day()] =
 //   engine.step(weather_of(engine.next_day()));
@@ -34,16 +34,19 @@ struct EngineInputs {
     float RUE;
 };
 
-// Whether start appends the layer report (or the reason of a refusal) to
-// wbmodel.out in the current folder, as every WBMODEL run does.
-enum class LayerReport { NONE, APPEND };
+// What a run writes besides its results: nothing (QUIET), or what every
+// WBMODEL run writes (RECORDED): the layer report (or the reason of a
+// refusal) appended to wbmodel.out in the current folder by start, and the
+// model's message about a top layer wetter than saturation on standard output.
+enum class Recording { QUIET, RECORDED };
 
 class Engine {
   public:
     // Builds the state of the planting day's start from the inputs, or
     // refuses what check_profile rejects (the verdict's fault, and nothing to
-    // step). The soil-file arrays are read here only, not kept.
-    ProfileCheck start(const EngineInputs& in, LayerReport report);
+    // step). The soil-file arrays are read here only, not kept. `recording`
+    // holds for the run's steps too, and for its copies.
+    ProfileCheck start(const EngineInputs& in, Recording recording);
 
     // Simulates day next_day() on the day's weather and returns its fraction
     // of available water in the management depth (SWFRAC of that day).
@@ -76,6 +79,10 @@ class Engine {
     }
     // Everything else, read only.
     const ModelState& state() const { return s_; }
+
+    // From here on the run writes no message: a branch of a recorded run
+    // that is not itself the recorded one.
+    void stop_recording() { s_.QUIET = true; }
 
     // Sets the water content of model layer L (a measured reading, say),
     // cm3/cm3, and the fraction with it. Refused (false, nothing changed)

@@ -71,6 +71,12 @@ inline constexpr uint64_t DROPPED = (uint64_t{1} << 29) - 1;
 inline constexpr uint64_t HALF = uint64_t{1} << 28;
 // Closer than this to half a float unit (in double units: 2^-42 of the value
 // at least) the approximation, good to 2^-46, might round the other way.
+// The margin comes from that bound, with room to spare (2^11 units against
+// the bound's 2^7), not from any input: of the 2,237,595,648 floats in the
+// fast range, 4,144 land within it, and a run over every one of them found
+// that each would have rounded the right way without the exact path. The
+// fallback keeps the result proven rather than tested, for the cost of
+// those 4,144 slow calls.
 inline constexpr uint64_t MARGIN = uint64_t{1} << 11;
 
 } // namespace fexp_detail

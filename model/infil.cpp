@@ -29,7 +29,7 @@ float STEPRAIN(float DUR, float IMAX, float T, float DT) {
     return (intensity(IMAX, H, T) + intensity(IMAX, H, T - DT)) * DT * 0.5f;
 }
 
-float TPFUNC(float K, float SATV, float SWV, float F, float P, float DT) {
+float TPFUNC(float K, float SATV, float SWV, float F, float P, float DT, bool quiet) {
     if (SATV > SWV) {
         float A = K * CM_DAY_TO_MM_HOUR;
         float RA = fsqrt(A); // A to the power 0.5
@@ -45,7 +45,7 @@ float TPFUNC(float K, float SATV, float SWV, float F, float P, float DT) {
         return DT * CAP / CM_DAY_TO_MM_HOUR;
     }
     if (SATV == SWV) return DT * K;
-    std::puts(msg::TPFUNC_ERROR);
+    if (!quiet) std::puts(msg::TPFUNC_ERROR);
     return 0.0f;
 }
 
@@ -69,7 +69,7 @@ void INFIL(ModelState& s, float W) {
         for (int step = 0; step < NSTEP; ++step) {
             T = T + DT;
             float RAINST = STEPRAIN(DUR, IMAX, T, DT);
-            float INFCAP = TPFUNC(KSMTRX, s.SAT[1], s.SW[1], s.INF, RAINST, DT);
+            float INFCAP = TPFUNC(KSMTRX, s.SAT[1], s.SW[1], s.INF, RAINST, DT, s.QUIET);
             float INFST;
             if (RAINST < INFCAP && s.POND == 0.0f) {
                 INFST = RAINST;

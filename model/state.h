@@ -30,6 +30,7 @@ struct ModelState {
     float RUE;   // radiation use efficiency, -
     float IRDEP; // irrigation management depth, cm
     float PNDMX; // greatest ponded depth, cm
+    bool QUIET;  // the run writes no message (the TPFUNC error line)
     float PA;    // air pressure, kPa
     float SWCON; // drainage coefficient, fraction of the water above DUL per day
 

@@ -40,7 +40,7 @@ extern "C" void WBMODEL(float* ELEV, float* B, float* BSTMP, float* COK, float* 
         .RPF2 = *RPF2,
         .RTDEP = *RTDEP,
         .RUE = *RUE};
-    const bool refused = engine.start(inputs, LayerReport::APPEND).fault != ProfileFault::NONE;
+    const bool refused = engine.start(inputs, Recording::RECORDED).fault != ProfileFault::NONE;
     for (int d = 0; d <= LAST_DAY; ++d) SWFRAC[d] = 0.0f;
     if (refused) return;
 

@@ -18,11 +18,16 @@ int index_of(int32_t date, int32_t first, int count) {
 } // namespace
 
 ChartSeason OutlookChart::season() const {
-    return ChartSeason{title.c_str(),       description.c_str(), year,
-                       trigger,             days.data(),         static_cast<int>(days.size()),
-                       today,               due,                 due_label.c_str(),
-                       range_first,         range_last,          range_label.c_str(),
-                       amount_axis.c_str(), amount_least};
+    ChartSeason s = plain;
+    s.title = title.c_str();
+    s.description = description.c_str();
+    s.trigger_label = trigger_label.c_str();
+    s.days = days.data();
+    s.day_count = static_cast<int>(days.size());
+    s.due_label = due_label.c_str();
+    s.range_label = range_label.c_str();
+    s.amount_axis = amount_axis.c_str();
+    return s;
 }
 
 ChartDay chart_day(const SeasonDay& day, float fraction, Units units) {
@@ -48,22 +53,24 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.title = name.empty() || !o.field.empty() ? c.description : name + ": " + c.description;
     for (int32_t date : o.reading_days)
         if (const int i = index_of(date, first, count); i >= 0) c.days[i].reading = true;
-    c.year = full_year(year_of(first));
-    c.trigger = o.trigger;
-    c.today = index_of(o.today, first, count);
-    c.due = index_of(o.due, first, count);
-    if (c.due >= 0)
+    ChartSeason& p = c.plain;
+    p.year = full_year(year_of(first));
+    p.trigger = o.trigger;
+    c.trigger_label = trigger_text(o.trigger);
+    p.today = index_of(o.today, first, count);
+    p.due = index_of(o.refill_day, first, count);
+    if (p.due >= 0)
         c.due_label = format_text(o.status == OutlookStatus::OVERDUE ? outlook_msg::CHART_OVERDUE
                                                                      : outlook_msg::CHART_DUE,
                                   water_in_both(o.refill_cm, 1, units).c_str());
     c.amount_axis = format_text(outlook_msg::CHART_AMOUNTS, unit_word(Quantity::WATER, units));
-    c.amount_least = shown_value(Quantity::WATER, 1.0, units); // an inch
-    c.range_first = c.range_last = -1;
+    p.amount_least = shown_value(Quantity::WATER, 1.0, units); // an inch
+    p.range_first = p.range_last = -1;
     if (o.scenarios && o.scenario_due[o.earliest] != 0) {
-        c.range_first = index_of(o.scenario_due[o.earliest], first, count);
+        p.range_first = index_of(o.scenario_due[o.earliest], first, count);
         // A setting that is never due reaches the last simulated day.
         const int32_t latest = o.scenario_due[o.latest];
-        c.range_last = latest ? index_of(latest, first, count)
+        p.range_last = latest ? index_of(latest, first, count)
                               : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first,
                                          count);
         const std::string early = iso_date(o.scenario_due[o.earliest]);

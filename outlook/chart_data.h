@@ -15,13 +15,11 @@ struct OutlookChart {
     std::vector<ChartDay> days;
     std::string title;
     std::string description;
+    std::string trigger_label;
     std::string due_label;
     std::string range_label;
     std::string amount_axis;
-    double amount_least;
-    int year;
-    float trigger;
-    int today, due, range_first, range_last; // day indices, -1 none
+    ChartSeason plain; // the year, trigger, day indices and amount_least; texts and days are above
 
     // The chart's input, pointing into this object.
     ChartSeason season() const;

@@ -49,6 +49,9 @@ constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
 constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is due";
 
+// The trigger as the runner's table and the chart label it (TRGGR x 100).
+constexpr char TRIGGER[] = "trigger: %.4g%%";
+
 // The chart's labels at the refill day and beside the nine settings' range.
 constexpr char CHART_DUE[] = "due: about %s";
 constexpr char CHART_OVERDUE[] = "overdue: about %s today";

@@ -6,6 +6,7 @@
 #include "io/common.h"
 #include "io/numtext.h"
 #include "outlook/messages.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
 #include "run/readings.h"
 #include "run/run_model.h"
@@ -24,16 +25,6 @@ bool same_setting(PredictionSetting a, PredictionSetting b) {
     return a.cover == b.cover && a.temp_offset == b.temp_offset;
 }
 
-wbm::RunProfile run_profile(const SeasonRecord* season) {
-    const SoilProfile& soil = season->soil;
-    const bool arrays = has_soil_arrays(soil);
-    return wbm::RunProfile{.soil = {arrays ? soil.NLAYR : 0, soil.SLB, soil.SDUL, soil.SLLL,
-                                    soil.SSAT, soil.RWUCN, soil.SSKS, soil.SWCX, soil.InitSW},
-                           .IRDEP = season->IRDEP,
-                           .PHYL = season->PHYL,
-                           .PLDAY = day_of_year(season->PDATE)};
-}
-
 // A date as a count of days that orders and subtracts across years.
 long day_number(int32_t yyddd) {
     const int year = full_year(year_of(yyddd));
@@ -43,10 +34,8 @@ long day_number(int32_t yyddd) {
 }
 
 // The soil water of day `doy` is below the trigger, as the screen bands it.
-bool below_trigger(const float* fractions, int doy, float trigger) {
-    float shown = 0.0f;
-    return doy <= LAST_SIMULATED_DAY && clamp_soil_water(fractions[doy], &shown) &&
-           soil_water_band(shown, trigger) != WaterBand::ABOVE;
+bool below_on(const float* fractions, int doy, float trigger) {
+    return doy <= LAST_SIMULATED_DAY && below_trigger(fractions[doy], trigger);
 }
 
 // The day whose soil water stands for `doy`: day 366, which the model does
@@ -55,17 +44,90 @@ int simulated_day(int doy) {
     return doy < LAST_SIMULATED_DAY ? doy : LAST_SIMULATED_DAY;
 }
 
-// The first day from `from` (day of year) to the end of the run below the
-// trigger, or 0.
-int first_below(const float* fractions, int from, float trigger) {
-    for (int doy = from; doy <= LAST_SIMULATED_DAY; ++doy)
-        if (below_trigger(fractions, doy, trigger)) return doy;
-    return 0;
+// Where today stands against the season.
+struct Timing {
+    long today_number;
+    int today_doy;
+    int planting_doy;
+    bool over;    // today is after 31 December of the season's year
+    bool planted; // today is the planting date or later
+    int now;      // the simulated day that stands for today
+    int from;     // the search for the due day begins here: today, or planting
+};
+
+Timing timing_of(const SeasonRecord* season, int32_t today) {
+    Timing t{};
+    t.today_number = day_number(today);
+    t.today_doy = day_of_year(today);
+    t.planting_doy = day_of_year(season->PDATE);
+    t.over = full_year(year_of(today)) > full_year(season->PYEAR);
+    t.planted = t.today_number >= day_number(season->PDATE);
+    t.now = simulated_day(t.today_doy);
+    t.from = t.planted ? t.now : t.planting_doy;
+    return t;
+}
+
+// Below the trigger today; on day 366 as on day 365, unless planted on day
+// 366 and without any soil water yet.
+bool below_today(const float* fractions, const Timing& t, float trigger) {
+    return t.planted && t.now >= t.planting_doy && below_on(fractions, t.now, trigger);
+}
+
+// A setting's refill day from its first day below the trigger (searched from
+// t.from): today when that is today's soil water (day 366 has day 365's);
+// 0 when none, or when the season is over.
+int refill_day(int first_below, const Timing& t) {
+    if (t.over || first_below == 0) return 0;
+    return t.planted && first_below < t.today_doy ? t.today_doy : first_below;
 }
 
 // The order of due days for the range: none by 31 December is the latest.
 long due_order(int32_t due) {
     return due == 0 ? 1L << 30 : day_number(due);
+}
+
+// The chosen setting and, when `all`, the nine settings from one engine run
+// (run/engine_run.h): the management depth's water, each setting's due date,
+// the chosen setting's daily fractions (alloc_or_exit) returned.
+float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, Outlook* out) {
+    PredictionSetting settings[SETTING_COUNT + 1] = {out->chosen};
+    int index[SETTING_COUNT + 1] = {-1}; // of each setting in PREDICTION_SETTINGS; -1 the chosen
+    int count = 1;
+    for (int k = 0; all && k < SETTING_COUNT; ++k) {
+        if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) continue;
+        settings[count] = PREDICTION_SETTINGS[k];
+        index[count++] = k;
+    }
+    int first_below[SETTING_COUNT + 1];
+    const SettingRuns runs =
+        run_settings(season, settings, count, t.from, out->trigger, first_below);
+    out->management = ManagementDepth{season->IRDEP, runs.water.layers, runs.water.layers_bottom_cm,
+                                      double(runs.water.dul_cm - runs.water.ll_cm)};
+    const auto due_date = [&](int first) {
+        const int doy = refill_day(first, t);
+        return doy ? make_yyddd(season->PYEAR, doy) : 0;
+    };
+    for (int i = 1; i < count; ++i) out->scenario_due[index[i]] = due_date(first_below[i]);
+    out->refill_day = due_date(first_below[0]);
+    if (all) {
+        for (int k = 0; k < SETTING_COUNT; ++k)
+            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->refill_day;
+    }
+    return runs.fractions;
+}
+
+// The earliest and the latest of the nine settings' due days (the first of
+// those that tie; none by 31 December counts as latest), and whether all agree.
+void rank_settings(Outlook* out) {
+    out->scenarios = true;
+    out->earliest = out->latest = 0;
+    out->all_agree = true;
+    for (int k = 1; k < SETTING_COUNT; ++k) {
+        const long order = due_order(out->scenario_due[k]);
+        if (order < due_order(out->scenario_due[out->earliest])) out->earliest = k;
+        if (order > due_order(out->scenario_due[out->latest])) out->latest = k;
+        if (out->scenario_due[k] != out->scenario_due[0]) out->all_agree = false;
+    }
 }
 
 void fill_season_so_far(const SeasonRecord* season, const float* fractions, int last,
@@ -77,7 +139,30 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
             if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
             if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
         }
-        if (below_trigger(fractions, doy, season->TRGGR)) ++out->days_below;
+        if (below_on(fractions, doy, season->TRGGR)) ++out->days_below;
+    }
+}
+
+// The status, the stretch below the trigger that reaches today, and the
+// refill at the chosen setting's refill day.
+void fill_status_and_refill(const SeasonRecord* season, const float* fractions, const Timing& t,
+                            Outlook* out) {
+    if (t.over) {
+        out->status = OutlookStatus::SEASON_OVER;
+    } else if (below_today(fractions, t, season->TRGGR)) {
+        out->status = OutlookStatus::OVERDUE;
+        int first = t.now;
+        while (first > t.planting_doy && below_on(fractions, first - 1, season->TRGGR)) --first;
+        out->since = make_yyddd(season->PYEAR, first);
+    } else {
+        out->status = !t.planted ? OutlookStatus::NOT_PLANTED
+                      : out->refill_day ? OutlookStatus::DUE
+                                 : OutlookStatus::NOT_DUE;
+    }
+    if (out->refill_day) {
+        out->days_until = static_cast<int>(day_number(out->refill_day) - t.today_number);
+        out->refill_fraction = fractions[simulated_day(day_of_year(out->refill_day))];
+        out->refill_cm = deficit_cm(*out, out->refill_fraction);
     }
 }
 
@@ -88,7 +173,7 @@ void fill_field(const SeasonRecord* season, const float* fractions, Outlook* out
     const SeasonField& field = season_field(season);
     out->system_given = field.efficiency != EFFICIENCY_DEFAULT || field.rate_in_h > MISSING ||
                         field.pass_most_in > MISSING;
-    if (out->due) out->application = application_of(field, cm_to_in(out->refill_cm));
+    if (out->refill_day) out->application = application_of(field, cm_to_in(out->refill_cm));
     ReadingDays readings = readings_to_apply(season, out->today);
     for (int d = 1; d < DAY_SLOTS; ++d)
         if (readings.on[d]) {
@@ -112,7 +197,7 @@ std::string setting_name(PredictionSetting setting) {
 }
 
 SeasonCheck check_season(const SeasonRecord* season) {
-    const wbm::RunProfile profile = run_profile(season);
+    const wbm::RunProfile profile = engine_inputs(season).profile;
     const wbm::ProfileCheck check = wbm::check_profile(profile);
     switch (check.fault) {
     case wbm::ProfileFault::NONE:
@@ -160,98 +245,18 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
         out.reason = check.reason;
         return out;
     }
-    const wbm::ManagedWater water = wbm::managed_water(run_profile(season));
-    out.management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
-                                     double(water.dul_cm - water.ll_cm)};
-
-    const long today_number = day_number(today);
-    const long planting_number = day_number(season->PDATE);
-    const int season_year = full_year(season->PYEAR);
-    const int today_year = full_year(year_of(today));
-    const bool over = today_year > season_year;
-    const bool planted = today_number >= planting_number;
-    const int today_doy = day_of_year(today);
-    // The search for the due day begins at planting or today.
-    const int from = planted ? today_doy : day_of_year(season->PDATE);
-    // Below the trigger today; on day 366 as on day 365, unless planted on
-    // day 366 and without any soil water yet.
-    const int now = simulated_day(today_doy);
-    const auto below_today = [&](const float* f) {
-        return planted && now >= day_of_year(season->PDATE) && below_trigger(f, now, season->TRGGR);
-    };
-
-    // The other settings first, the chosen one last.
-    const bool run_all = scenarios && !over;
-    float* result = nullptr;
-    for (int i = 0; i <= SETTING_COUNT; ++i) {
-        const bool last = i == SETTING_COUNT;
-        if (!last && (!run_all || same_setting(PREDICTION_SETTINGS[i], chosen))) continue;
-        const PredictionSetting setting = last ? chosen : PREDICTION_SETTINGS[i];
-        float* f = run_model(season, setting.cover, setting.temp_offset, nullptr, nullptr);
-        if (!f) {
-            // An output swapped for a special file since the check above.
-            release(result);
-            out.status = OutlookStatus::CANNOT_RUN;
-            out.reason = refused_model_output();
-            return out;
-        }
-        const int due = over ? 0 : below_today(f) ? today_doy : first_below(f, from, season->TRGGR);
-        const int32_t due_date = due ? make_yyddd(season->PYEAR, due) : 0;
-        if (last) {
-            result = f;
-            if (run_all)
-                for (int k = 0; k < SETTING_COUNT; ++k)
-                    if (same_setting(PREDICTION_SETTINGS[k], chosen))
-                        out.scenario_due[k] = due_date;
-        } else {
-            out.scenario_due[i] = due_date;
-            release(f);
-        }
-    }
-    if (run_all) {
-        out.scenarios = true;
-        out.earliest = out.latest = 0;
-        out.all_agree = true;
-        for (int k = 1; k < SETTING_COUNT; ++k) {
-            const long order = due_order(out.scenario_due[k]);
-            if (order < due_order(out.scenario_due[out.earliest])) out.earliest = k;
-            if (order > due_order(out.scenario_due[out.latest])) out.latest = k;
-            if (out.scenario_due[k] != out.scenario_due[0]) out.all_agree = false;
-        }
-    }
-
-    if (!over && planted && today_doy <= LAST_SIMULATED_DAY) {
+    const Timing t = timing_of(season, today);
+    const bool all = scenarios && !t.over;
+    float* result = run_the_settings(season, t, all, &out);
+    if (all) rank_settings(&out);
+    if (!t.over && t.planted && t.today_doy <= LAST_SIMULATED_DAY) {
         float shown = 0.0f;
-        out.has_today_water = clamp_soil_water(result[today_doy], &shown);
-        out.today_fraction = result[today_doy];
+        out.has_today_water = clamp_soil_water(result[t.today_doy], &shown);
+        out.today_fraction = result[t.today_doy];
     }
-
-    const int so_far_end = over ? days_in_year(season->PYEAR) : planted ? today_doy : 0;
+    const int so_far_end = t.over ? days_in_year(season->PYEAR) : t.planted ? t.today_doy : 0;
     fill_season_so_far(season, result, so_far_end, &out);
-
-    int refill_doy = 0;
-    if (over) {
-        out.status = OutlookStatus::SEASON_OVER;
-    } else if (below_today(result)) {
-        out.status = OutlookStatus::OVERDUE;
-        int first = now;
-        while (first > day_of_year(season->PDATE) &&
-               below_trigger(result, first - 1, season->TRGGR))
-            --first;
-        out.since = make_yyddd(season->PYEAR, first);
-        refill_doy = today_doy;
-    } else {
-        refill_doy = first_below(result, from, season->TRGGR);
-        out.status = !planted     ? OutlookStatus::NOT_PLANTED
-                     : refill_doy ? OutlookStatus::DUE
-                                  : OutlookStatus::NOT_DUE;
-    }
-    if (refill_doy) {
-        out.due = make_yyddd(season->PYEAR, refill_doy);
-        out.days_until = static_cast<int>(day_number(out.due) - today_number);
-        out.refill_fraction = result[simulated_day(refill_doy)];
-        out.refill_cm = deficit_cm(out, out.refill_fraction);
-    }
+    fill_status_and_refill(season, result, t, &out);
 
     fill_field(season, result, &out);
 
@@ -264,6 +269,10 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
 
 double deficit_cm(const Outlook& outlook, float fraction) {
     return (1.0 - double(fraction)) * outlook.management.available_cm;
+}
+
+std::string trigger_text(float trigger) {
+    return format_text(outlook_msg::TRIGGER, static_cast<double>(trigger) * 100.0);
 }
 
 const char* status_name(OutlookStatus status) {
@@ -308,7 +317,7 @@ std::string season_so_far_text(const Outlook& o, Units units) {
 }
 
 std::string application_text(const Outlook& o, Units units) {
-    if (!o.due) return "";
+    if (!o.refill_day) return "";
     const Application& a = o.application;
     std::string text;
     if (o.system_given) {
@@ -334,7 +343,7 @@ std::string last_reading_text(const Outlook& o) {
 std::string outlook_sentence(const Outlook& o, Units units) {
     std::string sentence;
     if (!o.field.empty()) sentence = format_text(outlook_msg::FIELD, o.field.c_str());
-    const std::string due = o.due ? iso_date(o.due) : "";
+    const std::string due = o.refill_day ? iso_date(o.refill_day) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
     case OutlookStatus::CANNOT_RUN:
@@ -343,7 +352,7 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         return sentence + format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
         sentence += format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence += o.due ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
+        sentence += o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
                           : std::string(outlook_msg::FIRST_NOT_DUE);
         break;
     case OutlookStatus::OVERDUE:
@@ -356,7 +365,7 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         sentence += outlook_msg::NOT_DUE;
         break;
     }
-    if (o.due) {
+    if (o.refill_day) {
         // The depth as the settings show it: whole inches (or cm) without decimals.
         const double shown =
             units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);

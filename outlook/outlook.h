@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "model/profile.h"
-#include "season/calendar.h" // iso_date
+#include "run/engine_run.h"
+#include "season/calendar.h"
 #include "season/field.h"
 #include "season/record.h"
 #include "season/units.h"
-
-// One prediction setting for days without data.
-struct PredictionSetting {
-    char cover;        // 'S' sunny, 'L' mostly cloudy, 'C' cloudy
-    float temp_offset; // deg F on the normals: +10 hot, 0 mild, -10 cold
-};
 
 constexpr int SETTING_COUNT = 9;
 // The nine settings, sunny/hot first and cloudy/cold last.
@@ -61,9 +56,9 @@ struct Outlook {
     int32_t planting;        // YYDDD
     float trigger;           // TRGGR, fraction
     PredictionSetting chosen;
-    int32_t due;             // the refill day, YYDDD: the due day, or today when OVERDUE; 0 = none
+    int32_t refill_day;      // YYDDD: the due day, or today when OVERDUE; 0 = none
     int32_t since;           // OVERDUE: first day of the stretch below the trigger reaching today
-    int days_until;          // from today to `due` (0 when overdue)
+    int days_until;          // from today to `refill_day` (0 when overdue)
     bool has_today_water;    // today is a simulated day of the season with a finite fraction
     float today_fraction;    // the model's fraction today, unclamped
     ManagementDepth management;
@@ -93,9 +88,10 @@ struct Outlook {
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed
-// days (copied over the working ones first). Runs the model through run_model
-// for the chosen setting and, when `scenarios`, for the other eight; the chosen
-// run is the last, so the trace files hold it. When `fractions` is not null it
+// days (copied over the working ones first). Runs the model engine for the
+// chosen setting and, when `scenarios`, the other eight from the same run
+// (run_settings); only the chosen setting writes the trace files, as one
+// run_model call of it would. When `fractions` is not null it
 // receives the chosen run's daily fractions (DAY_SLOTS floats from
 // alloc_or_exit, for the caller to release), or null when the season cannot run.
 Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
@@ -108,6 +104,8 @@ double deficit_cm(const Outlook& outlook, float fraction);
 // show it, its amounts in `units` (the refill in mm first in metric): the
 // field's name first when it has one.
 std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
+// "trigger: 50%", as the runner's table and the chart show the trigger.
+std::string trigger_text(float trigger);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
 // The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,16 +329,18 @@ BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
     return TRUE;
 }
 
-BOOL SetDlgItemPicture(HWND dialog, int id, const void* png, size_t size) {
+BOOL SetDlgItemPicture(HWND dialog, int id, const uint32_t* pixels, int width, int height) {
     HWND control = control_of(dialog, id);
     if (!control || !control->widget || control->control != ControlKind::Picture) return FALSE;
     auto* label = static_cast<QLabel*>(control->widget.data());
-    QPixmap picture;
-    if (!png || size > static_cast<size_t>(INT_MAX) ||
-        !picture.loadFromData(static_cast<const uchar*>(png), static_cast<uint>(size), "PNG")) {
+    if (!pixels || width <= 0 || height <= 0 || width > INT_MAX / 4) {
         label->clear();
         return FALSE;
     }
+    // The image only lends the caller's pixels; the pixmap made of it is a copy.
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
+                       QImage::Format_RGB32);
+    QPixmap picture = QPixmap::fromImage(image);
     if (picture.width() > label->width() || picture.height() > label->height())
         picture = picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     label->setPixmap(picture);

@@ -269,9 +269,11 @@ void AddDlgItemStrings(HWND dialog, int id, const std::vector<std::string>& text
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most size - 1 characters and a terminator; returns the length copied.
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size);
-// Shows the PNG image of `size` bytes in a picture control; FALSE (and the
-// control empty) when the bytes are not a PNG image.
-BOOL SetDlgItemPicture(HWND dialog, int id, const void* png, size_t size);
+// Shows an image of width x height pixels in a picture control: row by row
+// from the top, each pixel 0xFFRRGGBB (opaque red, green, blue), copied. FALSE
+// (and the control empty) when there are no pixels or the size is not
+// positive.
+BOOL SetDlgItemPicture(HWND dialog, int id, const uint32_t* pixels, int width, int height);
 // Checks `check` and unchecks every other radio button whose id lies in first..last.
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
@@ -339,7 +341,7 @@ enum class ControlKind {
     GroupBox,
     Static,
     Icon,    // text = icon resource name
-    Picture, // a PNG image set with SetDlgItemPicture, shrunk to fit with its proportions
+    Picture, // an image set with SetDlgItemPicture, shrunk to fit with its proportions
 };
 
 // Control styles beyond the WS_ ones.

@@ -15,6 +15,7 @@
 #include "io/numtext.h"
 #include "io/textfile.h"
 #include "model/wbmodel.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
 #include "run/readings.h"
 #include "season/calendar.h"
@@ -37,7 +38,7 @@ void report_trace_failure(const char* reason) {
 // overwritten in place and then, when it was longer, cut to the new length,
 // not emptied first: on ext4 a file emptied and written again is forced to
 // disk when it is closed, which costs more than the rest of the run.
-void write_trace(const std::string& text) {
+void write_trace_text(const std::string& text) {
     std::string reason;
     const int fd = open_regular_for_writing(TRACE_FILE, O_CREAT, &reason);
     if (fd < 0) {
@@ -65,34 +66,32 @@ void write_trace(const std::string& text) {
     if (error != 0) report_trace_failure(std::strerror(error));
 }
 
-// Fills the four input arrays for days 1..366 (slot 0 stays 0.0) and writes
-// "OUT" beside them, CR LF line ends as every text file of the system.
-void fill_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
-                 float* tmin, float* tmax, float* winp, float* srad) {
-    const DailyBlock* daily = season->daily;
+} // namespace
+
+void season_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
+                   DayInputs* days) {
+    days[0] = DayInputs{};
+    for (int d = 1; d < DAY_SLOTS; ++d)
+        days[d] = compute_day_inputs(season->daily, d, predicted_cover, predicted_temp_offset);
+}
+
+void write_trace(const SeasonRecord* season, const DayInputs* days) {
     std::string trace = " LATITUDE: "; // " LATITUDE: %6.3f"
     trace.reserve(24 * DAY_SLOTS);
-    append_fixed(trace, daily->LATITUDE, 3, 6);
+    append_fixed(trace, season->daily->LATITUDE, 3, 6);
     trace += "\r\n";
     for (int d = 1; d < DAY_SLOTS; ++d) {
-        const DayInputs in = compute_day_inputs(daily, d, predicted_cover, predicted_temp_offset);
-        tmin[d] = in.TMIN;
-        tmax[d] = in.TMAX;
-        winp[d] = in.WINP;
-        srad[d] = in.SRAD;
         // "CALC(%3d): %6.3f" for a day with data and READ for a predicted one,
         // the reverse of what the words suggest; the trace has always been
         // written so and is kept as it is.
-        trace += in.observed ? "CALC(" : "READ(";
+        trace += days[d].observed ? "CALC(" : "READ(";
         append_int(trace, d, 3);
         trace += "): ";
-        append_fixed(trace, in.WINP, 3, 6);
+        append_fixed(trace, days[d].WINP, 3, 6);
         trace += "\r\n";
     }
-    write_trace(trace);
+    write_trace_text(trace);
 }
-
-} // namespace
 
 bool has_soil_arrays(const SoilProfile& soil) {
     return soil.NLAYR > 0 && soil.SLB && soil.SDUL && soil.InitSW && soil.SSKS && soil.SWCX &&
@@ -118,8 +117,17 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     auto* tmax = static_cast<float*>(alloc_or_exit(bytes));
     auto* winp = static_cast<float*>(alloc_or_exit(bytes));
     auto* srad = static_cast<float*>(alloc_or_exit(bytes));
+    auto* days = static_cast<DayInputs*>(alloc_or_exit(DAY_SLOTS * sizeof(DayInputs)));
 
-    fill_inputs(season, predicted_cover, predicted_temp_offset, tmin, tmax, winp, srad);
+    season_inputs(season, predicted_cover, predicted_temp_offset, days);
+    for (int d = 0; d < DAY_SLOTS; ++d) {
+        tmin[d] = days[d].TMIN;
+        tmax[d] = days[d].TMAX;
+        winp[d] = days[d].WINP;
+        srad[d] = days[d].SRAD;
+    }
+    write_trace(season, days);
+    release(days);
 
     DailyBlock* daily = season->daily;
     SoilProfile& soil = season->soil;
@@ -145,17 +153,9 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     if (readings.any) {
         // The same run on the engine WBMODEL is built on, with the same bits,
         // each reading put in at the end of its day.
-        const wbm::EngineInputs in{
-            .profile = {.soil = {nlayr, SLB, SDUL, SLLL, SSAT, RWUCN, SSKS, SWCX, InitSW},
-                        .IRDEP = season->IRDEP,
-                        .PHYL = season->PHYL,
-                        .PLDAY = plday},
-            .ELEV = daily->ELEV, .B = season->B, .BSTMP = season->BSTMP, .COK = season->COK,
-            .NAO = season->NAO, .PLD = season->PLD, .PNDMX = season->PNDMX, .RDF1 = season->RDF1,
-            .RDF2 = season->RDF2, .RLC = season->RLC, .RPF1 = season->RPF1, .RPF2 = season->RPF2,
-            .RTDEP = rtdep, .RUE = season->RUE};
         wbm::Engine engine;
-        if (engine.start(in, wbm::LayerReport::APPEND).fault == wbm::ProfileFault::NONE) {
+        if (engine.start(engine_inputs(season), wbm::Recording::RECORDED).fault ==
+            wbm::ProfileFault::NONE) {
             while (!engine.done()) {
                 const int32_t d = engine.next_day();
                 swfrac[d] = engine.step(wbm::DayWeather{srad[d], tmax[d], tmin[d], winp[d]});

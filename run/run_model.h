@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "run/model_inputs.h"
 #include "season/record.h"
 
 // The model simulates from the planting day to day 365: 31 December of a leap
@@ -23,6 +24,17 @@ using NoticeHook = void (*)();
 // when refused_model_output gives a reason ("Cannot run the model: %s").
 float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                  NoticeHook show_notice, NoticeHook remove_notice);
+
+// Days 1..DAY_SLOTS-1 of the working arrays in model units under a prediction
+// setting, as every run takes them, into days[] (DAY_SLOTS slots; slot 0 is
+// all 0.0).
+void season_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
+                   DayInputs* days);
+
+// Writes the trace "OUT" of those days in the current folder, as every
+// run_model call does: built in memory, written in one go; when it cannot be
+// written the run goes on, with one line on standard error.
+void write_trace(const SeasonRecord* season, const DayInputs* days);
 
 // Why no run may start: the trace "OUT" or the report "wbmodel.out" in the
 // current folder is something other than a regular file (a FIFO would hold

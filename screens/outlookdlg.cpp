@@ -1,6 +1,7 @@
 // The Irrigation Outlook dialog: the outlook of the season's committed days
 // in words, the refill amount, the due day under each prediction setting and
 // the season chart, computed by outlook/ as dewlet-run computes it.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,9 +39,9 @@ std::string file_title(const SeasonRecord* season) {
 }
 
 void show_amounts(HWND dialog, const Outlook& o) {
-    if (o.due)
+    if (o.refill_day)
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL,
-                       (format_text(outlook_msg::DIALOG_REFILL, iso_date(o.due).c_str(),
+                       (format_text(outlook_msg::DIALOG_REFILL, iso_date(o.refill_day).c_str(),
                                     water_in_both(o.refill_cm, 2).c_str()) +
                         application_text(o))
                            .c_str());
@@ -86,9 +87,9 @@ void show_chart(HWND dialog, const SeasonRecord* season, const Outlook& o,
         chart_days.push_back(chart_day(days[i], fractions[day_of_year(days[i].date)]));
     const OutlookChart chart =
         outlook_chart(o, std::move(chart_days), season->PDATE, file_title(season));
-    const std::string png =
-        draw_season_chart(chart.season(), ChartFormat::PNG, CHART_WIDTH, CHART_HEIGHT);
-    SetDlgItemPicture(dialog, IDC_OUTLOOK_CHART, png.data(), png.size());
+    std::vector<uint32_t> pixels(std::size_t(CHART_WIDTH) * CHART_HEIGHT);
+    if (draw_season_chart_pixels(chart.season(), CHART_WIDTH, CHART_HEIGHT, pixels.data()))
+        SetDlgItemPicture(dialog, IDC_OUTLOOK_CHART, pixels.data(), CHART_WIDTH, CHART_HEIGHT);
 }
 
 void open_dialog(HWND dialog) {

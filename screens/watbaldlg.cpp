@@ -149,7 +149,7 @@ void open_dialog(HWND dialog) {
 }
 
 // The band behind the soil-water text: green at or above the trigger, red
-// below 90 % of it, and from green over yellow to red in between.
+// below the near band, and from green over yellow to red in between.
 COLORREF soil_water_colour(float shown, float trigger) {
     switch (soil_water_band(shown, trigger)) {
     case WaterBand::ABOVE:
@@ -159,7 +159,7 @@ COLORREF soil_water_colour(float shown, float trigger) {
     case WaterBand::NEAR:
         break;
     }
-    const double f = (trigger - shown) / (0.1 * trigger);
+    const double f = near_band_depth(shown, trigger);
     if (f < 0.5) return RGB(static_cast<int>(400.0 * f), 200, 0);
     return RGB(200, static_cast<int>(200.0 - 400.0 * (f - 0.5)), 0);
 }

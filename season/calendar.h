@@ -48,6 +48,8 @@ std::string iso_date(int32_t yyddd);
 // the year, the month (1-12) and the day; false for any other text.
 bool read_iso_date(const char* text, int* year, int* month, int* day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
+// A YYDDD date as YYYY-MM-DD, the one way every text of the system writes a date.
+std::string iso_date(int32_t yyddd);
 // Reads the local date from the clock (or the fixed date, below).
 void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date);
 

@@ -222,7 +222,6 @@ constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";
 constexpr char RUNNER_CHART_FAILED[] = "Cannot write chart %s: %s"; // the path and the reason
 constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_CHART_NO_LIBRARY[] = "the chart library cannot be loaded (%s)";
-constexpr char RUNNER_TRIGGER[] = "trigger: %.4g%%"; // TRGGR x 100
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
 constexpr char RUNNER_READING_NOT_USED[] = "dewlet-run: %s: not used: %s"; // path, the reason
 constexpr char RUNNER_TRACE_FAILED[] = "dewlet-run: cannot use the trace folder %s: %s";

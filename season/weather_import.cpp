@@ -440,12 +440,6 @@ bool parse_date(const std::string& text, int* year, int* month, int* day) {
     return *month >= 1 && *month <= 12 && *day >= 1 && *day <= days_in_month(*year, *month - 1);
 }
 
-std::string date_text(int year, int day_of_year_) {
-    int16_t y, month_index, day;
-    yyddd_to_date(make_yyddd(year % 100, day_of_year_), &y, &month_index, &day);
-    return format_text("%d-%02d-%02d", year, month_index + 1, day);
-}
-
 bool entered(const DailyBlock* daily, int day) {
     return daily->TMIN[day] > MISSING || daily->TMAX[day] > MISSING;
 }
@@ -678,11 +672,11 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
         lines.push_back(msg::IMPORT_NO_DAYS);
     else if (count == 1)
         lines.push_back(
-            format_text(msg::IMPORT_ONE_DAY, date_text(year, import.days[0].day).c_str()));
+            format_text(msg::IMPORT_ONE_DAY, iso_date(make_yyddd(season.PYEAR, import.days[0].day)).c_str()));
     else
         lines.push_back(format_text(msg::IMPORT_DAYS, count,
-                                    date_text(year, import.days.front().day).c_str(),
-                                    date_text(year, import.days.back().day).c_str()));
+                                    iso_date(make_yyddd(season.PYEAR, import.days.front().day)).c_str(),
+                                    iso_date(make_yyddd(season.PYEAR, import.days.back().day)).c_str()));
     if (const int met = entered_days_met(import, season))
         lines.push_back(format_text(keep_existing ? msg::IMPORT_KEEPS : msg::IMPORT_REPLACES, met));
     int before_planting = 0;
@@ -690,7 +684,7 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
         before_planting += day.day < day_of_year(season.PDATE);
     if (before_planting)
         lines.push_back(format_text(msg::IMPORT_BEFORE_PLANTING,
-                                    date_text(year, day_of_year(season.PDATE)).c_str(),
+                                    iso_date(make_yyddd(season.PYEAR, day_of_year(season.PDATE))).c_str(),
                                     before_planting));
     if (import.out_of_year)
         lines.push_back(format_text(msg::IMPORT_SKIPPED_OUT_OF_YEAR, year, import.out_of_year));
@@ -702,7 +696,7 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
         constexpr std::size_t kListed = 4; // as many as a line of the dialog holds
         std::string dates;
         for (std::size_t i = 0; i < import.duplicated.size() && i < kListed; ++i)
-            dates += (i ? ", " : "") + date_text(year, import.duplicated[i]);
+            dates += (i ? ", " : "") + iso_date(make_yyddd(season.PYEAR, import.duplicated[i]));
         if (import.duplicated.size() > kListed) dates += ", ...";
         lines.push_back(
             format_text(msg::IMPORT_DUPLICATED, static_cast<int>(import.duplicated.size())));

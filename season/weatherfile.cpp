@@ -1,7 +1,6 @@
 #include "season/weatherfile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -64,17 +63,6 @@ bool whole_normal(float value, float* normal) {
 }
 
 } // namespace
-
-int count_weather_sites(int* count) {
-    *count = 0;
-    TextFile file;
-    if (!open_weather_file(&file)) return 0;
-    char line[LINE_BUFFER];
-    while (*count < INT_MAX && read_significant_line(&file, line) != LINE_END) ++*count;
-    if (!file.failed()) return 1;
-    *count = 0;
-    return 0;
-}
 
 int list_weather_sites(int count, std::vector<std::string>* names) {
     names->clear();

@@ -7,13 +7,9 @@
 
 #include "season/record.h"
 
-// The number of site lines (every significant line). 1 on success; on
-// failure ("Cannot open weather file: %s: %s", or a read problem) 0 and a
-// count of 0.
-int count_weather_sites(int* count);
-
 // The names (column 48 on, cut to 39 characters) of the first `count` site
-// lines, in file order. 1 on success, 0 and no names on failure.
+// lines (every significant line), in file order. 1 on success; 0 and no
+// names on failure ("Cannot open weather file: %s: %s", or a read problem).
 int list_weather_sites(int count, std::vector<std::string>* names);
 
 // Loads the first site whose name begins with `name` (cut to the 40 characters

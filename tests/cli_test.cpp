@@ -298,7 +298,10 @@ class CliTest : public ::testing::Test {
     RunResult run(const std::vector<std::string>& args, const std::string& program = DEWLET_RUN) {
         // A run that hangs is ended and fails the test rather than the suite.
         std::string command = "timeout -k 5 60 " + quoted(program);
-        for (const std::string& a : args) command += " " + quoted(a);
+        for (const std::string& a : args) {
+            command += ' ';
+            command += quoted(a);
+        }
         command += " >" + quoted((folder_ / "stdout.txt").string()) + " 2>" +
                    quoted((folder_ / "stderr.txt").string());
         const int status = std::system(command.c_str());
@@ -1041,6 +1044,11 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(contains(r.err, "ERROR IN TPFUNC")) << "the fixture no longer overfills";
         EXPECT_FALSE(contains(r.out, "TPFUNC"));
+        // The chosen setting's run alone speaks, as without the other eight.
+        const RunResult alone =
+            run({"--data", odd.string(), "--cover", "sunny", "--temp", "cold", "--format", format,
+                 "--no-scenarios", (odd / "WET.MGT").string()});
+        EXPECT_EQ(r.err, alone.err);
         const std::vector<Output> seasons = format[0] == 'c' ? parse_csv(r.out) : parse_json(r.out);
         ASSERT_EQ(seasons.size(), 1u);
         EXPECT_EQ(seasons[0].rows.size(), 266u); // days 100 to 365 of 2002
@@ -1130,26 +1138,31 @@ TEST_F(CliTest, TraceFilesGoToTheTraceFolderOrNowhere) {
     EXPECT_FALSE(fs::exists("OUT"));
     EXPECT_FALSE(fs::exists("wbmodel.out"));
 
-    struct Case {
-        std::vector<std::string> extra;
-        std::size_t reports; // one per model run
-    } cases[] = {{{"--no-scenarios"}, 2u}, {{}, 18u}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reports);
+    // With or without the nine settings the trace folder holds the chosen
+    // setting's files alone: one report per season, and OUT rewritten by each
+    // season and holding the last, SPRING's, which has no observed day.
+    std::string no_scenarios[2];
+    for (const bool scenarios : {false, true}) {
+        SCOPED_TRACE(scenarios);
         fs::remove_all("kept");
         std::vector<std::string> args = {"--data", DATA.string(), "--trace", "kept"};
-        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        if (!scenarios) args.push_back("--no-scenarios");
         args.insert(args.end(), {summer, spring});
         r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        // OUT is rewritten by each run and holds the last: SPRING's chosen
-        // setting, which has no observed day.
-        const std::string trace = read_whole("kept/OUT");
+        const std::string trace = read_whole("kept/OUT"), report = read_whole("kept/wbmodel.out");
         EXPECT_EQ(trace.rfind(" LATITUDE: 40.000\r\n", 0), 0u) << trace.substr(0, 40);
         EXPECT_TRUE(contains(trace, "READ(366):  0.000\r\n"));
         EXPECT_FALSE(contains(trace, "CALC("));
-        EXPECT_EQ(report_count(read_whole("kept/wbmodel.out")), c.reports);
+        EXPECT_EQ(report_count(report), 2u);
         EXPECT_FALSE(fs::exists("OUT"));
+        if (!scenarios) {
+            no_scenarios[0] = trace;
+            no_scenarios[1] = report;
+        } else {
+            EXPECT_EQ(trace, no_scenarios[0]);
+            EXPECT_EQ(report, no_scenarios[1]);
+        }
     }
 
     r = run({"--data", DATA.string(), "--trace", (folder_ / "no" / "such").string(), summer});

@@ -163,8 +163,8 @@ TEST(ReadSignificantLine, PassesOverCommentsHeadersAndBlankLines) {
         {"skipped lines between data", "1\n!c\n\n@h\n2", {{LINE_DATA, "1\n"}, {LINE_DATA, "2"}}},
         // The rest of a line longer than a piece is judged as a line of its own.
         {"continuations of long lines",
-         "!" + std::string(498, 'c') + "*rest of a comment\n" + std::string(499, 'd') + "\n" +
-             std::string(499, 'e') + "!tail\n",
+         std::string(1, '!') + std::string(498, 'c') + "*rest of a comment\n" +
+             std::string(499, 'd') + "\n" + std::string(499, 'e') + "!tail\n",
          {{LINE_SECTION, "*rest of a comment\n"},
           {LINE_DATA, std::string(499, 'd')},
           {LINE_DATA, std::string(499, 'e')}}},
@@ -185,7 +185,7 @@ TEST(StripNewline, CutsAtTheFirstLineFeed) {
 }
 
 TEST(StartupDir, JoinsTheFolderAndTheName) {
-    const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(200, 'e');
+    const std::string deep = std::string(1, '/') + std::string(300, 'd') + "/" + std::string(200, 'e');
     const struct {
         std::string dir, path;
     } cases[] = {

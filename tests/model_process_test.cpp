@@ -218,16 +218,16 @@ TEST(Tpfunc, CapacityOfAStep) {
     // Drier than saturation: the capacity formula, in mm/hour and back.
     double A = 5.0 * 0.41666666, x = (10.0 * 0.1 + 10.0 * 0.02) / (7.0 * std::sqrt(A) * 0.2);
     double expected = 0.01 * (A / (1.0 - std::exp(-x))) / 0.41666666;
-    EXPECT_NEAR(TPFUNC(5.0f, 0.45f, 0.25f, 0.1f, 0.02f, 0.01f), expected, 1e-5 * expected);
+    EXPECT_NEAR(TPFUNC(5.0f, 0.45f, 0.25f, 0.1f, 0.02f, 0.01f, false), expected, 1e-5 * expected);
     // At saturation: the conductivity over the step.
-    EXPECT_FLOAT_EQ(TPFUNC(5.0f, 0.45f, 0.45f, 0.1f, 0.02f, 0.01f), 0.05f);
+    EXPECT_FLOAT_EQ(TPFUNC(5.0f, 0.45f, 0.45f, 0.1f, 0.02f, 0.01f, false), 0.05f);
     // No conductivity: nothing, not a division by zero.
-    EXPECT_EQ(TPFUNC(0.0f, 0.45f, 0.25f, 0.1f, 0.02f, 0.01f), 0.0f);
+    EXPECT_EQ(TPFUNC(0.0f, 0.45f, 0.25f, 0.1f, 0.02f, 0.01f, false), 0.0f);
 }
 
 TEST(Tpfunc, WetterThanSaturationSaysSoAndTakesNothing) {
     testing::internal::CaptureStdout();
-    float capacity = TPFUNC(5.0f, 0.45f, 0.46f, 0.1f, 0.02f, 0.01f);
+    float capacity = TPFUNC(5.0f, 0.45f, 0.46f, 0.1f, 0.02f, 0.01f, false);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(msg::TPFUNC_ERROR) + "\n");
     EXPECT_EQ(capacity, 0.0f);
 }

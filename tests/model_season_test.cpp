@@ -238,7 +238,7 @@ TEST(Engine, StepsAsTheEntryRunsAndReportsOnlyWhenAsked) {
         std::remove("wbmodel.out");
 
         Engine engine;
-        ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+        ASSERT_EQ(engine.start(season.inputs(), Recording::QUIET).fault, ProfileFault::NONE);
         EXPECT_EQ(file_text("wbmodel.out"), "");
         EXPECT_EQ(engine.next_day(), season.PLDAY);
         EXPECT_EQ(engine.root_depth(), season.RTDEP);
@@ -248,7 +248,7 @@ TEST(Engine, StepsAsTheEntryRunsAndReportsOnlyWhenAsked) {
         EXPECT_EQ(engine.root_depth(), entry.RTDEP);
         EXPECT_EQ(engine.next_day(), 366);
 
-        ASSERT_EQ(engine.start(season.inputs(), LayerReport::APPEND).fault, ProfileFault::NONE);
+        ASSERT_EQ(engine.start(season.inputs(), Recording::RECORDED).fault, ProfileFault::NONE);
         EXPECT_EQ(file_text("wbmodel.out"), entry_report);
     });
 }
@@ -256,7 +256,7 @@ TEST(Engine, StepsAsTheEntryRunsAndReportsOnlyWhenAsked) {
 TEST(Engine, HoldsTheManagementDepthsLayersAndWater) {
     Season season;
     Engine engine;
-    ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+    ASSERT_EQ(engine.start(season.inputs(), Recording::QUIET).fault, ProfileFault::NONE);
     const ManagedWater rules = managed_water(season.inputs().profile);
     const ManagedWater held = engine.managed_water();
     EXPECT_EQ(held.layers, rules.layers);
@@ -278,7 +278,7 @@ TEST(Engine, HoldsTheManagementDepthsLayersAndWater) {
 TEST(Engine, ACopyContinuesWithTheSameBitsAndRestoresTheState) {
     Season season;
     Engine engine;
-    ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+    ASSERT_EQ(engine.start(season.inputs(), Recording::QUIET).fault, ProfileFault::NONE);
     while (engine.next_day() < 200) engine.step(season.weather(engine.next_day()));
     const Engine copy = engine;
     const std::vector<float> original = run_out(engine, season);
@@ -300,7 +300,7 @@ TEST(Engine, ACopyContinuesWithTheSameBitsAndRestoresTheState) {
 TEST(Engine, MeasuredLayerWaterReplacesTheModelsAndTheFractionFollows) {
     Season season;
     Engine engine;
-    ASSERT_EQ(engine.start(season.inputs(), LayerReport::NONE).fault, ProfileFault::NONE);
+    ASSERT_EQ(engine.start(season.inputs(), Recording::QUIET).fault, ProfileFault::NONE);
     while (engine.next_day() < 180) engine.step(season.weather(engine.next_day()));
     const Engine before = engine;
 
@@ -331,12 +331,33 @@ TEST(Engine, MeasuredLayerWaterReplacesTheModelsAndTheFractionFollows) {
     EXPECT_TRUE(engine.set_layer_water(3, s.SAT[3])); // saturated is a reading
 }
 
+TEST(Engine, OnlyARecordedRunWritesTheModelsMessage) {
+    Season season;
+    season.InitSW[1] = season.InitSW[2] = season.SSAT[1] + 0.05f; // wetter than saturation
+    season.WINP[season.PLDAY] = 2.0f;                             // on a wet first day
+    const auto said = [&season](Engine& engine) {
+        testing::internal::CaptureStdout();
+        run_out(engine, season);
+        return testing::internal::GetCapturedStdout();
+    };
+    Engine recorded, quiet;
+    in_folder("recorded", [&] { recorded.start(season.inputs(), Recording::RECORDED); });
+    quiet.start(season.inputs(), Recording::QUIET);
+    Engine branch = recorded;
+    branch.stop_recording();
+    EXPECT_NE(said(recorded).find(msg::TPFUNC_ERROR), std::string::npos)
+        << "the season no longer overfills";
+    EXPECT_EQ(said(quiet), "");
+    EXPECT_EQ(said(branch), "");
+    EXPECT_EQ(branch.fraction(), recorded.fraction());
+}
+
 TEST(Engine, RefusesWithTheReasonCodeAndNothingToStep) {
     in_folder("engine_refused", [] {
         Season season;
         season.SLB[4] = 10.0f;
         Engine engine;
-        const ProfileCheck verdict = engine.start(season.inputs(), LayerReport::NONE);
+        const ProfileCheck verdict = engine.start(season.inputs(), Recording::QUIET);
         EXPECT_EQ(verdict.fault, ProfileFault::BOTTOM);
         EXPECT_EQ(verdict.layer, 4);
         EXPECT_TRUE(engine.done());

@@ -3,6 +3,7 @@
 // nine prediction settings against runs of their own, and the season so far.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -127,7 +128,7 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
     TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
     const int due = first_dry_day(run.f, 130, 0.5f);
     ASSERT_GT(due, 130);
-    EXPECT_EQ(o.due, make_yyddd(26, due));
+    EXPECT_EQ(o.refill_day, make_yyddd(26, due));
     EXPECT_EQ(o.days_until, due - 130);
     EXPECT_EQ(o.refill_fraction, run.f[due]);
     EXPECT_NEAR(o.refill_cm, (1.0 - run.f[due]) * AVAILABLE_CM, 1e-5);
@@ -138,7 +139,7 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
     const std::string sentence = outlook_sentence(o);
     char expected[128];
     std::snprintf(expected, sizeof expected, "irrigation due on %s, in %d days: about %.1f in",
-                  iso_date(o.due).c_str(), o.days_until, o.refill_cm / 2.52);
+                  iso_date(o.refill_day).c_str(), o.days_until, o.refill_cm / 2.52);
     EXPECT_EQ(sentence.rfind(expected, 0), 0u) << sentence;
     EXPECT_NE(sentence.find("refills the 7.9 in management depth"), std::string::npos) << sentence;
 }
@@ -173,7 +174,7 @@ TEST(Outlook, EveryStatus) {
         case OutlookStatus::NOT_PLANTED: {
             const int due = first_dry_day(run.f, c.planting, 0.5f);
             ASSERT_GT(due, 0);
-            EXPECT_EQ(o.due, make_yyddd(c.year, due));
+            EXPECT_EQ(o.refill_day, make_yyddd(c.year, due));
             const int days = c.today / 1000 == c.year ? due - today_doy : 365 - today_doy + due;
             EXPECT_EQ(o.days_until, days);
             EXPECT_EQ(o.observed_days, 0);
@@ -186,21 +187,21 @@ TEST(Outlook, EveryStatus) {
             break;
         }
         case OutlookStatus::DUE:
-            EXPECT_EQ(o.due, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
+            EXPECT_EQ(o.refill_day, make_yyddd(c.year, first_dry_day(run.f, today_doy, 0.5f)));
             break;
         case OutlookStatus::OVERDUE:
-            EXPECT_EQ(o.due, c.today); // the refill is for today
+            EXPECT_EQ(o.refill_day, c.today); // the refill is for today
             EXPECT_EQ(o.days_until, 0);
             EXPECT_EQ(o.since, make_yyddd(c.year, first_dry_day(run.f, c.planting, 0.5f)));
             EXPECT_GT(o.refill_cm, 0.0);
             break;
         case OutlookStatus::NOT_DUE:
-            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(o.refill_day, 0);
             EXPECT_EQ(first_dry_day(run.f, today_doy, 0.5f), 0);
             EXPECT_EQ(outlook_sentence(o).rfind(outlook_msg::NOT_DUE, 0), 0u);
             break;
         case OutlookStatus::SEASON_OVER:
-            EXPECT_EQ(o.due, 0);
+            EXPECT_EQ(o.refill_day, 0);
             EXPECT_FALSE(o.scenarios);
             EXPECT_EQ(outlook_sentence(o), "season over: the 2024 season ended on 31 December");
             break;
@@ -262,8 +263,111 @@ TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
 
     const Outlook alone = s.outlook(make_yyddd(26, 130), false);
     EXPECT_FALSE(alone.scenarios);
-    EXPECT_EQ(alone.due, o.due);
+    EXPECT_EQ(alone.refill_day, o.refill_day);
     EXPECT_EQ(scenario_text(alone), "");
+}
+
+// The due day of one setting's whole run as the outlook defines it, worked
+// out here from the run's fractions: today when today's soil water (day 366
+// has day 365's) is below the trigger, else the first day below it from today
+// (or from planting, before it); none once the season is over.
+int due_from_whole_run(const float* f, int year, int planting, int32_t today, float trigger) {
+    const int today_doy = day_of_year(today);
+    const int today_year = full_year(year_of(today)), season_year = full_year(year);
+    if (today_year > season_year) return 0;
+    const bool planted = today_year == season_year && today_doy >= planting;
+    if (!planted) return first_dry_day(f, planting, trigger);
+    const int now = std::min(today_doy, 365);
+    if (now >= planting && first_dry_day(f, now, trigger) == now) return today_doy;
+    return today_doy > 365 ? 0 : first_dry_day(f, today_doy, trigger);
+}
+
+// The nine settings run once up to the first day without data and go on from
+// copies, each only to its due day: on seasons of every kind (leap years,
+// planting early and late, observed stretches with gaps, rain and irrigation,
+// dry and wet starts, triggers from 0.3 to 0.7) at dates before, in and after
+// the season, every due day, the chosen run's fractions and its refill are
+// what nine whole runs give, and the earliest and latest setting are the
+// first of those tied (none by 31 December counting as the latest).
+TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
+    int mixed_none = 0, tied = 0, overdue_on_366 = 0, compared = 0;
+    for (int g = 0; g < 240; ++g) {
+        const int year = g % 3 == 0 ? 24 : 26;
+        const int planting = g % 17 == 0 ? 366 - g % 2 : 1 + (g * 53) % 340;
+        if (planting > days_in_year(year)) continue;
+        TestSeason s(year, planting, float(g % 6) / 5.0f);
+        s.record.TRGGR = 0.3f + float(g % 5) * 0.1f;
+        if (g % 2 == 1) { // a cooler, duller site, where cold and cloud may keep the soil wet
+            for (int day = 1; day < DAY_SLOTS; ++day) {
+                s.record.daily->NTMIN[day] = 38.0f + float(g % 7);
+                s.record.daily->NTMAX[day] = 58.0f + float(g % 11);
+                s.record.daily->CLRAD[day] = 9.0f + float(g % 5);
+            }
+        }
+        const int observed = (g * 29) % 90;
+        for (int day = planting; day < planting + observed && day <= days_in_year(year); ++day) {
+            if (g % 4 == 1 && day == planting + observed / 2) continue; // a gap among the data
+            s.observe(day, (day + g) % 6 == 0 ? 0.8f : 0.0f, (day + g) % 19 == 0 ? 1.5f : 0.0f);
+        }
+        float* whole[SETTING_COUNT];
+        for (int k = 0; k < SETTING_COUNT; ++k) {
+            copy_committed_to_working(s.record.daily);
+            whole[k] = run_model(&s.record, PREDICTION_SETTINGS[k].cover,
+                                 PREDICTION_SETTINGS[k].temp_offset, nullptr, nullptr);
+            ASSERT_NE(whole[k], nullptr);
+        }
+        const int chosen = 4; // mostly cloudy, mild
+        const int32_t todays[] = {
+            make_yyddd(year - 1, 300),  make_yyddd(year, std::max(1, planting - 3)),
+            make_yyddd(year, planting), make_yyddd(year, std::min(planting + observed, 365)),
+            make_yyddd(year, 365),      make_yyddd(year, days_in_year(year)),
+            make_yyddd(year + 1, 10)};
+        for (const int32_t today : todays) {
+            SCOPED_TRACE(testing::Message() << "season " << g << " today " << today);
+            float* fractions = nullptr;
+            const Outlook o =
+                season_outlook(&s.record, today, PREDICTION_SETTINGS[chosen], true, &fractions);
+            ASSERT_NE(fractions, nullptr);
+            for (int d = 0; d < DAY_SLOTS; ++d) ASSERT_EQ(fractions[d], whole[chosen][d]) << d;
+            release(fractions);
+            int32_t due[SETTING_COUNT];
+            for (int k = 0; k < SETTING_COUNT; ++k) {
+                const int doy = due_from_whole_run(whole[k], year, planting, today, s.record.TRGGR);
+                due[k] = doy ? make_yyddd(year, doy) : 0;
+            }
+            EXPECT_EQ(o.refill_day, due[chosen]);
+            if (o.refill_day) {
+                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
+                overdue_on_366 += day_of_year(o.refill_day) == 366;
+            }
+            if (year_of(today) > year) {
+                EXPECT_FALSE(o.scenarios);
+                continue;
+            }
+            ASSERT_TRUE(o.scenarios);
+            int earliest = 0, latest = 0, none = 0;
+            const auto order = [](int32_t d) { return d ? long(d) : 1L << 30; };
+            for (int k = 0; k < SETTING_COUNT; ++k) {
+                EXPECT_EQ(o.scenario_due[k], due[k]) << setting_name(PREDICTION_SETTINGS[k]);
+                if (order(due[k]) < order(due[earliest])) earliest = k;
+                if (order(due[k]) > order(due[latest])) latest = k;
+                none += due[k] == 0;
+            }
+            EXPECT_EQ(o.earliest, earliest);
+            EXPECT_EQ(o.latest, latest);
+            EXPECT_EQ(o.all_agree, due[earliest] == due[latest]);
+            mixed_none += none > 0 && none < SETTING_COUNT;
+            tied += std::count(due, due + SETTING_COUNT, due[earliest]) > 1 &&
+                    due[earliest] != due[latest];
+            ++compared;
+        }
+        for (float* f : whole) release(f);
+    }
+    // The set reaches the cases that matter.
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(mixed_none, 3);
+    EXPECT_GT(tied, 10);
+    EXPECT_GT(overdue_on_366, 3);
 }
 
 TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
@@ -335,7 +439,7 @@ std::vector<float> hand_run(const SeasonRecord& r, int reading_day, float percen
         .PLD = r.PLD, .PNDMX = r.PNDMX, .RDF1 = r.RDF1, .RDF2 = r.RDF2, .RLC = r.RLC,
         .RPF1 = r.RPF1, .RPF2 = r.RPF2, .RTDEP = r.PLDEP, .RUE = r.RUE};
     wbm::Engine engine;
-    EXPECT_EQ(engine.start(in, wbm::LayerReport::NONE).fault, wbm::ProfileFault::NONE);
+    EXPECT_EQ(engine.start(in, wbm::Recording::QUIET).fault, wbm::ProfileFault::NONE);
     std::vector<float> f(DAY_SLOTS, 0.0f);
     while (!engine.done()) {
         const int d = engine.next_day();
@@ -369,8 +473,8 @@ TEST(Outlook, AReadingOf90PercentMovesTheDueDayLaterAsAHandRunOfTheEngine) {
     const int due = first_dry_day(hand.data(), 140, 0.5f);
     ASSERT_GT(due, 140);
     EXPECT_EQ(with.status, OutlookStatus::DUE);
-    EXPECT_EQ(with.due, make_yyddd(26, due));
-    EXPECT_LT(day_of_year(without.due), due);
+    EXPECT_EQ(with.refill_day, make_yyddd(26, due));
+    EXPECT_LT(day_of_year(without.refill_day), due);
     // The reading's day shows the reading; the days after go on from the
     // engine's state as the hand run does.
     EXPECT_EQ(soil_water_percent(fractions[138]), 90);

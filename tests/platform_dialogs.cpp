@@ -582,41 +582,36 @@ TEST_F(PlatformDialogs, FixedEditHoldsWhatFitsAndTextCopiesAreBounded) {
     });
 }
 
-std::string file_bytes(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
 // A picture larger than its control is shrunk to fit, keeping its
-// proportions; a smaller one is shown as it is; bytes that are not a PNG
-// image leave the control empty; other controls take no picture.
-TEST_F(PlatformDialogs, PictureControlShowsPngBytes) {
-    const std::string large = file_bytes(DEWLET_SOURCE_DIR "/docs/chart.png"); // 960 x 600
-    const std::string small = file_bytes(DEWLET_SOURCE_DIR "/resources/images/sun_i.png");
-    png_test::Image icon;
-    ASSERT_TRUE(png_test::read_png(DEWLET_SOURCE_DIR "/resources/images/sun_i.png", &icon));
-    ASSERT_FALSE(large.empty());
+// proportions; a smaller one is shown as it is; no pixels, or no size, leave
+// the control empty; other controls take no picture.
+TEST_F(PlatformDialogs, PictureControlShowsPixels) {
+    const auto image = [](int width, int height) { // a gradient, every pixel opaque
+        std::vector<uint32_t> pixels(std::size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[std::size_t(y) * width + x] = 0xFF000000u | uint32_t(x % 256) << 16 |
+                                                     uint32_t(y % 256) << 8;
+        return pixels;
+    };
+    const std::vector<uint32_t> large = image(960, 600), small = image(30, 20);
     run_dialog("PictureDlg", nullptr, [&](HWND dialog) {
         int w = 0, h = 0;
         EXPECT_FALSE(picture_size(dialog, ID_PICTURE, &w, &h));
-        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, large.data(), large.size()));
+        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, large.data(), 960, 600));
         ASSERT_TRUE(picture_size(dialog, ID_PICTURE, &w, &h));
         EXPECT_EQ(w, 320); // 400 x 200 pixels of control
         EXPECT_EQ(h, 200);
-        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, small.data(), small.size()));
+        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, small.data(), 30, 20));
         ASSERT_TRUE(picture_size(dialog, ID_PICTURE, &w, &h));
-        EXPECT_EQ(w, icon.width);
-        EXPECT_EQ(h, icon.height);
-        const std::string broken = small.substr(0, 20);
-        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_PICTURE, broken.data(), broken.size()));
+        EXPECT_EQ(w, 30);
+        EXPECT_EQ(h, 20);
+        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_PICTURE, nullptr, 30, 20));
         EXPECT_FALSE(picture_size(dialog, ID_PICTURE, &w, &h));
-        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_WRAPPED, large.data(), large.size()));
+        EXPECT_TRUE(SetDlgItemPicture(dialog, ID_PICTURE, small.data(), 30, 20));
+        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_PICTURE, small.data(), 0, 20));
+        EXPECT_FALSE(picture_size(dialog, ID_PICTURE, &w, &h));
+        EXPECT_FALSE(SetDlgItemPicture(dialog, ID_WRAPPED, small.data(), 30, 20));
     });
 }
 

@@ -35,7 +35,7 @@ struct ThreeLayers {
             .PNDMX = 1, .RDF1 = 0.1f, .RDF2 = 0.2f, .RLC = 0.35f, .RPF1 = 0.2f, .RPF2 = 0.1f,
             .RTDEP = 5.04f, .RUE = 3};
         wbm::Engine engine;
-        EXPECT_EQ(engine.start(in, wbm::LayerReport::NONE).fault, wbm::ProfileFault::NONE);
+        EXPECT_EQ(engine.start(in, wbm::Recording::QUIET).fault, wbm::ProfileFault::NONE);
         engine.step(wbm::DayWeather{25.0f, 30.0f, 15.0f, 0.0f});
         return engine;
     }

@@ -2,12 +2,19 @@
 // the test soil and site, with the real model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "chart/chart.h"
 
 #include "outlook/outlook.h"
 #include "platform/testing.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
+#include "tests/png_image.h"
 #include "tests/screens_dialog_support.h"
 
 using namespace screens_test;
@@ -31,10 +38,10 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
     const Outlook expected = season_outlook(&season.record, today.date,
                                             {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
     ASSERT_NE(expected.status, OutlookStatus::CANNOT_RUN) << expected.reason;
-    ASSERT_NE(expected.due, 0);
+    ASSERT_NE(expected.refill_day, 0);
     const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.due) +
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.refill_day) +
                                                                 ": about ",
                                                             0),
                   0u)
@@ -98,6 +105,34 @@ TEST_F(OutlookDialog, SeasonThatCannotRunSaysWhyAndShowsNothingElse) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(shown_boxes().empty());
+}
+
+// The dialog's chart comes as pixels, without a PNG file in between: the same
+// drawing, pixel for pixel, as the PNG the runner writes.
+TEST(OutlookChart, PixelsAreThePngsPixels) {
+    std::vector<ChartDay> days;
+    for (int d = 1; d <= 60; ++d)
+        days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
+                                0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
+                                d % 11 == 0 ? 1.0f : 0.0f, d == 15});
+    const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, "trigger: 50%", days.data(),
+                             int(days.size()), 10, 25, "due: about 1.0 in (25 mm)", 22, 30,
+                             "nine settings", "Rain and irrigation (inches)", 1.0};
+    const int width = 320, height = 160;
+    std::vector<uint32_t> pixels(std::size_t(width) * height);
+    ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
+    const std::string png = draw_season_chart(season, ChartFormat::PNG, width, height);
+    if (std::FILE* f = std::fopen("chart.png", "wb")) {
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+    png_test::Image image;
+    ASSERT_TRUE(png_test::read_png("chart.png", &image));
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+    EXPECT_EQ(image.pixels, pixels);
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFFu), long(pixels.size()));
+    EXPECT_FALSE(draw_season_chart_pixels(season, 0, height, pixels.data()));
 }
 
 } // namespace

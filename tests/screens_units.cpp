@@ -79,7 +79,7 @@ TEST_F(ScreensInUnits, EveryScreenShowsItsLabelsAndNumbersInTheChosenUnits) {
     set_crop(record());
     const Outlook expected = season_outlook(&record(), today.date,
                                             {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
-    ASSERT_NE(expected.due, 0) << expected.reason;
+    ASSERT_NE(expected.refill_day, 0) << expected.reason;
 
     struct Case {
         Units units;
@@ -173,7 +173,7 @@ TEST_F(ScreensInUnits, EveryScreenShowsItsLabelsAndNumbersInTheChosenUnits) {
             EXPECT_EQ(control_text(dialog, IDC_OUTLOOK_DEPTH).rfind(c.depth_line, 0), 0u)
                 << control_text(dialog, IDC_OUTLOOK_DEPTH);
             EXPECT_EQ(control_text(dialog, IDC_OUTLOOK_REFILL),
-                      "Refill on " + iso_date(expected.due) + ": about " +
+                      "Refill on " + iso_date(expected.refill_day) + ": about " +
                           water_in_both(expected.refill_cm, 2, c.units));
             click_button(dialog, ID_OK);
         });

@@ -1,6 +1,7 @@
 // The files shipped in data/: every soil, site and example season loads.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -83,10 +84,8 @@ TEST_F(BundledData, SoilsRunFromSandToClay) {
 }
 
 TEST_F(BundledData, EverySiteLoadsByItsName) {
-    int count = 0;
-    ASSERT_EQ(count_weather_sites(&count), 1);
     std::vector<std::string> names;
-    ASSERT_EQ(list_weather_sites(count, &names), 1);
+    ASSERT_EQ(list_weather_sites(INT_MAX, &names), 1);
     ASSERT_GE(names.size(), 6u);
     int north = 0, south = 0;
     bool has_default = false;

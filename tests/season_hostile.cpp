@@ -109,12 +109,6 @@ const Reader kReaders[] = {
          return ok;
      },
      msg::CANNOT_OPEN_SOIL_FILE},
-    {"weather count", "WEATHER.WTH",
-     [](const std::string&) {
-         int count = 0;
-         return count_weather_sites(&count);
-     },
-     msg::CANNOT_OPEN_WEATHER_FILE},
     {"weather list", "WEATHER.WTH",
      [](const std::string&) {
          std::vector<std::string> names;

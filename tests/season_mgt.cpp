@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -563,7 +564,10 @@ void generate_season(Generated& g, const std::vector<std::string>& sites, Season
     const std::string iden = g.word(10, 10);
     std::memcpy(soil.IDEN, iden.data(), iden.size());
     std::string desc = g.word(1, 12);
-    for (int words = g.integer(0, 3); words > 0; --words) desc += " " + g.word(1, 10);
+    for (int words = g.integer(0, 3); words > 0; --words) {
+        desc += ' ';
+        desc += g.word(1, 10);
+    }
     std::memset(soil.DESC, 0, sizeof soil.DESC);
     std::memcpy(soil.DESC, desc.data(), std::min<std::size_t>(desc.size(), 50));
     soil.SALB = g.value(0.0f, 1.0f);
@@ -585,10 +589,8 @@ void generate_season(Generated& g, const std::vector<std::string>& sites, Season
 }
 
 TEST_F(ManagementFile, RoundTripLosesOnlyWhatTheFormatDrops) {
-    int count = 0;
-    ASSERT_EQ(count_weather_sites(&count), 1);
     std::vector<std::string> sites;
-    ASSERT_EQ(list_weather_sites(count, &sites), 1);
+    ASSERT_EQ(list_weather_sites(INT_MAX, &sites), 1);
     const std::string path = dir.file("trip.MGT");
     for (unsigned seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,12 +29,9 @@ struct WeatherFile : testing::Test {
     void SetUp() override { reset_daily_block(&daily); }
 };
 
-TEST_F(WeatherFile, CountsAndListsEverySiteLine) {
-    int count = -1;
-    ASSERT_EQ(count_weather_sites(&count), 1);
-    EXPECT_EQ(count, 10); // the "*" title line is a site line like any other
+TEST_F(WeatherFile, ListsEverySiteLine) {
     std::vector<std::string> names{"stale"};
-    ASSERT_EQ(list_weather_sites(count, &names), 1);
+    ASSERT_EQ(list_weather_sites(INT_MAX, &names), 1); // the "*" title line is a site line too
     const std::vector<std::string> expected = {
         "Title Line",
         "Cedar Hollow",
@@ -165,10 +163,7 @@ TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
     EXPECT_EQ(read_weather_data(&daily, "Cedar Hollowx"), 0);
     EXPECT_EQ(read_weather_data(&daily, "cedar hollow"), 0); // case counts
     StartupDir nowhere{"/nonexistent"};
-    int count = 7;
     std::vector<std::string> names{"stale"};
-    EXPECT_EQ(count_weather_sites(&count), 0);
-    EXPECT_EQ(count, 0);
     EXPECT_EQ(list_weather_sites(3, &names), 0);
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(read_weather_data(&daily, "Cedar Hollow"), 0);
@@ -178,7 +173,7 @@ TEST_F(WeatherFile, MissingSiteOrFileLeavesTheBlockUnchanged) {
     EXPECT_EQ(log.texts(),
               (std::vector<std::string>{format_text(msg::CANNOT_FIND_SITE, "Cedar Hollowx"),
                                         format_text(msg::CANNOT_FIND_SITE, "cedar hollow"), cannot,
-                                        cannot, cannot}));
+                                        cannot}));
 }
 
 // A whole load as reading afresh gives it and as the kept file gives it: the
