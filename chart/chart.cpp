@@ -318,9 +318,12 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
         QColor colour;
         QString label;
     };
+    const auto label = [](const char* text, const char* none) {
+        return QString::fromUtf8(text ? text : none);
+    };
     // The readings' entry only on a chart that has any: other charts stay as they were.
-    std::vector<Entry> entries = {{OBSERVED_WATER, QStringLiteral("observed")},
-                                  {PREDICTED_WATER, QStringLiteral("predicted")},
+    std::vector<Entry> entries = {{OBSERVED_WATER, label(run.observed_label, "observed")},
+                                  {PREDICTED_WATER, label(run.predicted_label, "predicted")},
                                   {RAIN, QStringLiteral("rain")},
                                   {IRRIGATION, QStringLiteral("irrigation")},
                                   {TRIGGER, trigger_label(run)}};

@@ -38,6 +38,10 @@ struct ChartSeason {
     const char* range_label; // the text beside the range, UTF-8
     const char* amount_axis; // the right axis's title, UTF-8 ("Rain and irrigation (inches)")
     double amount_least;     // the least top of the right axis, in its unit (one inch)
+    // The legend's texts of observed and predicted days, UTF-8; null:
+    // "observed" and "predicted".
+    const char* observed_label;
+    const char* predicted_label;
 };
 
 enum class ChartFormat { PNG, SVG };

@@ -14,9 +14,7 @@ int import_weather(const RunOptions& options, std::FILE* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
     int status = 1;
-    if (!read_management_file(&season, path)) {
-        show_errorf(msg::INVALID_FORMAT, path);
-    } else {
+    if (read_season_file(&season, path)) {
         const WeatherImport import =
             read_weather_csv(options.import_weather.c_str(), season, options.import);
         if (!import.error.empty()) {

@@ -10,10 +10,12 @@
 
 namespace {
 
-// YYYY-MM-DD from 1900 on, by the program's own calendar.
+// YYYY-MM-DD of the years a season file's two-digit years stand for, by the
+// program's own calendar: any other would be read as another century.
 bool parse_date(const char* text, std::tm* date) {
     int year = 0, month = 0, day = 0;
     if (!read_iso_date(text, &year, &month, &day)) return false;
+    if (year < FIRST_FULL_YEAR || year > LAST_FULL_YEAR) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
     date->tm_mon = month - 1;
@@ -80,7 +82,7 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         }
     } else if (name == "--today") {
         if (!parse_date(value, &out->today)) {
-            *error = format_text(msg::RUNNER_BAD_TODAY, value);
+            *error = format_text(msg::RUNNER_BAD_TODAY, FIRST_FULL_YEAR, LAST_FULL_YEAR, value);
             return 0;
         }
         out->fixed_today = true;

@@ -5,6 +5,7 @@
 
 #include "io/common.h"
 #include "io/numtext.h"
+#include "outlook/basis.h"
 #include "season/messages.h"
 #include "season/units.h"
 
@@ -415,6 +416,31 @@ void write_json_field(std::string& out, const Outlook& o) {
     out += "]}";
 }
 
+// "key": [the names of the settings sharing setting k's due day].
+void json_tied(std::string& out, const char* key, const Outlook& o, int k) {
+    out += '"';
+    out += key;
+    out += "\": [";
+    const char* separator = "";
+    for (int j : tied_settings(o, k)) {
+        out += separator;
+        json_string(out, setting_name(PREDICTION_SETTINGS[j]));
+        separator = ", ";
+    }
+    out += ']';
+}
+
+// "key": days, or null when not known.
+void json_days(std::string& out, const char* key, int days) {
+    if (days >= 0) {
+        json_int(out, key, days);
+    } else {
+        out += '"';
+        out += key;
+        out += "\": null";
+    }
+}
+
 void write_json_outlook(std::string& out, const Outlook& o) {
     const bool runs = o.status != OutlookStatus::CANNOT_RUN;
     out += "{\"status\": \"";
@@ -436,6 +462,12 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     out += ", ";
     json_date(out, "overdue_since", o.since);
     out += ", ";
+    json_date(out, "last_observed", o.last_observed);
+    out += ", ";
+    json_days(out, "days_without_data", o.days_without_data);
+    out += status_rests_on_predicted(o) ? ", \"rests_on_predicted\": true"
+                                        : ", \"rests_on_predicted\": false";
+    out += ", ";
     json_number(out, "today_fraction", G9, o.has_today_water ? o.today_fraction : NAN);
     out += ",\n    ";
     json_number(out, "refill_fraction", G9, o.refill_day ? o.refill_fraction : NAN);
@@ -455,6 +487,8 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     out += ", ";
     json_number(out, "layers_bottom_cm", G9, runs ? m.layers_cm : NAN);
     out += ", ";
+    json_number(out, "layers_bottom_in", F4, runs ? cm_to_in(m.layers_cm) : NAN);
+    out += ", ";
     json_number(out, "available_cm", F4, runs ? m.available_cm : NAN);
     out += ", ";
     json_number(out, "available_in", F4, runs ? cm_to_in(m.available_cm) : NAN);
@@ -471,9 +505,14 @@ void write_json_outlook(std::string& out, const Outlook& o) {
         json_setting_due(out, o, o.earliest);
         out += ", \"latest\": ";
         json_setting_due(out, o, o.latest);
+        out += ", ";
+        json_tied(out, "earliest_tied", o, o.earliest);
+        out += ", ";
+        json_tied(out, "latest_tied", o, o.latest);
         out += o.all_agree ? ", \"all_agree\": true" : ", \"all_agree\": false";
     } else {
-        out += "null, \"earliest\": null, \"latest\": null, \"all_agree\": null";
+        out += "null, \"earliest\": null, \"latest\": null, \"earliest_tied\": null, "
+               "\"latest_tied\": null, \"all_agree\": null";
     }
     out += ",\n    \"field\": ";
     write_json_field(out, o);
@@ -487,6 +526,10 @@ void write_json_outlook(std::string& out, const Outlook& o) {
              shown_value(Quantity::WATER, o.irrigation_in));
     out += ", ";
     json_int(out, "days_below_trigger", o.days_below);
+    out += ", ";
+    json_int(out, "days_below_observed", o.below_observed);
+    out += ", ";
+    json_int(out, "days_below_predicted", o.below_predicted);
     out += "}}";
 }
 
@@ -545,14 +588,23 @@ void write_json(std::string& out, const SeasonRun& run, int index) {
 constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,status,due,"
                                       "days_until_due,refill_in,refill_mm,earliest_due,"
                                       "earliest_setting,latest_due,latest_setting,reason,"
-                                      "gross_in,run_time_h,passes,pass_in,volume_acre_in,"
-                                      "volume_m3,last_reading,last_reading_pct\n";
-// Metric: the refill in mm first, the amounts of the system in mm.
+                                      "last_observed,days_without_data,days_below_observed,"
+                                      "days_below_predicted,depth_in,counted_to_in,gross_in,"
+                                      "run_time_h,passes,pass_in,volume_acre_in,volume_m3,"
+                                      "last_reading,last_reading_pct\n";
+// Metric: the refill in mm first, depths in cm.
 constexpr char SUMMARY_CSV_HEADER_METRIC[] = "file,site,soil,planting,soil_water_pct,status,due,"
                                              "days_until_due,refill_mm,refill_in,earliest_due,"
                                              "earliest_setting,latest_due,latest_setting,reason,"
-                                             "gross_mm,run_time_h,passes,pass_mm,volume_acre_in,"
-                                             "volume_m3,last_reading,last_reading_pct\n";
+                                             "last_observed,days_without_data,"
+                                             "days_below_observed,days_below_predicted,depth_cm,"
+                                             "counted_to_cm,gross_mm,run_time_h,passes,pass_mm,"
+                                             "volume_acre_in,volume_m3,last_reading,"
+                                             "last_reading_pct\n";
+// The summary table's columns.
+constexpr char SUMMARY_TABLE_LINE[] =
+    "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %-10s %5s %5s %7s %6s %5s "
+    "%6s %-10s\n";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
@@ -578,17 +630,24 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
               : "-";
     const std::string hours = o.refill_day && a.has_run_time ? format_text("%.1f", a.hours) : "-";
     const std::string passes = o.refill_day ? std::to_string(a.passes) : "-";
-    out += format_text("%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %5s %6s "
-                       "%-10s\n",
-                       run.path.c_str(), run.site.c_str(), run.soil.c_str(),
+    const bool runs = o.status != OutlookStatus::CANNOT_RUN;
+    const auto depth_of = [runs](double cm) {
+        return runs ? format_text("%.1f", shown_value(Quantity::DEPTH, cm)) : std::string("-");
+    };
+    const std::string depth = depth_of(o.management.depth_cm);
+    const std::string counted = depth_of(o.management.layers_cm);
+    out += format_text(SUMMARY_TABLE_LINE, run.path.c_str(), run.site.c_str(), run.soil.c_str(),
                        iso_date(run.planting).c_str(),
                        pct >= 0 ? std::to_string(pct).c_str() : "-", status_name(o.status),
                        date_or(o.refill_day, "-").c_str(),
                        o.refill_day ? std::to_string(o.days_until).c_str() : "-", refill.c_str(),
                        o.scenarios ? date_or(o.scenario_due[o.earliest], "none").c_str() : "-",
                        o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
-                       gross.c_str(), hours.c_str(), passes.c_str(),
-                       date_or(o.last_reading, "-").c_str());
+                       date_or(o.last_observed, "none").c_str(),
+                       o.days_without_data >= 0 ? std::to_string(o.days_without_data).c_str()
+                                                : "-",
+                       depth.c_str(), counted.c_str(), gross.c_str(), hours.c_str(),
+                       passes.c_str(), date_or(o.last_reading, "-").c_str());
 }
 
 // The system's application of the refill and the last reading, each field
@@ -651,16 +710,33 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
         out += ',';
         out += date_or(o.scenario_due[o.earliest], "");
         out += ',';
-        csv_text(out, setting_name(PREDICTION_SETTINGS[o.earliest]));
+        csv_text(out, tied_names(o, o.earliest));
         out += ',';
         out += date_or(o.scenario_due[o.latest], "");
         out += ',';
-        csv_text(out, setting_name(PREDICTION_SETTINGS[o.latest]));
+        csv_text(out, tied_names(o, o.latest));
         out += ',';
     } else {
         out += ",,,,,";
     }
     csv_text(out, o.reason);
+    out += ',';
+    out += date_or(o.last_observed, "");
+    out += ',';
+    if (o.days_without_data >= 0) append_int(out, o.days_without_data);
+    out += ',';
+    append_int(out, o.below_observed);
+    out += ',';
+    append_int(out, o.below_predicted);
+    out += ',';
+    if (o.status != OutlookStatus::CANNOT_RUN) {
+        const int decimals = display_units() == Units::METRIC ? 1 : 3;
+        append_fixed(out, shown_value(Quantity::DEPTH, o.management.depth_cm), decimals);
+        out += ',';
+        append_fixed(out, shown_value(Quantity::DEPTH, o.management.layers_cm), decimals);
+    } else {
+        out += ',';
+    }
     write_summary_field_csv(out, o);
     out += '\n';
 }
@@ -693,11 +769,9 @@ void begin_output(std::FILE* out, OutputFormat format, bool summary, bool readin
         std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
                      summary ? "summary" : "seasons");
     if (format == OutputFormat::TABLE && summary)
-        std::fprintf(out,
-                     "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %6s %5s %6s "
-                     "%-10s\n",
-                     "file", "site", "soil", "planted", "water", "status", "due", "days", "refill",
-                     "earliest", "latest", "gross", "hours", "passes", "read");
+        std::fprintf(out, SUMMARY_TABLE_LINE, "file", "site", "soil", "planted", "water", "status",
+                     "due", "days", "refill", "earliest", "latest", "entered", "since", "depth",
+                     "counted", "gross", "hours", "passes", "read");
 }
 
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index,

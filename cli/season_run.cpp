@@ -37,7 +37,9 @@ void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) 
         }
         const std::vector<int32_t>& read = out->outlook.reading_days;
         row.reading = std::find(read.begin(), read.end(), row.date) != read.end();
-        if (row.date == out->outlook.refill_day) out->due_row = static_cast<int>(out->rows.size());
+        // Day 366 has no soil water of its own, so it carries no due mark.
+        if (row.date == out->outlook.refill_day && row.has_water)
+            out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }
@@ -83,10 +85,8 @@ bool season_file_has_readings(const char* path) {
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
-    int ok = read_management_file(&season, path);
-    if (!ok) {
-        show_errorf(msg::INVALID_FORMAT, path);
-    } else {
+    int ok = read_season_file(&season, path);
+    if (ok) {
         get_today(&today.year, &today.month, &today.day, &today.date);
         *out = SeasonRun{};
         out->path = path;

@@ -35,7 +35,7 @@ struct SeasonRun {
     float temp_offset;        // predicted temperature offset, deg F
     Outlook outlook;          // status, refill, the nine settings, the season so far
     std::vector<DayRow> rows; // planting to 31 December; none when the season cannot run
-    int due_row;              // the row of the outlook's refill day; -1 none
+    int due_row;              // the row of the outlook's refill day if it has soil water; -1 none
 };
 
 // How the runner runs each season.

@@ -27,6 +27,8 @@ ChartSeason OutlookChart::season() const {
     s.due_label = due_label.c_str();
     s.range_label = range_label.c_str();
     s.amount_axis = amount_axis.c_str();
+    s.observed_label = observed_label.c_str();
+    s.predicted_label = predicted_label.c_str();
     return s;
 }
 
@@ -49,8 +51,15 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
     c.description = outlook_sentence(o, units);
-    // A field's sentence begins with its name.
-    c.title = name.empty() || !o.field.empty() ? c.description : name + ": " + c.description;
+    // The chart shows the refill and the settings' range itself; a field is
+    // named by its name.
+    const std::string headline = outlook_headline(o);
+    const std::string& shown_name = o.field.empty() ? name : o.field;
+    c.title = shown_name.empty() ? headline : shown_name + ": " + headline;
+    c.observed_label = o.last_observed ? format_text(outlook_msg::CHART_OBSERVED_TO,
+                                                     iso_date(o.last_observed).c_str())
+                                       : std::string(outlook_msg::CHART_NONE_OBSERVED);
+    c.predicted_label = outlook_msg::CHART_PREDICTED;
     for (int32_t date : o.reading_days)
         if (const int i = index_of(date, first, count); i >= 0) c.days[i].reading = true;
     ChartSeason& p = c.plain;

@@ -20,6 +20,8 @@ struct OutlookChart {
     std::string range_label;
     std::string amount_axis;
     ChartSeason plain; // the year, trigger, day indices and amount_least; texts and days are above
+    std::string observed_label;  // "observed to DATE", or that none was entered
+    std::string predicted_label; // what predicted days assume
 
     // The chart's input, pointing into this object.
     ChartSeason season() const;
@@ -31,7 +33,8 @@ struct OutlookChart {
 ChartDay chart_day(const SeasonDay& day, float fraction, Units units = display_units());
 
 // The chart of an outlook whose days begin at `first` (YYDDD, the planting
-// date); the title is name, a colon and the outlook's sentence. Amounts and
-// the right axis in `units`, as chart_day gave the days.
+// date); the title is name, a colon and the outlook's headline (its status
+// and what it rests on), the description the whole sentence. Amounts and the
+// right axis in `units`, as chart_day gave the days.
 OutlookChart outlook_chart(const Outlook& outlook, std::vector<ChartDay> days, int32_t first,
                            const std::string& name, Units units = display_units());

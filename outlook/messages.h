@@ -15,39 +15,96 @@ constexpr char NO_AVAILABLE_WATER[] = "the soil holds no available water in the 
                                       "depth (drained upper limit equals lower limit)";
 constexpr char PLANTING[] = "the planting date is not a day of the season's year";
 
-// The sentence: status, refill, scenario range.
-constexpr char DUE[] = "irrigation due on %s, in %d day%s";
-constexpr char OVERDUE[] = "irrigation overdue, below the trigger since %s";
+// Values no field can have (outlook/physical.h). Layers and days say the first
+// that breaks a rule, then how many more do.
+constexpr char PLANTED_ON_DAY_366[] = "the season is planted on 31 December of a leap year, and "
+                                      "the model's season ends on day 365, so no day of it is "
+                                      "simulated";
+constexpr char LL_BELOW_ZERO[] = "soil layer %d: the lower limit %.3f is below 0";
+constexpr char LL_NOT_BELOW_DUL[] = "soil layer %d: the lower limit %.3f is not below the drained "
+                                    "upper limit %.3f";
+constexpr char DUL_ABOVE_SAT[] = "soil layer %d: the drained upper limit %.3f is above "
+                                 "saturation %.3f";
+constexpr char SAT_ABOVE_ONE[] = "soil layer %d: saturation %.3f is above 1";
+constexpr char LAYER_BELOW_ZERO[] = "soil layer %d: the %s %g is below 0"; // layer, name, value
+constexpr char INITIAL_WATER[] = "soil layer %d: the initial soil water %.3f is outside 0 to "
+                                 "saturation %.3f";
+constexpr char MORE_LAYERS[] = " (and %d more layers)";
+// A crop parameter: its name, its value and the range (RANGE_...).
+constexpr char CROP_VALUE[] = "the %s is %g, outside %s";
+constexpr char RANGE_NOT_BELOW[] = "%g and above";
+constexpr char RANGE_FROM_TO[] = "%g to %g";
+constexpr char RANGE_ABOVE_TO[] = "above %g to %g";
+constexpr char TRIGGER_RANGE[] = "the trigger is %g %%, outside 0 to 100 %%";
+// A day: its date, "minimum" or "maximum", the value and the range, with
+// their units as the display shows them.
+constexpr char DAY_TEMPERATURE[] = "%s: the %s temperature %s is outside %s to %s";
+constexpr char DAY_WATER[] = "%s: the %s %s is below 0"; // date, "rain" or "irrigation", amount
+constexpr char MORE_DAYS[] = " (and %d more days)";
+constexpr char MORE_REASONS[] = "; and %d more values no field can have";
+
+// The sentence: status, refill, what it rests on, scenario range. The second
+// %s after a date is PREDICTED or nothing.
+constexpr char DUE[] = "irrigation due on %s%s, in %d day%s";
+constexpr char OVERDUE[] = "irrigation overdue, below the trigger since %s%s";
 constexpr char NOT_DUE[] = "irrigation not due before 31 December";
 constexpr char NOT_PLANTED[] = "not planted yet (planting on %s)";
-constexpr char FIRST_DUE[] = "; irrigation first due on %s, in %d day%s";
+constexpr char FIRST_DUE[] = "; irrigation first due on %s%s, in %d day%s";
 constexpr char FIRST_NOT_DUE[] = "; no day to 31 December falls below the trigger";
 constexpr char SEASON_OVER[] = "season over: the %d season ended on 31 December";
 constexpr char CANNOT_RUN[] = "cannot run: %s";
+constexpr char PREDICTED[] = " (predicted)";
 // The amounts are both units, the display's first ("4.0 in (101 mm)").
 constexpr char REFILL[] = ": about %s refills the %s %s management depth";
-constexpr char RANGE[] = "under the nine prediction settings due between %s (%s) and %s (%s)";
+// The management depth as the model counts it, in both units (DEPTH_US, DEPTH_METRIC).
+constexpr char COUNTED_DEEPER[] = ", counted to %s in whole model layers";
+constexpr char COUNTED_SHALLOWER[] = ", counted only to %s, where the soil profile ends";
+// A depth in both units, the display's first.
+constexpr char DEPTH_US[] = "%.1f in (%.0f cm)";
+constexpr char DEPTH_METRIC[] = "%.0f cm (%.1f in)";
+// A refill above the available water (both units), and why.
+constexpr char REFILL_ABOVE_AVAILABLE[] = ", more than its %s of available water because %s";
+constexpr char EVAPORATION_DRIES[] = "soil evaporation dries the top layers below their lower "
+                                     "limit";
+constexpr char STARTS_DRY[] = "the soil starts below its lower limit";
+// The last day with weather and how long ago (TODAY, ONE_DAY_AGO or DAYS_AGO).
+constexpr char ENTERED_TO[] = "weather entered to %s (%s)";
+constexpr char TODAY[] = "today";
+constexpr char ONE_DAY_AGO[] = "1 day ago";
+constexpr char DAYS_AGO[] = "%d days ago";
+constexpr char NONE_ENTERED[] = "no weather entered yet";
+constexpr char NONE_ENTERED_OVER[] = "no weather entered";
+constexpr char RESTS_ON_PREDICTED[] = ", so this rests on predicted days, which take the site's "
+                                      "normals and no rain";
+// The nine settings: what they vary, then their due days.
+constexpr char SETTINGS_VARY[] = "the nine prediction settings, which vary cloud cover and "
+                                 "temperature but never add rain,";
+constexpr char RANGE[] = " give due days from %s (%s) to %s (%s)";
 constexpr char FIELD[] = "%s: ";
 constexpr char GROSS[] = "; apply %s gross at %.4g %% efficiency"; // the amount with its unit
 constexpr char RUN_TIME[] = ", %.1f h at %s/h";
 constexpr char PASSES[] = ", %d pass%s of %s";
 constexpr char VOLUME[] = "; %.1f acre-in (%.0f m3)";
 constexpr char LAST_READING[] = "; soil water read on %s: %d %%";
-constexpr char AGREE[] = "all nine prediction settings agree";
+constexpr char AGREE[] = " all give %s";
+constexpr char AGREE_OVERDUE[] = " all put today below the trigger";
+constexpr char AGREE_OBSERVED[] = " cannot change it: every day up to it has weather entered";
 constexpr char NONE_BY_YEAR_END[] = "not before 31 December";
+constexpr char NO_DUE_DAY[] = "no due day before 31 December";
+constexpr char TIED_COUNT[] = "%d settings";
+constexpr char TIED_SEPARATOR[] = " / ";
 
 // The season so far, and the Outlook dialog's lines.
-constexpr char SO_FAR[] = "season so far: %d observed day%s, %.*f %s rain, %.*f %s irrigation, "
-                          "%d day%s below the trigger";
+constexpr char SO_FAR[] = "season so far: %d observed day%s, %.*f %s rain, %.*f %s irrigation; "
+                          "below the trigger on %d observed and %d predicted day%s";
 constexpr char DIALOG_REFILL[] = "Refill on %s: about %s";
 constexpr char DIALOG_DEPTH[] = "Management depth %s, taken down to %.0f cm in "
                                 "whole model layers: %s of available water";
-constexpr char DIALOG_DEPTH_US[] = "%.1f in (%.0f cm)";
-constexpr char DIALOG_DEPTH_METRIC[] = "%.0f cm (%.1f in)";
 constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line up
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
 constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is due";
+constexpr char DIALOG_CANNOT_RUN[] = "none: the season cannot run (%s)";
 
 // The trigger as the runner's table and the chart label it (TRGGR x 100).
 constexpr char TRIGGER[] = "trigger: %.4g%%";
@@ -58,5 +115,9 @@ constexpr char CHART_OVERDUE[] = "overdue: about %s today";
 constexpr char CHART_AMOUNTS[] = "Rain and irrigation (%s)";
 constexpr char CHART_RANGE[] = "nine settings: due %s to %s";
 constexpr char CHART_AGREE[] = "nine settings: all due %s";
+// The legend's observed and predicted days.
+constexpr char CHART_OBSERVED_TO[] = "observed to %s";
+constexpr char CHART_NONE_OBSERVED[] = "observed: none entered";
+constexpr char CHART_PREDICTED[] = "predicted, no rain";
 
 } // namespace outlook_msg

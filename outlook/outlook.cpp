@@ -5,8 +5,10 @@
 
 #include "io/common.h"
 #include "io/numtext.h"
+#include "outlook/basis.h"
 #include "outlook/messages.h"
 #include "run/engine_run.h"
+#include "outlook/physical.h"
 #include "run/model_inputs.h"
 #include "run/readings.h"
 #include "run/run_model.h"
@@ -25,13 +27,6 @@ bool same_setting(PredictionSetting a, PredictionSetting b) {
     return a.cover == b.cover && a.temp_offset == b.temp_offset;
 }
 
-// A date as a count of days that orders and subtracts across years.
-long day_number(int32_t yyddd) {
-    const int year = full_year(year_of(yyddd));
-    long days = 0;
-    for (int y = 1900; y < year; ++y) days += days_in_year(y);
-    return days + day_of_year(yyddd);
-}
 
 // The soil water of day `doy` is below the trigger, as the screen bands it.
 bool below_on(const float* fractions, int doy, float trigger) {
@@ -134,12 +129,16 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
                         Outlook* out) {
     const DailyBlock* d = season->daily;
     for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
-        if (d->WTMIN[doy] > MISSING) {
+        const bool observed = d->WTMIN[doy] > MISSING;
+        if (observed) {
             ++out->observed_days;
             if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];
             if (d->WIRR[doy] > MISSING) out->irrigation_in += d->WIRR[doy];
         }
-        if (below_on(fractions, doy, season->TRGGR)) ++out->days_below;
+        if (below_on(fractions, doy, season->TRGGR)) {
+            ++out->days_below;
+            ++(observed ? out->below_observed : out->below_predicted);
+        }
     }
 }
 
@@ -237,8 +236,10 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     out.field = field_name(season);
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
+    fill_data_basis(season, today, &out);
 
     SeasonCheck check = check_season(season);
+    if (check.ok) check = check_physical(season);
     if (check.ok) check.reason = refused_model_output();
     if (!check.reason.empty()) {
         out.status = OutlookStatus::CANNOT_RUN;
@@ -295,16 +296,24 @@ const char* status_name(OutlookStatus status) {
 
 std::string scenario_text(const Outlook& o) {
     if (!o.scenarios) return "";
-    if (o.all_agree) return outlook_msg::AGREE;
+    std::string text = outlook_msg::SETTINGS_VARY;
+    if (o.all_agree) {
+        const int32_t due = o.scenario_due[0];
+        if (!rests_on_predicted(o, due ? due : make_yyddd(year_of(o.planting), LAST_SIMULATED_DAY)))
+            return text + outlook_msg::AGREE_OBSERVED;
+        if (o.status == OutlookStatus::OVERDUE) return text + outlook_msg::AGREE_OVERDUE;
+        return text + format_text(outlook_msg::AGREE, due ? iso_date(due).c_str()
+                                                          : outlook_msg::NO_DUE_DAY);
+    }
     auto when = [&o](int k) {
         return o.scenario_due[k] ? iso_date(o.scenario_due[k])
                                  : std::string(outlook_msg::NONE_BY_YEAR_END);
     };
     const std::string early = when(o.earliest), late = when(o.latest);
-    const std::string early_name = setting_name(PREDICTION_SETTINGS[o.earliest]);
-    const std::string late_name = setting_name(PREDICTION_SETTINGS[o.latest]);
-    return format_text(outlook_msg::RANGE, early.c_str(), early_name.c_str(), late.c_str(),
-                       late_name.c_str());
+    const std::string early_names = tied_names(o, o.earliest);
+    const std::string late_names = tied_names(o, o.latest);
+    return text + format_text(outlook_msg::RANGE, early.c_str(), early_names.c_str(), late.c_str(),
+                              late_names.c_str());
 }
 
 std::string season_so_far_text(const Outlook& o, Units units) {
@@ -312,8 +321,8 @@ std::string season_so_far_text(const Outlook& o, Units units) {
     const char* unit = unit_symbol(Quantity::WATER, units);
     return format_text(outlook_msg::SO_FAR, o.observed_days, o.observed_days == 1 ? "" : "s",
                        decimals, shown_value(Quantity::WATER, o.rain_in, units), unit, decimals,
-                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.days_below,
-                       o.days_below == 1 ? "" : "s");
+                       shown_value(Quantity::WATER, o.irrigation_in, units), unit, o.below_observed,
+                       o.below_predicted, o.below_predicted == 1 ? "" : "s");
 }
 
 std::string application_text(const Outlook& o, Units units) {
@@ -340,44 +349,61 @@ std::string last_reading_text(const Outlook& o) {
                        soil_water_percent(shown));
 }
 
-std::string outlook_sentence(const Outlook& o, Units units) {
-    std::string sentence;
-    if (!o.field.empty()) sentence = format_text(outlook_msg::FIELD, o.field.c_str());
+namespace {
+
+// The status in words, each date marked when it rests on predicted days.
+std::string status_text(const Outlook& o) {
     const std::string due = o.refill_day ? iso_date(o.refill_day) : "";
     const char* plural = o.days_until == 1 ? "" : "s";
     switch (o.status) {
     case OutlookStatus::CANNOT_RUN:
-        return sentence + format_text(outlook_msg::CANNOT_RUN, o.reason.c_str());
+        return format_text(outlook_msg::CANNOT_RUN, o.reason.c_str());
     case OutlookStatus::SEASON_OVER:
-        return sentence + format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
+        return format_text(outlook_msg::SEASON_OVER, full_year(year_of(o.planting)));
     case OutlookStatus::NOT_PLANTED:
-        sentence += format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str());
-        sentence += o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(), o.days_until, plural)
-                          : std::string(outlook_msg::FIRST_NOT_DUE);
-        break;
+        return format_text(outlook_msg::NOT_PLANTED, iso_date(o.planting).c_str()) +
+               (o.refill_day ? format_text(outlook_msg::FIRST_DUE, due.c_str(), predicted_mark(o, o.refill_day),
+                                    o.days_until, plural)
+                      : std::string(outlook_msg::FIRST_NOT_DUE));
     case OutlookStatus::OVERDUE:
-        sentence += format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str());
-        break;
+        return format_text(outlook_msg::OVERDUE, iso_date(o.since).c_str(),
+                           predicted_mark(o, o.since));
     case OutlookStatus::DUE:
-        sentence += format_text(outlook_msg::DUE, due.c_str(), o.days_until, plural);
-        break;
+        return format_text(outlook_msg::DUE, due.c_str(), predicted_mark(o, o.refill_day), o.days_until,
+                           plural);
     case OutlookStatus::NOT_DUE:
-        sentence += outlook_msg::NOT_DUE;
         break;
     }
+    return outlook_msg::NOT_DUE;
+}
+
+// "; " and the text, or nothing for an empty one.
+void append_clause(std::string& sentence, const std::string& clause) {
+    if (!clause.empty()) sentence += "; " + clause;
+}
+
+} // namespace
+
+std::string outlook_headline(const Outlook& o) {
+    std::string headline = status_text(o);
+    append_clause(headline, data_basis_text(o));
+    return headline;
+}
+
+std::string outlook_sentence(const Outlook& o, Units units) {
+    std::string sentence = o.field.empty() ? "" : format_text(outlook_msg::FIELD, o.field.c_str());
+    sentence += status_text(o);
+    if (o.status == OutlookStatus::CANNOT_RUN) return sentence;
     if (o.refill_day) {
-        // The depth as the settings show it: whole inches (or cm) without decimals.
-        const double shown =
-            units == Units::METRIC ? o.management.depth_cm : cm_to_in(o.management.depth_cm);
-        const std::string depth = std::fabs(shown - std::round(shown)) < 0.05
-                                      ? format_text("%.0f", shown)
-                                      : format_text("%.1f", shown);
         sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
-                                depth.c_str(), unit_symbol(Quantity::DEPTH, units));
+                                depth_text(o.management.depth_cm, units).c_str(),
+                                unit_symbol(Quantity::DEPTH, units));
+        sentence += depth_counted_text(o, units);
+        sentence += refill_reason_text(o, units);
         sentence += application_text(o, units);
     }
     sentence += last_reading_text(o);
-    const std::string range = scenario_text(o);
-    if (!range.empty()) sentence += "; " + range;
+    append_clause(sentence, data_basis_text(o));
+    append_clause(sentence, scenario_text(o));
     return sentence;
 }

@@ -76,6 +76,18 @@ struct Outlook {
     double rain_in;          // rain entered, inches
     double irrigation_in;    // irrigation entered, inches
     int days_below;          // simulated days below the trigger
+    int below_observed;      // of them, days with data
+    int below_predicted;     // and days without
+
+    // What the answer rests on (outlook/basis.h), from the committed days.
+    int32_t last_observed;   // the last day with data from planting to today (to 31 December
+                             // once the season is over), YYDDD; 0 = none
+    int days_without_data;   // days after it (after the day before planting when none) to
+                             // today; 0 before planting, -1 not known (a planting
+                             // date that is no day of its year)
+    int32_t first_predicted; // the first day from planting to day 365 without data; 0 = none
+    bool starts_dry;         // a soil layer above the management depth starts below its
+                             // lower limit
 
     // The field (season/field.h).
     std::string field;             // its name; empty when it has none
@@ -108,8 +120,13 @@ std::string outlook_sentence(const Outlook& outlook, Units units = display_units
 std::string trigger_text(float trigger);
 // The status alone: "due", "overdue", "not due", "not planted", "season over", "cannot run".
 const char* status_name(OutlookStatus status);
-// The scenario range: "due between DATE (sunny, hot) and DATE (cloudy, cold)",
-// "all nine prediction settings agree", or "" when the nine were not run.
+// The status and what it rests on, without the refill and the settings: the
+// chart's title.
+std::string outlook_headline(const Outlook& outlook);
+// What the nine settings vary (cloud cover and temperature, never rain) and
+// the range of their due days, each end naming the settings that share it;
+// that they all give one day, or cannot change it when the days up to it are
+// observed; "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
 // The irrigation system's part of the sentence ("; apply 1.18 in gross at 85 %
 // efficiency, 2.4 h at 0.50 in/h, 2 passes of 0.59 in; 47.2 acre-in (4,800
@@ -118,6 +135,6 @@ std::string scenario_text(const Outlook& outlook);
 std::string application_text(const Outlook& outlook, Units units = display_units());
 // "; soil water read on DATE: N %", or "" without a reading.
 std::string last_reading_text(const Outlook& outlook);
-// "season so far: N observed days, X in rain, Y in irrigation, Z days below the
-// trigger", in mm in metric.
+// "season so far: N observed days, X in rain, Y in irrigation; below the
+// trigger on A observed and B predicted days", in mm in metric.
 std::string season_so_far_text(const Outlook& outlook, Units units = display_units());

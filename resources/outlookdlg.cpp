@@ -12,20 +12,19 @@ namespace {
 constexpr int CHART_WIDTH = 314;
 constexpr int CHART_HEIGHT = 150;
 
-// The sentence has room for five lines and the refill for two: a field's
-// name, its system's amounts and the last reading make them longer.
 const ControlTemplate controls[] = {
-    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 40, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 50, 314, 18, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 70, 314, 18, SS_WRAP},
-    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 90, 314, 8, 0},
-    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 104, 200, 8, 0},
-    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 114, 220, 78, WS_VSCROLL | WS_BORDER},
+    {ControlKind::Static, IDC_OUTLOOK_STATUS, "", 8, 6, 314, 48, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_REFILL, "", 8, 56, 314, 16, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_DEPTH, "", 8, 74, 314, 16, SS_WRAP},
+    {ControlKind::Static, IDC_OUTLOOK_SO_FAR, "", 8, 92, 314, 16, SS_WRAP},
+    {ControlKind::Static, IDC_STATIC, "Due day under each prediction setting:", 8, 110, 200, 8, 0},
+    {ControlKind::ListBox, IDC_OUTLOOK_SETTINGS, "", 8, 120, 220, 52, WS_VSCROLL | WS_BORDER},
     {ControlKind::Static, IDC_STATIC,
-     "The sentence and the chart take days without data as mostly cloudy and mild.", 236, 114, 86,
-     50, SS_WRAP},
-    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 198, CHART_WIDTH, CHART_HEIGHT, 0},
-    {ControlKind::DefPushButton, ID_OK, "OK", 272, 354, 50, 14, WS_TABSTOP},
+     "The sentence and the chart take days without data as mostly cloudy and mild, with no "
+     "rain.",
+     236, 120, 86, 52, SS_WRAP},
+    {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 176, CHART_WIDTH, CHART_HEIGHT, 0},
+    {ControlKind::DefPushButton, ID_OK, "OK", 272, 332, 50, 14, WS_TABSTOP},
 };
 
 } // namespace
@@ -37,7 +36,7 @@ const DialogTemplate OUTLOOKDLG = {
     -40,
     -40,
     330,
-    374,
+    352,
     controls,
     static_cast<int>(std::size(controls)),
 };

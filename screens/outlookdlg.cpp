@@ -8,6 +8,7 @@
 
 #include "chart/chart.h"
 #include "io/common.h"
+#include "outlook/basis.h"
 #include "outlook/chart_data.h"
 #include "outlook/messages.h"
 #include "outlook/outlook.h"
@@ -39,41 +40,47 @@ std::string file_title(const SeasonRecord* season) {
 }
 
 void show_amounts(HWND dialog, const Outlook& o) {
-    if (o.refill_day)
-        SetDlgItemText(dialog, IDC_OUTLOOK_REFILL,
-                       (format_text(outlook_msg::DIALOG_REFILL, iso_date(o.refill_day).c_str(),
-                                    water_in_both(o.refill_cm, 2).c_str()) +
-                        application_text(o))
-                           .c_str());
+    if (o.refill_day) {
+        const std::string refill = format_text(outlook_msg::DIALOG_REFILL, iso_date(o.refill_day).c_str(),
+                                               water_in_both(o.refill_cm, 2).c_str()) +
+                                   refill_reason_text(o) + application_text(o);
+        SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, refill.c_str());
+    }
     const ManagementDepth& m = o.management;
-    const std::string depth =
-        display_units() == Units::METRIC
-            ? format_text(outlook_msg::DIALOG_DEPTH_METRIC, double(m.depth_cm), cm_to_in(m.depth_cm))
-            : format_text(outlook_msg::DIALOG_DEPTH_US, cm_to_in(m.depth_cm), double(m.depth_cm));
-    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH, depth.c_str(),
+    set_field_textf(dialog, IDC_OUTLOOK_DEPTH, outlook_msg::DIALOG_DEPTH,
+                    depth_in_both(m.depth_cm).c_str(),
                     double(m.layers_cm), water_in_both(m.available_cm, 2).c_str());
     SetDlgItemText(dialog, IDC_OUTLOOK_SO_FAR, season_so_far_text(o).c_str());
 }
 
+void add_setting_line(HWND dialog, const std::string& line) {
+    SendDlgItemMessage(dialog, IDC_OUTLOOK_SETTINGS, LB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(line.c_str()));
+}
+
 void list_settings(HWND dialog, const Outlook& o) {
-    // The settings are not run for a season that is over: say so rather than
-    // leave the table empty.
+    // The settings are not run for a season that cannot run or is over: say
+    // why rather than leave the table empty.
+    if (o.status == OutlookStatus::CANNOT_RUN) {
+        add_setting_line(dialog, format_text(outlook_msg::DIALOG_CANNOT_RUN, o.reason.c_str()));
+        return;
+    }
     if (!o.scenarios) {
-        SendDlgItemMessage(dialog, IDC_OUTLOOK_SETTINGS, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(outlook_msg::DIALOG_NO_SETTINGS));
+        add_setting_line(dialog, outlook_msg::DIALOG_NO_SETTINGS);
         return;
     }
     for (int k = 0; k < SETTING_COUNT; ++k) {
         const std::string due =
             o.scenario_due[k] ? iso_date(o.scenario_due[k]) : outlook_msg::NONE_BY_YEAR_END;
-        const char* mark = o.all_agree         ? ""
-                           : k == o.earliest   ? outlook_msg::DIALOG_EARLIEST
-                           : k == o.latest     ? outlook_msg::DIALOG_LATEST
-                                               : "";
-        const std::string line = format_text(outlook_msg::DIALOG_SETTING, due.c_str(),
-                                             setting_name(PREDICTION_SETTINGS[k]).c_str(), mark);
-        SendDlgItemMessage(dialog, IDC_OUTLOOK_SETTINGS, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(line.c_str()));
+        // Every setting sharing the earliest or the latest day is marked.
+        const bool earliest = o.scenario_due[k] == o.scenario_due[o.earliest];
+        const bool latest = o.scenario_due[k] == o.scenario_due[o.latest];
+        const char* mark = o.all_agree ? ""
+                           : earliest  ? outlook_msg::DIALOG_EARLIEST
+                           : latest    ? outlook_msg::DIALOG_LATEST
+                                       : "";
+        add_setting_line(dialog, format_text(outlook_msg::DIALOG_SETTING, due.c_str(),
+                                             setting_name(PREDICTION_SETTINGS[k]).c_str(), mark));
     }
 }
 
@@ -98,9 +105,9 @@ void open_dialog(HWND dialog) {
     float* fractions = nullptr;
     const Outlook o = season_outlook(season, today.date, SHOWN_SETTING, true, &fractions);
     SetDlgItemText(dialog, IDC_OUTLOOK_STATUS, outlook_sentence(o).c_str());
+    list_settings(dialog, o);
     if (o.status == OutlookStatus::CANNOT_RUN) return;
     show_amounts(dialog, o);
-    list_settings(dialog, o);
     show_chart(dialog, season, o, fractions);
     release(fractions);
 }

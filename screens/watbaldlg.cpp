@@ -3,9 +3,11 @@
 // Keep Changes / Cancel over the daily block's working arrays.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "io/common.h"
 #include "outlook/outlook.h"
+#include "outlook/physical.h"
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "run/day_rows.h"
@@ -33,6 +35,10 @@ struct DayRow : SeasonDay {
 // At most one row per day slot.
 DayRow day_rows[DAY_SLOTS];
 int row_count = 0;
+
+// The values no field can have that Run Model last told of while the dialog
+// is open: each reason is told once.
+std::string told_values;
 
 // Row geometry, pixels.
 constexpr UINT ROW_WIDTH = 253;
@@ -126,6 +132,7 @@ void open_dialog(HWND dialog) {
     get_today(&today.year, &today.month, &today.day, &today.date);
     predicted_cover = COVER_MOSTLY_CLOUDY;
     predicted_temp_offset = 0.0f;
+    told_values.clear();
     const HINSTANCE instance = GetWindowInstance(dialog);
     for (int i = 0; i < ICON_COUNT; ++i) list_icons[i] = LoadIcon(instance, ICON_NAMES[i]);
     copy_committed_to_working(season->daily);
@@ -276,6 +283,15 @@ void edit_selected_day(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_SETCURSEL, selected, 0);
 }
 
+// The model runs on values no field can have, as it always has; the user
+// hears of them once, and that the outlook will not use them.
+void tell_impossible_values(const SeasonRecord* season) {
+    const SeasonCheck values = check_physical(season);
+    if (values.ok || values.reason == told_values) return;
+    told_values = values.reason;
+    show_errorf(msg::MODEL_RAN_ON_IMPOSSIBLE, values.reason.c_str());
+}
+
 void run_and_show(HWND dialog) {
     read_prediction_buttons(dialog);
     // A season the model is not defined for gets the reason, and no soil water.
@@ -299,6 +315,7 @@ void run_and_show(HWND dialog) {
     }
     release(result);
     redraw_list(dialog);
+    tell_impossible_values(season_of(dialog));
 
     // The model entry gives back no leaf area, so after a run the line
     // always reads 0.00: deliberate, not a value lost on the way.

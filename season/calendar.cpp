@@ -43,6 +43,13 @@ int full_year(int two_digit_year) {
     return (two_digit_year > YEAR_PIVOT ? 1900 : 2000) + two_digit_year;
 }
 
+long day_number(int32_t yyddd) {
+    const int year = full_year(year_of(yyddd));
+    long days = 0;
+    for (int y = 1900; y < year; ++y) days += days_in_year(y);
+    return days + day_of_year(yyddd);
+}
+
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day) {
     int32_t y = year;
     if (y > 99) y %= 100;

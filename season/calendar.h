@@ -27,6 +27,9 @@ int days_in_month(int year, int month_index);
 // Two-digit years above the pivot are 19xx, the others 20xx (94 is 2094, 95 is 1995).
 constexpr int YEAR_PIVOT = 94;
 int full_year(int two_digit_year);
+// The first and last year a two-digit year stands for.
+constexpr int FIRST_FULL_YEAR = 1901 + YEAR_PIVOT; // 1995
+constexpr int LAST_FULL_YEAR = 2000 + YEAR_PIVOT;  // 2094
 
 // The parts of a YYDDD date.
 inline int year_of(int32_t yyddd) {
@@ -38,6 +41,9 @@ inline int day_of_year(int32_t yyddd) {
 inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
     return two_digit_year * 1000 + day_of_year;
 }
+
+// A YYDDD date as a count of days that orders and subtracts across years.
+long day_number(int32_t yyddd);
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
 // A YYDDD date of a real day of a two-digit year.

@@ -185,13 +185,6 @@ bool cut_short(const char* line) {
     return n == LINE_BUFFER - 1 && line[n - 1] != '\n';
 }
 
-std::string quoted_line(const char* line) {
-    constexpr std::size_t most = 40;
-    std::string text(line, std::strcspn(line, "\r\n"));
-    if (text.size() > most) text = text.substr(0, most) + "...";
-    return text;
-}
-
 } // namespace
 
 const SeasonField& season_field(const SeasonRecord* season) {
@@ -274,14 +267,16 @@ bool is_field_section_line(const char* line) {
     return rest_of(line + 1) == "FIELD";
 }
 
-bool read_field_section(TextFile* file, SeasonField* field, std::string* error) {
+bool read_field_section(TextFile* file, SeasonField* field, std::string* bad_line,
+                        std::string* why) {
     *field = SeasonField{};
+    why->clear();
     char line[LINE_BUFFER];
     bool later_section = false; // a section of a later version: kept line by line
     while (read_line(file, line)) {
         if (cut_short(line)) {
-            *error = format_text(msg::FIELD_BAD_LINE, quoted_line(line).c_str(),
-                                 format_text(msg::FIELD_LINE_TOO_LONG, LINE_BUFFER - 2).c_str());
+            *bad_line = line;
+            *why = format_text(msg::FIELD_LINE_TOO_LONG, LINE_BUFFER - 2);
             return false;
         }
         if (line[0] == '*') later_section = true;
@@ -291,9 +286,9 @@ bool read_field_section(TextFile* file, SeasonField* field, std::string* error) 
         }
         if (line[0] == '!' || line[0] == '@' || line[std::strspn(line, " \t\n\v\f\r")] == '\0')
             continue;
-        const std::string why = read_data_line(line, field);
-        if (!why.empty()) {
-            *error = format_text(msg::FIELD_BAD_LINE, quoted_line(line).c_str(), why.c_str());
+        *why = read_data_line(line, field);
+        if (!why->empty()) {
+            *bad_line = line;
             return false;
         }
     }

@@ -89,9 +89,11 @@ int32_t last_irrigation_day(const SeasonRecord* season);
 std::string field_section_text(const SeasonField& field);
 
 // Reads the section after its "*FIELD" line to the end of the file into
-// `field` (which it empties first). False when a line cannot be read, with
-// *error naming the line and why.
-bool read_field_section(TextFile* file, SeasonField* field, std::string* error);
+// `field` (which it empties first). False when a line does not read, with
+// the line in *bad_line and why in *why, or when the file cannot be read to
+// its end (*why empty).
+bool read_field_section(TextFile* file, SeasonField* field, std::string* bad_line,
+                        std::string* why);
 
 // The section's opening line: a section line whose name is FIELD.
 bool is_field_section_line(const char* line);

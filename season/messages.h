@@ -17,7 +17,41 @@ constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
 constexpr char SAVE_DAMAGED[] = "Cannot write file %s: %s. It was being written in place and its "
                                 "old content could not be put back: it may hold part of the "
                                 "new season. Save it again or under another name.";
-constexpr char INVALID_FORMAT[] = "Invalid format - %s";
+// A season file that does not read: the path and the reason (MGT_...).
+constexpr char INVALID_FORMAT[] = "Invalid format - %s: %s";
+// Layer lines after the NLAYR the file gives: the path, the lines, NLAYR twice.
+constexpr char EXTRA_LAYER_LINES[] = "%s holds %d soil layer lines, but its NLAYR is %d: only "
+                                     "the first %d are read";
+// Why a season file does not read. The places a line is missing from (MGT_..._SECTION,
+// _LINE) end the texts that hold a %s for them.
+constexpr char MGT_NOT_OPENED[] = "it could not be opened";
+constexpr char MGT_NOT_READ[] = "it could not be read to the end";
+constexpr char MGT_ENDS_BEFORE[] = "the file ends before %s";
+constexpr char MGT_SECTION_INSTEAD[] = "the section line \"%s\" stands where %s should be";
+constexpr char MGT_DATA_INSTEAD[] = "the line \"%s\" stands where %s should be";
+constexpr char MGT_GENERAL_SECTION[] = "the general section (a line beginning with \"*\")";
+constexpr char MGT_GENERAL_LINE[] = "the general line (PDATE and 17 numbers)";
+constexpr char MGT_WEATHER_SECTION[] = "the weather section (a line beginning with \"*\")";
+constexpr char MGT_SITE_LINE[] = "the weather site's name";
+constexpr char MGT_SOIL_SECTION[] = "the soil section (a line beginning with \"*\")";
+constexpr char MGT_SOIL_LINE[] = "the soil's identifier line";
+constexpr char MGT_PROFILE_LINE[] = "the line of NLAYR, SALB and SWF";
+constexpr char MGT_LAYER_LINE[] = "layer line %d (NLAYR is %d)";
+constexpr char MGT_GENERAL_COUNT[] = "the general line holds %d of its 18 numbers";
+constexpr char MGT_PLANTING_DATE[] = "the planting date %ld is no day of its year (YYDDD)";
+constexpr char MGT_GENERAL_NOT_NUMBER[] = "the general line holds a value that is not a number";
+constexpr char MGT_SITE_NOT_LOADED[] = "its weather site \"%s\" could not be loaded";
+constexpr char MGT_BAD_DAY_LINE[] = "the day line \"%s\" does not hold a day of year, TMIN, TMAX, "
+                                    "RAIN, IRR, a cover code and SOLRD";
+constexpr char MGT_DAY_OUTSIDE[] = "the day line \"%s\" gives day %d, outside 1 to 366";
+constexpr char MGT_DAY_NOT_NUMBER[] = "the day line \"%s\" holds a value that is not a number";
+constexpr char MGT_BAD_PROFILE_LINE[] = "the line \"%s\" does not hold NLAYR, SALB and SWF";
+constexpr char MGT_PROFILE_NOT_NUMBER[] = "SALB or SWF is not a number";
+constexpr char MGT_NEGATIVE_LAYERS[] = "NLAYR is %d, below 0";
+constexpr char MGT_TOO_MANY_LAYERS[] = "NLAYR is %d, more than the %d soil layers a season holds";
+constexpr char MGT_BAD_LAYER_LINE[] = "layer line %d (\"%s\") does not hold eight numbers";
+constexpr char MGT_LAYER_NOT_NUMBER[] = "layer line %d holds a value that is not a number";
+constexpr char MGT_BAD_FIELD_LINE[] = "the field section's line \"%s\" does not read: %s";
 // A site name the season file could not give back: the path and the name.
 constexpr char UNSAVED_SITE_NAME[] =
     "Cannot save %s: the weather site name \"%s\" is empty or begins with \"!\", \"@\" or "
@@ -80,6 +114,9 @@ constexpr char SOIL_FILE_ERROR[] = "Error in soil file!";
 constexpr char CANNOT_EDIT_FUTURE[] = "Cannot edit data past today";
 constexpr char NO_USER_SOLAR[] = "No user solar radiation given!";
 constexpr char MODEL_CANNOT_RUN[] = "The model cannot run on this season: %s.";
+// Run Model on a season the outlook refuses (outlook/physical.h): the reason.
+constexpr char MODEL_RAN_ON_IMPOSSIBLE[] = "The model ran, but its soil water means little here "
+                                           "and the Irrigation Outlook gives none: %s.";
 
 // Weather import (a CSV file into the season's observed days)
 constexpr char IMPORT_NOTHING_IMPORTED[] = "%s - nothing imported";
@@ -125,9 +162,7 @@ constexpr char IMPORT_DUPLICATED_DATES[] = "  %s"; // the first of them
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
 
-// The field section of a season file: the line (its first 40 characters) and why it does not read.
-constexpr char FIELD_SECTION_UNREADABLE[] = "%s: the field section cannot be read: %s";
-constexpr char FIELD_BAD_LINE[] = "line \"%s\": %s";
+// Why a line of the field section of a season file does not read.
 constexpr char FIELD_LINE_TOO_LONG[] = "longer than %d characters";
 constexpr char FIELD_NOT_A_KEY[] = "not a key (capital letters) followed by its values";
 constexpr char FIELD_TOO_LONG[] = "%s is longer than %zu characters";
@@ -206,8 +241,9 @@ constexpr char PROGRAM_USAGE[] =
 constexpr char RUNNER_UNKNOWN_OPTION[] = "dewlet-run: unknown option %s";
 constexpr char RUNNER_MISSING_VALUE[] = "dewlet-run: option %s needs a value";
 constexpr char RUNNER_BAD_VALUE[] = "dewlet-run: %s must be one of %s, not '%s'";
-constexpr char RUNNER_BAD_TODAY[] = "dewlet-run: --today must be a date YYYY-MM-DD from 1900 on, "
-                                    "not '%s'";
+// The first and last year that two-digit years stand for, and the value.
+constexpr char RUNNER_BAD_TODAY[] = "dewlet-run: --today must be a date YYYY-MM-DD from %d to %d "
+                                    "(the years a two-digit year stands for), not '%s'";
 constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .svg file, not '%s'";
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";

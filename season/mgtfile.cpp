@@ -117,10 +117,38 @@ bool all_finite(std::initializer_list<float> values) {
     return true;
 }
 
-// The steps of reading; each false means the file is not a season.
-bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) {
-    if (read_significant_line(file, line) != LINE_SECTION) return false;
-    if (read_significant_line(file, line) != LINE_DATA) return false;
+// A line as a refusal quotes it: without its line end, cut to a few words.
+std::string quoted(const char* line) {
+    constexpr std::size_t SHOWN = 40;
+    std::string text(line, std::strcspn(line, "\r\n"));
+    if (text.size() > SHOWN) text = text.substr(0, SHOWN) + "...";
+    return text;
+}
+
+// A refusal: false, with the reason for the caller.
+bool refuse(std::string* why, std::string reason) {
+    *why = std::move(reason);
+    return false;
+}
+
+// The next significant line is of `kind`; else false with the reason: the
+// read that failed, the end of the file, or what stands there instead.
+bool expect_line(TextFile* file, char line[LINE_BUFFER], int kind, const char* what,
+                 std::string* why) {
+    const int got = read_significant_line(file, line);
+    if (got == kind) return true;
+    if (file->failed()) return refuse(why, msg::MGT_NOT_READ);
+    if (got == LINE_END) return refuse(why, format_text(msg::MGT_ENDS_BEFORE, what));
+    return refuse(why, format_text(got == LINE_SECTION ? msg::MGT_SECTION_INSTEAD
+                                                       : msg::MGT_DATA_INSTEAD,
+                                   quoted(line).c_str(), what));
+}
+
+// The steps of reading; each false means the file is not a season, and why.
+bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season,
+                  std::string* why) {
+    if (!expect_line(file, line, LINE_SECTION, msg::MGT_GENERAL_SECTION, why)) return false;
+    if (!expect_line(file, line, LINE_DATA, msg::MGT_GENERAL_LINE, why)) return false;
     long date = 0;
     const int read =
         std::sscanf(line, kReadGeneral, &date, &season->IRDEP, &season->TRGGR, &season->ROWSP,
@@ -130,12 +158,14 @@ bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) 
     // Like the other values, the date stays in the record once read, even when
     // the line or the date is refused.
     if (read >= 1) season->PDATE = static_cast<int32_t>(date);
-    if (read != 18 || !is_yyddd_date(date)) return false;
+    if (read != 18)
+        return refuse(why, format_text(msg::MGT_GENERAL_COUNT, read < 0 ? 0 : read));
+    if (!is_yyddd_date(date)) return refuse(why, format_text(msg::MGT_PLANTING_DATE, date));
     if (!all_finite({season->IRDEP, season->TRGGR, season->ROWSP, season->PLD, season->PLDEP,
                      season->BSTMP, season->PHYL, season->NAO, season->COK, season->B, season->RUE,
                      season->RPF1, season->RPF2, season->RLC, season->RDF1, season->RDF2,
                      season->PNDMX}))
-        return false;
+        return refuse(why, msg::MGT_GENERAL_NOT_NUMBER);
     yyddd_to_date(season->PDATE, &season->PYEAR, &season->PMONTH, &season->PDAY);
     return true;
 }
@@ -175,24 +205,30 @@ bool read_day_line(const char* line, DayLine* day) {
     return end != at && ends_token(end);
 }
 
-bool read_weather(TextFile* file, char line[LINE_BUFFER], DailyBlock* daily) {
+bool read_weather(TextFile* file, char line[LINE_BUFFER], DailyBlock* daily, std::string* why) {
     reset_daily_block(daily);
-    if (read_significant_line(file, line) != LINE_SECTION) return false;
-    if (read_significant_line(file, line) != LINE_DATA) return false;
+    if (!expect_line(file, line, LINE_SECTION, msg::MGT_WEATHER_SECTION, why)) return false;
+    if (!expect_line(file, line, LINE_DATA, msg::MGT_SITE_LINE, why)) return false;
     // A longer name is cut to what SITE holds, as the weather file's names are.
     std::memset(daily->SITE, 0, sizeof daily->SITE);
     std::memcpy(daily->SITE, line, strnlen(line, sizeof daily->SITE - 1));
     strip_newline(daily->SITE);
-    if (!read_weather_data(daily, daily->SITE)) return false;
+    if (!read_weather_data(daily, daily->SITE))
+        return refuse(why, format_text(msg::MGT_SITE_NOT_LOADED, daily->SITE));
     for (;;) {
         const int kind = read_significant_line(file, line);
         if (kind == LINE_SECTION) return true;
-        if (kind == LINE_END) return false;
+        if (kind == LINE_END)
+            return refuse(why, file->failed() ? std::string(msg::MGT_NOT_READ)
+                                              : format_text(msg::MGT_ENDS_BEFORE,
+                                                            msg::MGT_SOIL_SECTION));
         DayLine day;
         const bool whole = read_day_line(line, &day);
         int d = whole ? day.number : 0;
-        if (!whole && std::sscanf(line, kReadDayNumber, &d) != 1) return false;
-        if (d < 1 || d >= DAY_SLOTS) return false;
+        if (!whole && std::sscanf(line, kReadDayNumber, &d) != 1)
+            return refuse(why, format_text(msg::MGT_BAD_DAY_LINE, quoted(line).c_str()));
+        if (d < 1 || d >= DAY_SLOTS)
+            return refuse(why, format_text(msg::MGT_DAY_OUTSIDE, quoted(line).c_str(), d));
         if (whole) {
             daily->TMIN[d] = day.tmin;
             daily->TMAX[d] = day.tmax;
@@ -206,56 +242,73 @@ bool read_weather(TextFile* file, char line[LINE_BUFFER], DailyBlock* daily) {
             if (std::sscanf(line, kReadDay, &again, &daily->TMIN[d], &daily->TMAX[d],
                             &daily->RAIN[d], &daily->IRR[d], &daily->COVER[d],
                             &daily->SOLRD[d]) != 7)
-                return false;
+                return refuse(why, format_text(msg::MGT_BAD_DAY_LINE, quoted(line).c_str()));
         }
         if (!all_finite(
                 {daily->TMIN[d], daily->TMAX[d], daily->RAIN[d], daily->IRR[d], daily->SOLRD[d]}))
-            return false;
+            return refuse(why, format_text(msg::MGT_DAY_NOT_NUMBER, quoted(line).c_str()));
     }
 }
 
-bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil) {
+bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil, std::string* why) {
     set_default_soil(soil);
-    if (read_significant_line(file, line) != LINE_DATA) return false;
+    if (!expect_line(file, line, LINE_DATA, msg::MGT_SOIL_LINE, why)) return false;
     char iden[sizeof soil->IDEN] = "";
     int used = 0;
-    if (std::sscanf(line, kReadIdentifier, iden, &used) < 1) return false;
+    // A data line always holds a word, so the identifier always reads.
+    std::sscanf(line, kReadIdentifier, iden, &used);
     std::memcpy(soil->IDEN, iden, sizeof iden);
     read_description(line + used, soil->DESC);
-    if (read_significant_line(file, line) != LINE_DATA) return false;
+    if (!expect_line(file, line, LINE_DATA, msg::MGT_PROFILE_LINE, why)) return false;
     int layers;
-    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3) return false;
-    if (!all_finite({soil->SALB, soil->SWF})) return false;
-    if (layers < 0 || layers > MAX_SOIL_LAYERS) return false;
+    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3)
+        return refuse(why, format_text(msg::MGT_BAD_PROFILE_LINE, quoted(line).c_str()));
+    if (!all_finite({soil->SALB, soil->SWF})) return refuse(why, msg::MGT_PROFILE_NOT_NUMBER);
+    if (layers < 0) return refuse(why, format_text(msg::MGT_NEGATIVE_LAYERS, layers));
+    if (layers > MAX_SOIL_LAYERS)
+        return refuse(why, format_text(msg::MGT_TOO_MANY_LAYERS, layers, MAX_SOIL_LAYERS));
     allocate_soil_layers(soil, layers);
     for (int i = 1; i <= layers; ++i) {
-        if (read_significant_line(file, line) != LINE_DATA) return false;
+        const std::string what = format_text(msg::MGT_LAYER_LINE, i, layers);
+        if (!expect_line(file, line, LINE_DATA, what.c_str(), why)) return false;
         if (std::sscanf(line, kReadLayer, &soil->SLB[i], &soil->SLLL[i], &soil->SDUL[i],
                         &soil->SSAT[i], &soil->RWUCN[i], &soil->SSKS[i], &soil->SBDM[i],
                         &soil->SWCX[i]) != 8)
-            return false;
+            return refuse(why, format_text(msg::MGT_BAD_LAYER_LINE, i, quoted(line).c_str()));
         if (!all_finite({soil->SLB[i], soil->SLLL[i], soil->SDUL[i], soil->SSAT[i], soil->RWUCN[i],
                          soil->SSKS[i], soil->SBDM[i], soil->SWCX[i]}))
-            return false;
+            return refuse(why, format_text(msg::MGT_LAYER_NOT_NUMBER, i));
         soil->SWCX[i] = soil->SSKS[i] * kSavedMatrixShare;
         soil->InitSW[i] = (soil->SDUL[i] - soil->SLLL[i]) * soil->SWF + soil->SLLL[i];
     }
     return true;
 }
 
-// Our own section after the last layer line, when the file has one: what
-// stands between is not read, as before the section existed.
-bool read_field(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) {
-    for (;;) {
-        const int kind = read_significant_line(file, line);
-        if (kind == LINE_END) return !file->failed();
-        if (kind == LINE_SECTION && is_field_section_line(line)) break;
-    }
-    std::string error;
-    if (!read_field_section(file, edit_field(season), &error)) {
-        if (!error.empty())
-            show_errorf(msg::FIELD_SECTION_UNREADABLE, file->path().c_str(), error.c_str());
-        return false;
+// The data lines after the last layer line that read as layer lines, up to
+// the next section line, a line of another kind or the end; the reader takes
+// none of them, and a failed read there is not a fault of the season.
+int count_layer_lines(TextFile* file, char line[LINE_BUFFER]) {
+    file->keep_failures_quiet();
+    int count = 0;
+    float v[8];
+    while (read_significant_line(file, line) == LINE_DATA &&
+           std::sscanf(line, kReadLayer, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                       &v[7]) == 8)
+        ++count;
+    return count;
+}
+
+// Our own section after the last layer line, when the file has one, from
+// the line the layer lines' count stopped at: what stands between is not
+// read, as before the section existed, and neither is a failed read there.
+bool read_field(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season, std::string* why) {
+    while (!is_field_section_line(line))
+        if (read_significant_line(file, line) == LINE_END) return true;
+    std::string bad_line, reason;
+    if (!read_field_section(file, edit_field(season), &bad_line, &reason)) {
+        if (reason.empty()) return refuse(why, msg::MGT_NOT_READ);
+        return refuse(why, format_text(msg::MGT_BAD_FIELD_LINE, quoted(bad_line.c_str()).c_str(),
+                                       reason.c_str()));
     }
     if (field_is_empty(*season->field)) release_field(season);
     return true;
@@ -263,18 +316,43 @@ bool read_field(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season) {
 
 } // namespace
 
-int read_management_file(SeasonRecord* season, const char* path) {
+int read_management_file(SeasonRecord* season, const char* path, MgtRead* report) {
+    MgtRead ignored;
+    MgtRead* r = report ? report : &ignored;
+    *r = MgtRead{};
     TextFile file;
     std::string reason;
     if (!file.open(path, &reason)) {
         show_errorf(msg::CANNOT_OPEN_FILE, path, reason.c_str());
+        r->fault = msg::MGT_NOT_OPENED;
         return 0;
     }
     release_field(season);
     char line[LINE_BUFFER];
-    const bool ok = read_general(&file, line, season) && read_weather(&file, line, season->daily) &&
-                    read_soil(&file, line, &season->soil) && read_field(&file, line, season);
-    return ok ? 1 : 0;
+    const bool ok = read_general(&file, line, season, &r->fault) &&
+                    read_weather(&file, line, season->daily, &r->fault) &&
+                    read_soil(&file, line, &season->soil, &r->fault);
+    if (!ok) return 0;
+    r->extra_layer_lines = count_layer_lines(&file, line);
+    return read_field(&file, line, season, &r->fault) ? 1 : 0;
+}
+
+int read_management_file(SeasonRecord* season, const char* path) {
+    return read_management_file(season, path, nullptr);
+}
+
+int read_season_file(SeasonRecord* season, const char* path) {
+    MgtRead report;
+    if (!read_management_file(season, path, &report)) {
+        show_errorf(msg::INVALID_FORMAT, path, report.fault.c_str());
+        return 0;
+    }
+    if (report.extra_layer_lines > 0) {
+        const int layers = season->soil.NLAYR;
+        show_errorf(msg::EXTRA_LAYER_LINES, path, layers + report.extra_layer_lines, layers,
+                    layers);
+    }
+    return 1;
 }
 
 int write_management_file(const SeasonRecord* season, const char* path) {

@@ -18,6 +18,21 @@
 // soil line with no description gives an empty one.
 int read_management_file(SeasonRecord* season, const char* path);
 
+// What a read found besides success.
+struct MgtRead {
+    std::string fault;     // why the file is not a season ("" after a whole read)
+    int extra_layer_lines; // lines after the last of NLAYR layer lines that read as
+                           // layer lines (up to the next section line): not read
+};
+// The same read, saying why in *report (null: not wanted).
+int read_management_file(SeasonRecord* season, const char* path, MgtRead* report);
+
+// The file commands' and the runner's read: on failure "Invalid format - %s:
+// %s" with the path and the reason after the reader's own messages (0); when
+// layer lines follow the NLAYR read, a warning naming the file and the counts
+// (show_error), and the season as read (1).
+int read_season_file(SeasonRecord* season, const char* path);
+
 // Writes the record to the path, lines ending in CR LF; 1 on success. Every
 // day 1-366 whose TMAX is present is written. A site name that would not read
 // back (empty, or beginning with "!", "@" or "*") is refused before anything

@@ -131,10 +131,7 @@ int open_season(SeasonRecord* season) {
     if (season->season_open && !close_season(season)) return 0;
     std::string path;
     if (!choose_season_file(season, &path, OPEN_TITLE, true)) return 0;
-    if (!read_management_file(season, path.c_str())) {
-        show_errorf(msg::INVALID_FORMAT, path.c_str());
-        return 0;
-    }
+    if (!read_season_file(season, path.c_str())) return 0;
     season->season_open = 1;
     set_file_name(season, path);
     return 1;

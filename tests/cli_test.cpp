@@ -63,8 +63,13 @@ std::string quoted(const std::string& word) {
     return q + "'";
 }
 
-std::string formatted(const char* format, const std::string& value) {
-    return format_text(format, value.c_str());
+// The outlook object of the first season of a JSON run.
+QJsonObject first_outlook(const std::string& json) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+        .object()["seasons"]
+        .toArray()[0]
+        .toObject()["outlook"]
+        .toObject();
 }
 
 void write_file(const fs::path& path, const std::string& text) {
@@ -573,11 +578,11 @@ TEST_F(CliTest, ReadingsAndTheFieldReachEveryOutput) {
     std::getline(summary, line);
     std::getline(summary, line);
     const std::vector<std::string> f = split_csv_line(line);
-    ASSERT_EQ(f.size(), 23u) << line;
-    EXPECT_NEAR(std::stod(f[15]), gross, 0.0005);
-    EXPECT_EQ(f[17], std::to_string(static_cast<int>(std::ceil(gross))));
-    EXPECT_EQ(f[21], "2026-06-01");
-    EXPECT_EQ(f[22], "90");
+    ASSERT_EQ(f.size(), 29u) << line;
+    EXPECT_NEAR(std::stod(f[21]), gross, 0.0005);
+    EXPECT_EQ(f[23], std::to_string(static_cast<int>(std::ceil(gross))));
+    EXPECT_EQ(f[27], "2026-06-01");
+    EXPECT_EQ(f[28], "90");
     args = base;
     args.push_back("FIELD.MGT");
     r = run(args);
@@ -647,10 +652,11 @@ TEST_F(CliTest, MetricOutlookSummaryAndChart) {
     const QJsonObject o = metric["outlook"].toObject();
     const double refill_mm = o["refill_mm"].toDouble(), refill_in = o["refill_in"].toDouble();
     EXPECT_EQ(refill_mm, us["outlook"].toObject()["refill_mm"].toDouble());
-    char sentence[160];
+    char sentence[200];
     std::snprintf(sentence, sizeof sentence,
-                  "irrigation due on 2026-07-14, in 6 days: about %.0f mm (%.1f in) refills the "
-                  "100.8 cm management depth",
+                  "irrigation due on 2026-07-14 (predicted), in 6 days: about %.0f mm (%.1f in) "
+                  "refills the 100.8 cm management depth, counted to 125 cm (49.6 in) in whole "
+                  "model layers; ",
                   refill_mm, refill_in);
     EXPECT_EQ(o["text"].toString().toStdString().rfind(sentence, 0), 0u) << sentence;
     const QJsonObject so_far = o["season_so_far"].toObject();
@@ -674,13 +680,16 @@ TEST_F(CliTest, MetricOutlookSummaryAndChart) {
     std::getline(csv, line);
     EXPECT_EQ(header, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_mm,"
                       "refill_in,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
-                      "gross_mm,run_time_h,passes,pass_mm,volume_acre_in,volume_m3,last_reading,"
-                      "last_reading_pct");
+                      "last_observed,days_without_data,days_below_observed,days_below_predicted,"
+                      "depth_cm,counted_to_cm,gross_mm,run_time_h,passes,pass_mm,volume_acre_in,"
+                      "volume_m3,last_reading,last_reading_pct");
     const std::vector<std::string> fields = split_csv_line(line);
-    ASSERT_EQ(fields.size(), 23u) << line;
-    EXPECT_NEAR(std::stod(fields[15]), refill_mm, 0.006); // no system: the gross is the refill
+    ASSERT_EQ(fields.size(), 29u) << line;
+    EXPECT_NEAR(std::stod(fields[21]), refill_mm, 0.006); // no system: the gross is the refill
     EXPECT_EQ(fields[8], format_text("%.1f", refill_mm));
     EXPECT_EQ(fields[9], format_text("%.3f", refill_in));
+    EXPECT_EQ(fields[19], "100.8");
+    EXPECT_EQ(fields[20], "125.0");
 
     const std::string table = with({"--units", "metric", "--summary", summer});
     EXPECT_TRUE(contains(table, format_text(" %6.1f ", refill_mm))) << table;
@@ -724,10 +733,12 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     const std::vector<Output> table = parse_table(r.out);
     ASSERT_EQ(table.size(), 1u);
     ASSERT_FALSE(table[0].due.empty());
-    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + ", in ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nirrigation due on " + table[0].due + " (predicted), in "))
+        << r.out;
 
     // The model does not simulate day 366, whose row has no soil water at all;
-    // a soil below the trigger on day 365 is still overdue then, refilled today.
+    // a soil below the trigger on day 365 is still overdue then, refilled
+    // today, but the row carries no due mark.
     r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "json",
              (DATA / "LEAP.MGT").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -740,8 +751,77 @@ TEST_F(CliTest, TableSaysWhenIrrigationIsDue) {
     EXPECT_TRUE(std::isnan(last.fraction));
     EXPECT_EQ(last.percent, -1);
     EXPECT_EQ(last.state, "");
-    EXPECT_EQ(leap[0].due, "2024-12-31");
-    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\"")) << r.out.substr(r.out.size() - 2000);
+    EXPECT_EQ(leap[0].due, "");
+    EXPECT_TRUE(contains(r.out, "\"status\": \"overdue\", ")) << r.out.substr(r.out.size() - 2000);
+    EXPECT_TRUE(contains(r.out, "\"due\": \"2024-12-31\", \"days_until_due\": 0"));
+    r = run({"--data", DATA.string(), "--today", "2024-12-31", "--format", "csv",
+             (DATA / "LEAP.MGT").string()});
+    const std::vector<Output> leap_csv = parse_csv(r.out);
+    ASSERT_EQ(leap_csv.size(), 1u);
+    for (const Row& row : leap_csv[0].rows) EXPECT_FALSE(row.due) << row.date;
+}
+
+// Settings sharing the earliest or the latest due day are all named, or
+// counted: SUMMER on 8 July with a hand-edited trigger of 0.5035.
+// A season file with more layer lines than its NLAYR runs on NLAYR layers, as
+// the file format reads it, with a warning naming the file and the counts.
+TEST_F(CliTest, LayerLinesBeyondNlayrAreWarnedOfAndNotRead) {
+    const std::string summer = read_whole(DATA / "SUMMER.MGT");
+    const std::string ten = "\n    10  0.13", eight_layers = "\n     8  0.13";
+    const std::size_t count = summer.find(ten);
+    ASSERT_NE(count, std::string::npos);
+    std::string season = summer;
+    season.replace(count, ten.size(), eight_layers);
+    std::ofstream("EIGHT.MGT", std::ios::binary) << season;
+    std::string eight = summer.substr(0, summer.find("\n   175 "));
+    eight.replace(count, ten.size(), eight_layers);
+    std::ofstream("EIGHT_ONLY.MGT", std::ios::binary) << eight << "\n";
+    const RunResult r = run(
+        {"--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "EIGHT.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, format_text(msg::EXTRA_LAYER_LINES, "EIGHT.MGT", 10, 8, 8) + "\n");
+    const RunResult only = run(
+        {"--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "EIGHT_ONLY.MGT"});
+    ASSERT_EQ(only.status, 0) << only.err;
+    EXPECT_EQ(only.err, "");
+    std::string same = only.out;
+    for (std::size_t at; (at = same.find("EIGHT_ONLY.MGT")) != std::string::npos;)
+        same.replace(at, 14, "EIGHT.MGT");
+    EXPECT_EQ(r.out, same);
+}
+
+TEST_F(CliTest, SummaryNamesEverySettingThatTies) {
+    std::string season = read_whole(DATA / "SUMMER.MGT");
+    season.replace(season.find("100.80  0.50 "), 13, "100.80 0.5035 ");
+    std::ofstream("TIE.MGT", std::ios::binary) << season;
+    RunResult r = run({"--data", DATA.string(), "--today", "2026-07-08", "--summary", "--format",
+                       "csv", "TIE.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream csv(r.out);
+    std::string line;
+    std::getline(csv, line);
+    std::getline(csv, line);
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), 29u) << line;
+    EXPECT_EQ(fields[10], "2026-07-13");
+    EXPECT_EQ(fields[11], "sunny, hot / sunny, mild / sunny, cold");
+    EXPECT_EQ(fields[12], "2026-07-14");
+    EXPECT_EQ(fields[13], "6 settings");
+
+    r = run({"--data", DATA.string(), "--today", "2026-07-08", "--format", "json", "TIE.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject outlook = first_outlook(r.out);
+    const QJsonArray scenarios = outlook["scenarios"].toArray();
+    const QJsonArray latest = outlook["latest_tied"].toArray();
+    ASSERT_EQ(latest.size(), 6);
+    for (const QJsonValue& name : latest) {
+        int due_then = 0;
+        for (const QJsonValue& setting : scenarios)
+            if (setting.toObject()["setting"] == name)
+                due_then += setting.toObject()["due"].toString() == "2026-07-14";
+        EXPECT_EQ(due_then, 1) << name.toString().toStdString();
+    }
+    EXPECT_EQ(outlook["earliest_tied"].toArray().size(), 3);
 }
 
 TEST_F(CliTest, PredictionSettingsChangeOnlyThePredictedDays) {
@@ -828,19 +908,24 @@ TEST_F(CliTest, FilesThatCannotBeReadFailAndTheOthersStillRun) {
     struct Case {
         std::string data;
         std::string file;
-        std::string first_message; // the reader's own, before "Invalid format - %s"
+        std::string first_message; // the reader's own, before "Invalid format - %s: %s"
+        std::string reason;        // after it
     } cases[] = {
-        {DATA.string(), bad, ""},
+        {DATA.string(), bad, "",
+         format_text(msg::MGT_BAD_LAYER_LINE, 3, "    30 0.100 dry 0.400 0.215 55.20 1.540...")},
         {DATA.string(), missing,
-         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT))},
+         format_text(msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT)),
+         msg::MGT_NOT_OPENED},
         {"empty", summer,
-         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT))},
+         format_text(msg::CANNOT_OPEN_WEATHER_FILE, "empty/WEATHER.WTH", std::strerror(ENOENT)),
+         format_text(msg::MGT_SITE_NOT_LOADED, "Cedar Hollow")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const RunResult r =
             run({"--data", c.data, "--format", "json", c.file, (DATA / "SPRING.MGT").string()});
-        const std::string invalid = formatted(msg::INVALID_FORMAT, c.file);
+        const std::string invalid =
+            format_text(msg::INVALID_FORMAT, c.file.c_str(), c.reason.c_str());
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(contains(r.err, invalid)) << r.err;
         if (!c.first_message.empty()) {
@@ -890,23 +975,35 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     csv_args.insert(csv_args.begin(), {"--format", "csv"});
     RunResult r = run(csv_args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, formatted(msg::INVALID_FORMAT, files[2]))) << r.err;
+    EXPECT_TRUE(contains(r.err, "Invalid format - " + files[2] + ": layer line 3")) << r.err;
     EXPECT_TRUE(contains(r.err, "cannot run: the management depth must be greater than 0"));
     std::istringstream csv(r.out);
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
                     "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
-                    "gross_in,run_time_h,passes,pass_in,volume_acre_in,volume_m3,last_reading,"
-                    "last_reading_pct");
+                    "last_observed,days_without_data,days_below_observed,days_below_predicted,"
+                    "depth_in,counted_to_in,gross_in,run_time_h,passes,pass_in,volume_acre_in,"
+                    "volume_m3,last_reading,last_reading_pct");
     std::vector<std::vector<std::string>> lines;
     while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(lines[i].size(), 23u);
+        ASSERT_EQ(lines[i].size(), 29u);
         EXPECT_EQ(lines[i][5], statuses[i]);
     }
+    // What each rests on: SUMMER has weather to today, SPRING none in its 80
+    // days, LEAP to 21 January 2024; the 40 in (100.8 cm) of SUMMER are
+    // counted to 125 cm, and the depth of a season that cannot run is not known.
+    const std::vector<std::vector<std::string>> basis = {
+        {"2026-07-08", "0", "0", "0", "40.000", "49.603"},
+        {"", "80", "0", "32", "30.000", "30.556"},
+        {"2024-01-21", "899", "0", "342", "20.000", "22.619"},
+        {"", "80", "0", "0", "", ""},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 15, lines[i].begin() + 21), basis[i]) << i;
     EXPECT_EQ(lines[0][0], files[0]);
     EXPECT_EQ(lines[0][2], "IB00000005");
     EXPECT_EQ(lines[0][3], "2026-05-10");
@@ -919,11 +1016,7 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     const RunResult full = run({"--data", DATA.string(), "--today", "2026-07-08", "--format",
                                 "json", files[0]});
     ASSERT_EQ(full.status, 0) << full.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(full.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(full.out);
     EXPECT_EQ(lines[0][6], outlook["due"].toString().toStdString());
     EXPECT_EQ(std::stoi(lines[0][7]), outlook["days_until_due"].toInt());
     EXPECT_NEAR(std::stod(lines[0][8]), outlook["refill_in"].toDouble(), 0.0005);
@@ -937,9 +1030,13 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     EXPECT_EQ(doc.object()["schema_version"].toInt(), 2);
     const QJsonArray summary = doc.object()["summary"].toArray();
     ASSERT_EQ(summary.size(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(summary[i].toObject()["outlook"].toObject()["status"].toString().toStdString(),
-                  statuses[i]);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject o = summary[i].toObject()["outlook"].toObject();
+        EXPECT_EQ(o["status"].toString().toStdString(), statuses[i]);
+        EXPECT_EQ(o["last_observed"].toString().toStdString(), basis[i][0]);
+        EXPECT_EQ(o["days_without_data"].toInt(), std::stoi(basis[i][1]));
+        EXPECT_EQ(o["rests_on_predicted"].toBool(), i == 0 || i == 1);
+    }
 
     r = run(args);
     EXPECT_EQ(r.status, 1);
@@ -1077,6 +1174,10 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"--today", "2026-02-29", summer}, "--today must be a date"},
         {{"--today", "2024-13-01", summer}, "--today must be a date"},
         {{"--today", "26-01-01", summer}, "--today must be a date"},
+        // Only the years two-digit years stand for, else the date would fold.
+        {{"--today", "1994-12-31", summer}, "--today must be a date YYYY-MM-DD from 1995 to 2094"},
+        {{"--today", "2095-01-01", summer}, "--today must be a date YYYY-MM-DD from 1995 to 2094"},
+        {{"--today", "1900-01-01", summer}, "from 1995 to 2094 (the years a two-digit year"},
         {{"--chart", "out.jpg", summer}, "--chart must name"},
         {{"--chart-size", "50x50", summer}, "--chart-size must be"},
         {{"--chart-size", "640x", summer}, "--chart-size must be"},
@@ -1090,6 +1191,12 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
         EXPECT_TRUE(contains(r.err, "usage: dewlet-run")) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+    for (const char* edge : {"1995-01-01", "2094-12-31"}) {
+        const RunResult r = run({"--data", DATA.string(), "--today", edge, "--summary", "--format",
+                                 "json", summer});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, std::string("\"today\": \"") + edge + "\"")) << r.out;
     }
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -1241,11 +1348,7 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
     RunResult r = run({"--data", DATA.string(), "--today", "2026-06-01", "--format", "json",
                        spring});
     ASSERT_EQ(r.status, 0) << r.err;
-    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
-                                    .object()["seasons"]
-                                    .toArray()[0]
-                                    .toObject()["outlook"]
-                                    .toObject();
+    const QJsonObject outlook = first_outlook(r.out);
     ASSERT_FALSE(outlook["all_agree"].toBool());
     r = run({"--data", DATA.string(), "--today", "2026-06-01", "--chart", "spring.svg", spring});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -1258,6 +1361,16 @@ TEST_F(CliTest, ChartMarksTheRefillAndTheNineSettingsRange) {
         "nine settings: due " + outlook["earliest"].toObject()["due"].toString().toStdString() +
         " to " + outlook["latest"].toObject()["due"].toString().toStdString();
     EXPECT_TRUE(contains(svg, range)) << range;
+    // What it rests on, in the title and the legend.
+    EXPECT_TRUE(contains(svg, "no weather entered yet, so this rests on predicted days"));
+    EXPECT_TRUE(contains(svg, "observed: none entered"));
+    EXPECT_TRUE(contains(svg, "predicted, no rain"));
+    r = run({"--data", DATA.string(), "--today", "2026-12-25", "--chart", "summer.svg",
+             (DATA / "SUMMER.MGT").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string summer = read_whole("summer.svg");
+    EXPECT_TRUE(contains(summer, "weather entered to 2026-07-08 (170 days ago)"));
+    EXPECT_TRUE(contains(summer, "observed to 2026-07-08"));
 }
 
 // Near 31 December the due line's label turns to the left of the line

@@ -12,8 +12,10 @@
 
 #include "io/common.h"
 #include "model/engine.h"
+#include "outlook/basis.h"
 #include "outlook/messages.h"
 #include "outlook/outlook.h"
+#include "outlook/physical.h"
 #include "run/model_inputs.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
@@ -21,6 +23,7 @@
 #include "season/field.h"
 #include "season/record.h"
 #include "season/soilfile.h"
+#include "season/units.h"
 
 namespace {
 
@@ -138,17 +141,22 @@ TEST(Outlook, RefillIsTheMissingShareOfTheHandComputedAvailableWater) {
 
     const std::string sentence = outlook_sentence(o);
     char expected[128];
-    std::snprintf(expected, sizeof expected, "irrigation due on %s, in %d days: about %.1f in",
+    std::snprintf(expected, sizeof expected,
+                  "irrigation due on %s (predicted), in %d days: about %.1f in",
                   iso_date(o.refill_day).c_str(), o.days_until, o.refill_cm / 2.52);
     EXPECT_EQ(sentence.rfind(expected, 0), 0u) << sentence;
-    EXPECT_NE(sentence.find("refills the 7.9 in management depth"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find("refills the 7.9 in management depth, counted to 10.3 in (26 cm) in "
+                            "whole model layers; no weather entered yet, so this rests on "
+                            "predicted days, which take the site's normals and no rain; "),
+              std::string::npos)
+        << sentence;
 }
 
 TEST(Outlook, EveryStatus) {
     struct Case {
         const char* what;
         int year, planting;
-        float start;           // share of the available water at planting
+        float start; // share of the available water at planting
         int32_t today;
         OutlookStatus status;
     };
@@ -161,7 +169,7 @@ TEST(Outlook, EveryStatus) {
         {"after the season's year", 24, 100, 1.0f, 25010, OutlookStatus::SEASON_OVER},
         {"day 366 of a wet season is never due", 24, 360, 1.0f, 24366, OutlookStatus::NOT_DUE},
         {"day 366 after a dry day 365 is overdue", 24, 100, 0.0f, 24366, OutlookStatus::OVERDUE},
-        {"planted on day 366, without soil water", 24, 366, 0.0f, 24366, OutlookStatus::NOT_DUE},
+        {"planted on day 366, without soil water", 24, 366, 0.0f, 24366, OutlookStatus::CANNOT_RUN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,9 +211,11 @@ TEST(Outlook, EveryStatus) {
         case OutlookStatus::SEASON_OVER:
             EXPECT_EQ(o.refill_day, 0);
             EXPECT_FALSE(o.scenarios);
-            EXPECT_EQ(outlook_sentence(o), "season over: the 2024 season ended on 31 December");
+            EXPECT_EQ(outlook_sentence(o),
+                      "season over: the 2024 season ended on 31 December; no weather entered");
             break;
         case OutlookStatus::CANNOT_RUN:
+            EXPECT_EQ(o.reason, outlook_msg::PLANTED_ON_DAY_366);
             break;
         }
     }
@@ -233,7 +243,8 @@ TEST(Outlook, OverdueSinceTheStretchThatReachesToday) {
     EXPECT_EQ(o.days_below, below);
     EXPECT_NEAR(o.refill_cm, (1.0 - run.f[200]) * AVAILABLE_CM, 1e-5);
     EXPECT_TRUE(o.all_agree); // the days that decide it are all observed
-    EXPECT_EQ(scenario_text(o), outlook_msg::AGREE);
+    EXPECT_EQ(scenario_text(o),
+              std::string(outlook_msg::SETTINGS_VARY) + outlook_msg::AGREE_OBSERVED);
 }
 
 TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
@@ -257,8 +268,9 @@ TEST(Outlook, TheNineSettingsEachGiveTheirOwnRunsDueDay) {
     // Sun and heat dry the soil first, cloud and cold last.
     EXPECT_EQ(setting_name(PREDICTION_SETTINGS[o.earliest]), "sunny, hot");
     EXPECT_EQ(setting_name(PREDICTION_SETTINGS[o.latest]), "cloudy, cold");
-    EXPECT_EQ(scenario_text(o), "under the nine prediction settings due between " +
-                                    iso_date(o.scenario_due[0]) + " (sunny, hot) and " +
+    EXPECT_EQ(scenario_text(o), "the nine prediction settings, which vary cloud cover and "
+                                "temperature but never add rain, give due days from " +
+                                    iso_date(o.scenario_due[0]) + " (sunny, hot) to " +
                                     iso_date(o.scenario_due[8]) + " (cloudy, cold)");
 
     const Outlook alone = s.outlook(make_yyddd(26, 130), false);
@@ -294,7 +306,8 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
     for (int g = 0; g < 240; ++g) {
         const int year = g % 3 == 0 ? 24 : 26;
         const int planting = g % 17 == 0 ? 366 - g % 2 : 1 + (g * 53) % 340;
-        if (planting > days_in_year(year)) continue;
+        // Planting on day 366 is a value no field can have (outlook/physical.h).
+        if (planting > 365) continue;
         TestSeason s(year, planting, float(g % 6) / 5.0f);
         s.record.TRGGR = 0.3f + float(g % 5) * 0.1f;
         if (g % 2 == 1) { // a cooler, duller site, where cold and cloud may keep the soil wet
@@ -398,7 +411,8 @@ TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
         TestSeason s(26, 130, 1.0f);
         c.spoil(s.record);
         float* fractions = reinterpret_cast<float*>(1);
-        const Outlook o = season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
+        const Outlook o =
+            season_outlook(&s.record, 26150, TestSeason::MILD_CLOUDY, true, &fractions);
         EXPECT_EQ(o.status, OutlookStatus::CANNOT_RUN);
         EXPECT_EQ(o.reason, c.reason);
         EXPECT_EQ(fractions, nullptr);
@@ -614,11 +628,347 @@ TEST(Outlook, TheSystemGivesGrossRunTimePassesAndTheAreaTheVolume) {
                     "%.2f in; %.1f acre-in (%.0f m3)",
                     gross, gross / 0.5, passes, passes == 1 ? "" : "es", gross / passes,
                     gross * 40, gross * 0.0252 * 40 * 4046.8564224);
-    // After the refill, before the range of the nine settings.
-    const std::size_t range = plain.find("; under the nine");
-    ASSERT_NE(range, std::string::npos);
-    EXPECT_EQ(outlook_sentence(o),
-              "North pivot: " + plain.substr(0, range) + application + plain.substr(range));
+    // The name first, the application after the refill: without the two the
+    // sentence is the one of the season without a field.
+    std::string sentence = outlook_sentence(o);
+    ASSERT_EQ(sentence.rfind("North pivot: ", 0), 0u) << sentence;
+    const std::size_t at = sentence.find(application);
+    ASSERT_NE(at, std::string::npos) << sentence;
+    EXPECT_GT(at, sentence.find("management depth"));
+    sentence.erase(at, application.size());
+    EXPECT_EQ(sentence.substr(13), plain);
+}
+
+// The last day with weather, the days since it and whether the status rests
+// on predicted days, for each status with and without observed days.
+TEST(Outlook, SaysWhatItRestsOn) {
+    struct Case {
+        const char* what;
+        int year, planting;
+        float start;
+        int observed_from, observed_to; // day numbers with weather entered; 0 none
+        int32_t today;
+        OutlookStatus status;
+        int32_t last_observed;
+        int days_without_data;
+        bool rests; // the status rests on predicted days
+        const char* basis;
+    };
+    const char* rests = ", so this rests on predicted days, which take the site's normals and "
+                        "no rain";
+    const Case cases[] = {
+        {"due, no weather", 26, 130, 1.0f, 0, 0, 26130, OutlookStatus::DUE, 0, 1, true,
+         "no weather entered yet"},
+        {"due, weather to today", 26, 130, 1.0f, 130, 140, 26140, OutlookStatus::DUE, 26140, 0,
+         true, "weather entered to 2026-05-20 (today)"},
+        {"overdue, weather to today", 26, 130, 0.0f, 130, 150, 26150, OutlookStatus::OVERDUE, 26150,
+         0, false, "weather entered to 2026-05-30 (today)"},
+        {"overdue, weather to ten days ago", 26, 130, 0.0f, 130, 140, 26150, OutlookStatus::OVERDUE,
+         26140, 10, true, "weather entered to 2026-05-20 (10 days ago)"},
+        {"overdue, no weather", 26, 130, 0.0f, 0, 0, 26150, OutlookStatus::OVERDUE, 0, 21, true,
+         "no weather entered yet"},
+        {"not due, no weather", 26, 360, 1.0f, 0, 0, 26361, OutlookStatus::NOT_DUE, 0, 2, true,
+         "no weather entered yet"},
+        {"not due, weather to 31 December", 26, 360, 1.0f, 360, 365, 26361, OutlookStatus::NOT_DUE,
+         26361, 0, false, "weather entered to 2026-12-27 (today)"},
+        {"not planted", 26, 130, 1.0f, 130, 140, 26100, OutlookStatus::NOT_PLANTED, 0, 0, true,
+         "no weather entered yet"},
+        {"season over, no weather", 24, 100, 1.0f, 0, 0, 25010, OutlookStatus::SEASON_OVER, 0, 277,
+         false, "no weather entered"},
+        {"season over, weather to 19 April", 24, 100, 1.0f, 100, 110, 25010,
+         OutlookStatus::SEASON_OVER, 24110, 266, false,
+         "weather entered to 2024-04-19 (266 days ago)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeason s(c.year, c.planting, c.start);
+        for (int day = c.observed_from; c.observed_from && day <= c.observed_to; ++day)
+            s.observe(day, 0.0f, 0.0f);
+        const Outlook o = s.outlook(c.today);
+        ASSERT_EQ(o.status, c.status);
+        EXPECT_EQ(o.last_observed, c.last_observed);
+        EXPECT_EQ(o.days_without_data, c.days_without_data);
+        EXPECT_EQ(status_rests_on_predicted(o), c.rests);
+        const std::string basis = std::string(c.basis) + (c.rests ? rests : "");
+        EXPECT_EQ(data_basis_text(o), basis);
+        EXPECT_EQ(outlook_headline(o).find("; " + basis),
+                  outlook_headline(o).size() - basis.size() - 2)
+            << outlook_headline(o);
+        EXPECT_NE(outlook_sentence(o).find("; " + basis), std::string::npos);
+        // A date is marked where its own soil water rests on a predicted day.
+        const int32_t dry = o.status == OutlookStatus::OVERDUE ? o.since : o.refill_day;
+        if (dry) {
+            const std::string date = iso_date(dry) + " (predicted)";
+            const bool marked = outlook_sentence(o).find(date) != std::string::npos;
+            EXPECT_EQ(marked, !c.observed_from || day_of_year(dry) > c.observed_to) << date;
+        }
+    }
+}
+
+// Days below the trigger from planting to today, counted apart on observed and
+// predicted days, against the model's own fractions.
+TEST(Outlook, SeasonSoFarCountsObservedAndPredictedDaysBelowApart) {
+    struct Case {
+        const char* what;
+        int observed_to; // weather entered from planting (130) to this day; 0 none
+        bool observed_below, predicted_below;
+    };
+    const Case cases[] = {
+        {"observed only", 170, true, false},
+        {"predicted only", 0, false, true},
+        {"mixed", 150, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeason s(26, 130, 0.0f);
+        for (int day = 130; day <= c.observed_to; ++day) s.observe(day, 0.0f, 0.0f);
+        TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
+        int observed = 0, predicted = 0;
+        for (int day = 130; day <= 170; ++day)
+            if (first_dry_day(run.f, day, 0.5f) == day)
+                ++(day <= c.observed_to ? observed : predicted);
+        const Outlook o = s.outlook(26170);
+        EXPECT_EQ(o.below_observed, observed);
+        EXPECT_EQ(o.below_predicted, predicted);
+        EXPECT_EQ(o.days_below, observed + predicted);
+        EXPECT_EQ(observed > 0, c.observed_below);
+        EXPECT_EQ(predicted > 0, c.predicted_below);
+        EXPECT_NE(
+            season_so_far_text(o).find(format_text(
+                "; below the trigger on %d observed and %d predicted day", observed, predicted)),
+            std::string::npos)
+            << season_so_far_text(o);
+    }
+}
+
+// Soil evaporation dries the top layers below their lower limit: the refill
+// then exceeds the available water, and the sentence says why.
+TEST(Outlook, RefillAboveTheAvailableWaterSaysWhy) {
+    TestSeason dry(26, 130, 0.0f);
+    const Outlook o = dry.outlook(26250);
+    ASSERT_EQ(o.status, OutlookStatus::OVERDUE);
+    ASSERT_LT(o.refill_fraction, 0.0f) << "the top layers are no longer dried below the limit";
+    EXPECT_GT(o.refill_cm, o.management.available_cm);
+    const std::string why = ", more than its 1.94 in (49 mm) of available water because soil "
+                            "evaporation dries the top layers below their lower limit";
+    EXPECT_EQ(refill_reason_text(o), why);
+    EXPECT_NE(outlook_sentence(o).find(" whole model layers" + why + "; "), std::string::npos)
+        << outlook_sentence(o);
+
+    TestSeason wet(26, 130, 1.0f);
+    const Outlook due = wet.outlook(26130);
+    ASSERT_EQ(due.status, OutlookStatus::DUE);
+    EXPECT_LE(due.refill_cm, due.management.available_cm);
+    EXPECT_EQ(refill_reason_text(due), "");
+}
+
+// The management depth as the model counts it, in whole layers of the grid
+// 0-2-7-15-26-36.5-50 cm of the two-layer soil.
+TEST(Outlook, DepthCountedInWholeModelLayers) {
+    const struct {
+        float depth_cm;
+        const char* text;
+    } cases[] = {
+        {20.0f, ", counted to 10.3 in (26 cm) in whole model layers"}, // inside a layer
+        {26.0f, ""},                                                   // at a layer's bottom
+        {5.0f, ", counted to 2.8 in (7 cm) in whole model layers"},
+        {60.0f, ", counted only to 19.8 in (50 cm), where the soil profile ends"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth_cm);
+        TestSeason s(26, 130, 1.0f);
+        s.record.IRDEP = c.depth_cm;
+        const Outlook o = s.outlook(26130);
+        ASSERT_EQ(o.status, OutlookStatus::DUE);
+        EXPECT_EQ(depth_counted_text(o), c.text);
+        EXPECT_NE(outlook_sentence(o).find(" in management depth" + std::string(c.text) +
+                                           (c.text[0] ? ";" : "")),
+                  std::string::npos)
+            << outlook_sentence(o);
+    }
+}
+
+// Settings that share the earliest or the latest due day are all named, or
+// counted when more than three; a setting never due counts as the latest.
+TEST(Outlook, SettingsThatTieAreAllNamed) {
+    const int32_t a = 26190, b = 26195, c = 26200;
+    const struct {
+        const char* what;
+        int32_t due[SETTING_COUNT];
+        int latest; // the first setting of the latest day, as the outlook picks it
+        const char* range;
+    } cases[] = {
+        {"one each",
+         {a, b, b, b, b, b, b, b, c},
+         8,
+         "from 2026-07-09 (sunny, hot) to 2026-07-19 (cloudy, cold)"},
+        {"two earliest",
+         {a, a, b, b, b, b, b, b, c},
+         8,
+         "from 2026-07-09 (sunny, hot / sunny, mild) to 2026-07-19 (cloudy, cold)"},
+        {"heat does not delay it",
+         {a, a, a, c, b, b, b, b, c},
+         3,
+         "from 2026-07-09 (sunny, hot / sunny, mild / sunny, cold) to 2026-07-19 (mostly cloudy, "
+         "hot / cloudy, cold)"},
+        {"five never due",
+         {a, b, b, b, 0, 0, 0, 0, 0},
+         4,
+         "from 2026-07-09 (sunny, hot) to not before 31 December (5 settings)"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        Outlook o{};
+        o.status = OutlookStatus::DUE;
+        o.planting = 26130;
+        o.first_predicted = 26180;
+        o.scenarios = true;
+        std::copy(std::begin(t.due), std::end(t.due), o.scenario_due);
+        o.earliest = 0;
+        o.latest = t.latest;
+        EXPECT_EQ(scenario_text(o),
+                  std::string(outlook_msg::SETTINGS_VARY) + " give due days " + t.range);
+    }
+    Outlook agree{};
+    agree.status = OutlookStatus::NOT_DUE;
+    agree.planting = 26130;
+    agree.first_predicted = 26180;
+    agree.scenarios = agree.all_agree = true;
+    EXPECT_EQ(scenario_text(agree),
+              std::string(outlook_msg::SETTINGS_VARY) + " all give no due day before 31 December");
+    EXPECT_EQ(tied_settings(agree, 4).size(), 9u);
+    agree.first_predicted = 0; // every day has weather: the settings change nothing
+    EXPECT_EQ(scenario_text(agree),
+              std::string(outlook_msg::SETTINGS_VARY) + outlook_msg::AGREE_OBSERVED);
+}
+
+// Each value no soil, crop, trigger or day can have: the outlook cannot run
+// and says why; the values at the ends of each range run.
+TEST(Outlook, ValuesNoFieldCanHaveAreRefusedWithTheReason) {
+    struct Case {
+        const char* what;
+        void (*spoil)(SeasonRecord&);
+        const char* reason; // null: it runs
+    };
+    const Case cases[] = {
+        {"lower limit above the drained upper limit",
+         [](SeasonRecord& r) { r.soil.SLLL[2] = 0.40f; },
+         "soil layer 2: the lower limit 0.400 is not below the drained upper limit 0.350"},
+        {"lower limit at the drained upper limit", [](SeasonRecord& r) { r.soil.SLLL[2] = 0.35f; },
+         "soil layer 2: the lower limit 0.350 is not below the drained upper limit 0.350"},
+        {"lower limit below 0", [](SeasonRecord& r) { r.soil.SLLL[1] = -0.1f; },
+         "soil layer 1: the lower limit -0.100 is below 0"},
+        {"saturation below the drained upper limit",
+         [](SeasonRecord& r) { r.soil.SSAT[1] = 0.25f; },
+         "soil layer 1: the drained upper limit 0.300 is above saturation 0.250; soil layer 1: the "
+         "initial soil water 0.300 is outside 0 to saturation 0.250"},
+        {"saturation above 1", [](SeasonRecord& r) { r.soil.SSAT[2] = 1.2f; },
+         "soil layer 2: saturation 1.200 is above 1"},
+        {"negative root water uptake", [](SeasonRecord& r) { r.soil.RWUCN[1] = -0.2f; },
+         "soil layer 1: the root water uptake -0.2 is below 0"},
+        {"negative macropore conductivity, said once",
+         [](SeasonRecord& r) {
+             r.soil.SSKS[2] = -30.0f;
+             r.soil.SWCX[2] = -7.5f;
+         },
+         "soil layer 2: the macropore conductivity -30 is below 0"},
+        {"negative matrix conductivity", [](SeasonRecord& r) { r.soil.SWCX[1] = -1.0f; },
+         "soil layer 1: the matrix conductivity -1 is below 0"},
+        {"initial water below 0 in both layers",
+         [](SeasonRecord& r) { r.soil.InitSW[1] = r.soil.InitSW[2] = -0.1f; },
+         "soil layer 1: the initial soil water -0.100 is outside 0 to saturation 0.450 (and 1 "
+         "more layers)"},
+        {"initial water above saturation", [](SeasonRecord& r) { r.soil.InitSW[2] = 0.5f; },
+         "soil layer 2: the initial soil water 0.500 is outside 0 to saturation 0.450"},
+        {"negative radiation use efficiency", [](SeasonRecord& r) { r.RUE = -3.0f; },
+         "the radiation use efficiency is -3, outside 0 to 10"},
+        {"negative phyllochron", [](SeasonRecord& r) { r.PHYL = -40.6f; },
+         "the phyllochron is -40.6, outside above 0 to 500"},
+        {"no plants", [](SeasonRecord& r) { r.PLD = 0.0f; },
+         "the plant density is 0, outside above 0 to 1000"},
+        {"root share above 1", [](SeasonRecord& r) { r.RPF2 = 1.5f; },
+         "the second root share is 1.5, outside 0 to 1"},
+        {"base temperature of no crop", [](SeasonRecord& r) { r.BSTMP = 45.0f; },
+         "the base temperature (deg C) is 45, outside -10 to 30"},
+        {"negative ponding depth", [](SeasonRecord& r) { r.PNDMX = -1.0f; },
+         "the ponding depth (cm) is -1, outside 0 and above"},
+        {"trigger -50 %", [](SeasonRecord& r) { r.TRGGR = -0.5f; },
+         "the trigger is -50 %, outside 0 to 100 %"},
+        {"trigger 500 %", [](SeasonRecord& r) { r.TRGGR = 5.0f; },
+         "the trigger is 500 %, outside 0 to 100 %"},
+        {"minimum temperature 70,000 deg F", [](SeasonRecord& r) { r.daily->TMIN[140] = 70000.0f; },
+         "2026-05-20: the minimum temperature 70000 F is outside -90 F to 150 F"},
+        {"maximum temperatures below -90 deg F",
+         [](SeasonRecord& r) { r.daily->TMAX[141] = r.daily->TMAX[145] = -91.0f; },
+         "2026-05-21: the maximum temperature -91 F is outside -90 F to 150 F (and 1 more days)"},
+        {"-9.00 in of rain", [](SeasonRecord& r) { r.daily->RAIN[150] = -9.0f; },
+         "2026-05-30: the rain -9.00 in is below 0"},
+        {"rain missing on an observed day", [](SeasonRecord& r) { r.daily->RAIN[150] = MISSING; },
+         "2026-05-30: the rain -99.00 in is below 0"},
+        {"negative irrigation", [](SeasonRecord& r) { r.daily->IRR[131] = -1.0f; },
+         "2026-05-11: the irrigation -1.00 in is below 0"},
+        {"a bad day before planting is not used",
+         [](SeasonRecord& r) {
+             r.daily->TMIN[100] = 70000.0f;
+             r.daily->RAIN[101] = -9.0f;
+         },
+         nullptr},
+        {"several faults: three, then how many more",
+         [](SeasonRecord& r) {
+             r.soil.SSAT[2] = 1.5f;
+             r.RUE = -1.0f;
+             r.TRGGR = 2.0f;
+             r.daily->RAIN[150] = -1.0f;
+             r.daily->IRR[150] = -1.0f;
+         },
+         "soil layer 2: saturation 1.500 is above 1; the radiation use efficiency is -1, outside 0 "
+         "to "
+         "10; the trigger is 200 %, outside 0 to 100 %; and 2 more values no field can have"},
+        {"the ends of each range",
+         [](SeasonRecord& r) {
+             r.soil.SLLL[1] = 0.0f;
+             r.soil.SSAT[1] = 0.30f; // at the drained upper limit
+             r.soil.SSAT[2] = 1.0f;
+             r.soil.InitSW[1] = 0.0f;
+             r.soil.InitSW[2] = 1.0f;
+             r.soil.RWUCN[1] = r.soil.SSKS[1] = r.soil.SWCX[1] = 0.0f;
+             r.TRGGR = 1.0f;
+             r.RUE = 0.0f;
+             r.daily->TMIN[140] = -90.0f;
+             r.daily->TMAX[140] = 150.0f;
+             r.daily->RAIN[140] = r.daily->IRR[140] = 0.0f;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeason s(26, 130, 1.0f);
+        for (int day = 130; day <= 150; ++day) s.observe(day, 0.1f, 0.0f);
+        c.spoil(s.record);
+        copy_committed_to_working(s.record.daily);
+        const SeasonCheck check = check_physical(&s.record);
+        const Outlook o = s.outlook(26160);
+        if (!c.reason) {
+            EXPECT_TRUE(check.ok) << check.reason;
+            EXPECT_NE(o.status, OutlookStatus::CANNOT_RUN) << o.reason;
+            continue;
+        }
+        EXPECT_FALSE(check.ok);
+        EXPECT_EQ(check.reason, c.reason);
+        EXPECT_EQ(o.status, OutlookStatus::CANNOT_RUN);
+        EXPECT_EQ(outlook_sentence(o), std::string("cannot run: ") + c.reason);
+        EXPECT_TRUE(check_season(&s.record).ok) << "the model's own rules take it";
+    }
+    // A day's values in the units the user reads.
+    TestSeason s(26, 130, 1.0f);
+    s.observe(150, -9.0f, 0.0f);
+    s.record.daily->TMIN[150] = 200.0f;
+    copy_committed_to_working(s.record.daily);
+    set_display_units(Units::METRIC);
+    const SeasonCheck metric = check_physical(&s.record);
+    set_display_units(Units::US);
+    EXPECT_EQ(metric.reason, "2026-05-30: the minimum temperature 93.3 C is outside -67.8 C to "
+                             "65.6 C; 2026-05-30: the rain -226.8 mm is below 0");
 }
 
 } // namespace

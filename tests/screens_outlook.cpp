@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chart/chart.h"
 
 #include "outlook/outlook.h"
+#include "season/units.h"
 #include "platform/testing.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
@@ -35,15 +37,14 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
     set_crop(season.record);
     attach(season);
     // The outlook of the same days, as the runner computes it.
-    const Outlook expected = season_outlook(&season.record, today.date,
-                                            {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
+    const Outlook expected =
+        season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
     ASSERT_NE(expected.status, OutlookStatus::CANNOT_RUN) << expected.reason;
     ASSERT_NE(expected.refill_day, 0);
     const std::intptr_t result = run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
-        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL).rfind("Refill on " + iso_date(expected.refill_day) +
-                                                                ": about ",
-                                                            0),
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL)
+                      .rfind("Refill on " + iso_date(expected.refill_day) + ": about ", 0),
                   0u)
             << control_text(d, IDC_OUTLOOK_REFILL);
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_SO_FAR), season_so_far_text(expected));
@@ -57,6 +58,13 @@ TEST_F(OutlookDialog, ShowsTheOutlookTheNineSettingsAndTheChart) {
             const std::string due = expected.scenario_due[k] ? iso_date(expected.scenario_due[k])
                                                              : "not before 31 December";
             EXPECT_EQ(row.rfind(due + "    " + setting_name(PREDICTION_SETTINGS[k]), 0), 0u);
+            // Every setting that shares the earliest or the latest day is marked.
+            const int32_t day = expected.scenario_due[k];
+            const char* mark = expected.all_agree                                ? ""
+                               : day == expected.scenario_due[expected.earliest] ? "  earliest"
+                               : day == expected.scenario_due[expected.latest]   ? "  latest"
+                                                                                 : "";
+            EXPECT_EQ(row.substr(row.size() - std::strlen(mark)), mark);
         }
         int width = 0, height = 0;
         ASSERT_TRUE(picture_size(d, IDC_OUTLOOK_CHART, &width, &height));
@@ -98,7 +106,9 @@ TEST_F(OutlookDialog, SeasonThatCannotRunSaysWhyAndShowsNothingElse) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS),
                   "cannot run: the management depth must be greater than 0");
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL), "");
-        EXPECT_EQ(SendDlgItemMessage(d, IDC_OUTLOOK_SETTINGS, LB_GETCOUNT, 0, 0), 0);
+        ASSERT_EQ(SendDlgItemMessage(d, IDC_OUTLOOK_SETTINGS, LB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(item_text(d, IDC_OUTLOOK_SETTINGS, 0),
+                  "none: the season cannot run (the management depth must be greater than 0)");
         int width = 0, height = 0;
         EXPECT_FALSE(picture_size(d, IDC_OUTLOOK_CHART, &width, &height));
         press_escape(d);
@@ -117,7 +127,7 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
                                 d % 11 == 0 ? 1.0f : 0.0f, d == 15});
     const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, "trigger: 50%", days.data(),
                              int(days.size()), 10, 25, "due: about 1.0 in (25 mm)", 22, 30,
-                             "nine settings", "Rain and irrigation (inches)", 1.0};
+                             "nine settings", "Rain and irrigation (inches)", 1.0, nullptr, nullptr};
     const int width = 320, height = 160;
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
@@ -133,6 +143,48 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
     EXPECT_EQ(image.pixels, pixels);
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFFu), long(pixels.size()));
     EXPECT_FALSE(draw_season_chart_pixels(season, 0, height, pixels.data()));
+}
+
+// A value no field can have: the outlook cannot run, and the table says why.
+TEST_F(OutlookDialog, ImpossibleValueSaysWhyInTheSettingsTable) {
+    StartupFolder folder;
+    Season season;
+    set_crop(season.record);
+    season.record.TRGGR = 5.0f;
+    attach(season);
+    run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS),
+                  "cannot run: the trigger is 500 %, outside 0 to 100 %");
+        ASSERT_EQ(SendDlgItemMessage(d, IDC_OUTLOOK_SETTINGS, LB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(item_text(d, IDC_OUTLOOK_SETTINGS, 0),
+                  "none: the season cannot run (the trigger is 500 %, outside 0 to 100 %)");
+        click_button(d, ID_OK);
+    });
+    EXPECT_TRUE(shown_boxes().empty());
+}
+
+// A soil that starts below its lower limit needs more than its available
+// water: the refill line says so and why.
+TEST_F(OutlookDialog, RefillAboveTheAvailableWaterSaysWhy) {
+    StartupFolder folder;
+    Season season;
+    set_crop(season.record);
+    SoilProfile& soil = season.record.soil;
+    for (int L = 1; L <= soil.NLAYR; ++L) soil.InitSW[L] = soil.SLLL[L] * 0.5f;
+    attach(season);
+    const Outlook expected =
+        season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
+    ASSERT_EQ(expected.status, OutlookStatus::OVERDUE);
+    ASSERT_GT(expected.refill_cm, expected.management.available_cm);
+    run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        const std::string refill = control_text(d, IDC_OUTLOOK_REFILL);
+        EXPECT_EQ(refill, "Refill on 2026-05-10: about " + water_in_both(expected.refill_cm, 2) +
+                              ", more than its " +
+                              water_in_both(expected.management.available_cm, 2) +
+                              " of available water because the soil starts below its lower limit");
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
+        click_button(d, ID_OK);
+    });
 }
 
 } // namespace

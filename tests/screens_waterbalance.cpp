@@ -531,6 +531,36 @@ TEST_F(WaterBalance, RunOnASeasonThatCannotRunSaysWhyAndShowsNoSoilWater) {
     });
 }
 
+// Values no field can have: the model runs on them all the same and the rows
+// show its soil water, and the reason is told once while the dialog is open.
+TEST_F(WaterBalance, RunOnImpossibleValuesRunsAndTellsTheReasonOnce) {
+    model_fraction = [](int) { return 0.4f; };
+    Season season(97, 3, 10);
+    season.record->PLD = 4.3f;
+    season.record->TRGGR = 5.0f;
+    const std::string trigger =
+        format_text(msg::MODEL_RAN_ON_IMPOSSIBLE, "the trigger is 500 %, outside 0 to 100 %");
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        open(season, [&](HWND dialog) {
+            errors.clear();
+            click_button(dialog, IDC_RUN_MODEL);
+            click_button(dialog, IDC_RUN_MODEL);
+            EXPECT_EQ(model_call.calls, 2 * opening);
+            ASSERT_NE(draw_row(dialog, 0).soil_water(), nullptr);
+            EXPECT_EQ(errors, std::vector<std::string>{trigger});
+            // Another reason is told in its turn.
+            season.record->soil.SSAT[1] = season.record->soil.SDUL[1] - 0.01f;
+            errors.clear();
+            click_button(dialog, IDC_RUN_MODEL);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("is above saturation"), std::string::npos) << errors[0];
+            season.record->soil.SSAT[1] = season.record->soil.SDUL[1] + 0.1f;
+            model_call.calls -= 1;
+        });
+    }
+}
+
 TEST_F(WaterBalance, RunStoresEachDaysOwnResult) {
     // Each day a different whole percentage, so a row reading its neighbour's
     // slot shows.

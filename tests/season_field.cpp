@@ -78,6 +78,14 @@ struct FieldSection : testing::Test {
         write_file(path, text);
         return read_management_file(&record, path.c_str());
     }
+    // Why the text does not read ("" when it does).
+    std::string fault_of(const std::string& text) {
+        write_file(path, text);
+        MgtRead report;
+        const int ok = read_management_file(&record, path.c_str(), &report);
+        EXPECT_EQ(ok == 1, report.fault.empty()) << report.fault;
+        return report.fault;
+    }
     std::string saved() {
         const std::string again = dir.file("again.MGT");
         EXPECT_EQ(write_management_file(&record, again.c_str()), 1);
@@ -289,21 +297,19 @@ TEST_F(FieldSection, EveryLineThatDoesNotReadIsAFormatErrorNamingIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        log.clear();
-        EXPECT_EQ(read_text(kSeason + "\r\n*FIELD\r\n NAME    A\r\n" + c.line + "\r\n"), 0);
         std::string quoted = c.line.substr(0, 40);
         if (c.line.size() > 40) quoted += "...";
-        EXPECT_EQ(log.texts(),
-                  std::vector<std::string>{format_text(
-                      msg::FIELD_SECTION_UNREADABLE, path.c_str(),
-                      format_text(msg::FIELD_BAD_LINE, quoted.c_str(), c.why.c_str()).c_str())});
+        EXPECT_EQ(fault_of(kSeason + "\r\n*FIELD\r\n NAME    A\r\n" + c.line + "\r\n"),
+                  format_text(msg::MGT_BAD_FIELD_LINE, quoted.c_str(), c.why.c_str()));
     }
+    EXPECT_TRUE(log.all().empty()); // the caller says it, with the reason
     // Twenty-one depths are more than a reading holds; a line too long to read whole.
     std::string depths = " VWC     26150";
     for (int k = 1; k <= 21; ++k) depths += format_text(" %d 0.2", k);
-    EXPECT_EQ(read_text(kSeason + "\r\n*FIELD\r\n" + depths + "\r\n"), 0);
-    EXPECT_EQ(read_text(kSeason + "\r\n*FIELD\r\n PUMP " + std::string(600, 'z') + "\r\n"), 0);
-    EXPECT_NE(log.texts().back().find("longer than 498 characters"), std::string::npos);
+    EXPECT_NE(fault_of(kSeason + "\r\n*FIELD\r\n" + depths + "\r\n"), "");
+    EXPECT_NE(fault_of(kSeason + "\r\n*FIELD\r\n PUMP " + std::string(600, 'z') + "\r\n")
+                  .find("longer than 498 characters"),
+              std::string::npos);
 }
 
 } // namespace

@@ -275,56 +275,160 @@ TEST_F(ManagementFile, RefusedFiles) {
         const char* what;
         std::string text;
         std::vector<std::string> messages;
+        std::string fault; // why, as the reader gives it
     } cases[] = {
-        {"empty file", "", {}},
-        {"no general section line", replaced(kSeason, "*GENERAL\n", ""), {}},
-        {"17 general values", replaced(kSeason, "  0.20  1.00\n", "  0.20\n"), {}},
-        {"a general value that is not a number", replaced(kSeason, " 43.00 ", " x "), {}},
-        {"planting day past the end of the year", replaced(kSeason, " 26130", " 26366"), {}},
+        {"empty file", "", {}, format_text(msg::MGT_ENDS_BEFORE, msg::MGT_GENERAL_SECTION)},
+        {"no general section line",
+         replaced(kSeason, "*GENERAL\n", ""),
+         {},
+         format_text(msg::MGT_DATA_INSTEAD, " 26130 100.80  0.50 43.00  4.30  5.04  8...",
+                     msg::MGT_GENERAL_SECTION)},
+        {"17 general values",
+         replaced(kSeason, "  0.20  1.00\n", "  0.20\n"),
+         {},
+         format_text(msg::MGT_GENERAL_COUNT, 17)},
+        {"a general value that is not a number",
+         replaced(kSeason, " 43.00 ", " x "),
+         {},
+         format_text(msg::MGT_GENERAL_COUNT, 3)},
+        {"planting day past the end of the year",
+         replaced(kSeason, " 26130", " 26366"),
+         {},
+         format_text(msg::MGT_PLANTING_DATE, 26366L)},
         {"planting day 366 of the year after a leap year",
          replaced(kSeason, " 26130", " 25366"),
-         {}},
-        {"planting day 367 of a leap year", replaced(kSeason, " 26130", " 24367"), {}},
-        {"planting day 0", replaced(kSeason, " 26130", " 26000"), {}},
-        {"negative planting date", replaced(kSeason, " 26130", " -26130"), {}},
-        {"planting year beyond two digits", replaced(kSeason, " 26130", " 126130"), {}},
-        {"planting date beyond 32 bits", replaced(kSeason, " 26130", " 4294993426"), {}},
-        {"weather section missing", replaced(kSeason, "*WEATHER\nCedar Hollow\n", ""), {}},
+         {},
+         format_text(msg::MGT_PLANTING_DATE, 25366L)},
+        {"planting day 367 of a leap year",
+         replaced(kSeason, " 26130", " 24367"),
+         {},
+         format_text(msg::MGT_PLANTING_DATE, 24367L)},
+        {"planting day 0",
+         replaced(kSeason, " 26130", " 26000"),
+         {},
+         format_text(msg::MGT_PLANTING_DATE, 26000L)},
+        {"negative planting date",
+         replaced(kSeason, " 26130", " -26130"),
+         {},
+         format_text(msg::MGT_PLANTING_DATE, -26130L)},
+        {"planting year beyond two digits",
+         replaced(kSeason, " 26130", " 126130"),
+         {},
+         format_text(msg::MGT_PLANTING_DATE, 126130L)},
+        {"planting date beyond 32 bits",
+         replaced(kSeason, " 26130", " 4294993426"),
+         {},
+         format_text(msg::MGT_PLANTING_DATE, 4294993426L)},
+        {"weather section missing",
+         replaced(kSeason, "*WEATHER\nCedar Hollow\n", ""),
+         {},
+         format_text(msg::MGT_DATA_INSTEAD, " 131    48    66  0.00  0.00     P -99.0...",
+                     msg::MGT_WEATHER_SECTION)},
         {"site not in the weather file",
          replaced(kSeason, "Cedar Hollow", "Nowhere Farm"),
-         {format_text(msg::CANNOT_FIND_SITE, "Nowhere Farm")}},
-        {"day lines but no soil section", no_soil, {}},
-        {"a day line with six values", replaced(kSeason, "     P -99.00", "     P"), {}},
-        {"a day line without a day", replaced(kSeason, " 131    48", " abc    48"), {}},
-        {"day 0", replaced(kSeason, " 131    48", "   0    48"), {}},
-        {"day 367", replaced(kSeason, " 131    48", " 367    48"), {}},
-        {"a negative day", replaced(kSeason, " 131    48", "  -1    48"), {}},
-        {"no identity line", replaced(kSeason, " IB00000005 Medium loam\n", ""), {}},
-        {"negative layer count", replaced(kSeason, "     2  0.13", "    -1  0.13"), {}},
-        {"more layers than the model takes", replaced(kSeason, "     2  0.13", "    21  0.13"), {}},
-        {"fewer layer lines than the count", replaced(kSeason, "     2  0.13", "     3  0.13"), {}},
-        {"a layer line with seven values", replaced(kSeason, " 1.400  1.23", " 1.400"), {}},
+         {format_text(msg::CANNOT_FIND_SITE, "Nowhere Farm")},
+         format_text(msg::MGT_SITE_NOT_LOADED, "Nowhere Farm")},
+        {"day lines but no soil section",
+         no_soil,
+         {},
+         format_text(msg::MGT_ENDS_BEFORE, msg::MGT_SOIL_SECTION)},
+        {"a day line with six values",
+         replaced(kSeason, "     P -99.00", "     P"),
+         {},
+         format_text(msg::MGT_BAD_DAY_LINE, " 131    48    66  0.00  0.00     P")},
+        {"a day line without a day",
+         replaced(kSeason, " 131    48", " abc    48"),
+         {},
+         format_text(msg::MGT_BAD_DAY_LINE, " abc    48    66  0.00  0.00     P -99.0...")},
+        {"day 0",
+         replaced(kSeason, " 131    48", "   0    48"),
+         {},
+         format_text(msg::MGT_DAY_OUTSIDE, "   0    48    66  0.00  0.00     P -99.0...", 0)},
+        {"day 367",
+         replaced(kSeason, " 131    48", " 367    48"),
+         {},
+         format_text(msg::MGT_DAY_OUTSIDE, " 367    48    66  0.00  0.00     P -99.0...", 367)},
+        {"a negative day",
+         replaced(kSeason, " 131    48", "  -1    48"),
+         {},
+         format_text(msg::MGT_DAY_OUTSIDE, "  -1    48    66  0.00  0.00     P -99.0...", -1)},
+        {"no identity line",
+         replaced(kSeason, " IB00000005 Medium loam\n", ""),
+         {},
+         "the file ends before layer line 2 (NLAYR is 5)"},
+        {"negative layer count",
+         replaced(kSeason, "     2  0.13", "    -1  0.13"),
+         {},
+         format_text(msg::MGT_NEGATIVE_LAYERS, -1)},
+        {"more layers than the model takes",
+         replaced(kSeason, "     2  0.13", "    21  0.13"),
+         {},
+         format_text(msg::MGT_TOO_MANY_LAYERS, 21, MAX_SOIL_LAYERS)},
+        {"fewer layer lines than the count",
+         replaced(kSeason, "     2  0.13", "     3  0.13"),
+         {},
+         "the file ends before layer line 3 (NLAYR is 3)"},
+        {"a layer line with seven values",
+         replaced(kSeason, " 1.400  1.23", " 1.400"),
+         {},
+         format_text(msg::MGT_BAD_LAYER_LINE, 2, "    15 0.100 0.300 0.450 0.200 20.00 1.4...")},
         {"a section line in place of a layer",
          replaced(kSeason, "    15 0.100", "*SOIL\n    15 0.100"),
-         {}},
+         {},
+         "the section line \"*SOIL\" stands where layer line 2 (NLAYR is 2) should be"},
         // Numbers that read but are not finite, in each section.
-        {"trigger nan", replaced(kSeason, "100.80  0.50", "100.80   nan"), {}},
-        {"irrigation depth inf", replaced(kSeason, " 100.80 ", " inf "), {}},
+        {"trigger nan",
+         replaced(kSeason, "100.80  0.50", "100.80   nan"),
+         {},
+         msg::MGT_GENERAL_NOT_NUMBER},
+        {"irrigation depth inf",
+         replaced(kSeason, " 100.80 ", " inf "),
+         {},
+         msg::MGT_GENERAL_NOT_NUMBER},
         {"last general value -infinity",
          replaced(kSeason, "  0.20  1.00\n", "  0.20 -infinity\n"),
-         {}},
-        {"day rain NAN", replaced(kSeason, " 0.25  1.00     C", "  NAN  1.00     C"), {}},
-        {"day solar radiation inf", replaced(kSeason, "     I 26.40", "     I   inf"), {}},
-        {"day temperature -inf", replaced(kSeason, " 162    57    84", " 162    57  -inf"), {}},
-        {"albedo nan", replaced(kSeason, "     2  0.13", "     2   nan"), {}},
-        {"soil water factor inf", replaced(kSeason, "  0.13  0.90", "  0.13   inf"), {}},
-        {"layer depth inf", replaced(kSeason, "    15 0.100", "   inf 0.100"), {}},
-        {"last layer value nan", replaced(kSeason, " 1.400  1.23", " 1.400   nan"), {}},
-        {"layer value beyond float", replaced(kSeason, " 26.40 1.350", " 1e999 1.350"), {}},
+         {},
+         msg::MGT_GENERAL_NOT_NUMBER},
+        {"day rain NAN",
+         replaced(kSeason, " 0.25  1.00     C", "  NAN  1.00     C"),
+         {},
+         format_text(msg::MGT_DAY_NOT_NUMBER, " 130    47    67   NAN  1.00     C -99.0...")},
+        {"day solar radiation inf",
+         replaced(kSeason, "     I 26.40", "     I   inf"),
+         {},
+         format_text(msg::MGT_DAY_NOT_NUMBER, " 162    57    84  0.00  0.00     I   inf")},
+        {"day temperature -inf",
+         replaced(kSeason, " 162    57    84", " 162    57  -inf"),
+         {},
+         format_text(msg::MGT_DAY_NOT_NUMBER, " 162    57  -inf  0.00  0.00     I 26.40")},
+        {"albedo nan",
+         replaced(kSeason, "     2  0.13", "     2   nan"),
+         {},
+         msg::MGT_PROFILE_NOT_NUMBER},
+        {"soil water factor inf",
+         replaced(kSeason, "  0.13  0.90", "  0.13   inf"),
+         {},
+         msg::MGT_PROFILE_NOT_NUMBER},
+        {"layer depth inf",
+         replaced(kSeason, "    15 0.100", "   inf 0.100"),
+         {},
+         format_text(msg::MGT_LAYER_NOT_NUMBER, 2)},
+        {"last layer value nan",
+         replaced(kSeason, " 1.400  1.23", " 1.400   nan"),
+         {},
+         format_text(msg::MGT_LAYER_NOT_NUMBER, 2)},
+        {"layer value beyond float",
+         replaced(kSeason, " 26.40 1.350", " 1e999 1.350"),
+         {},
+         format_text(msg::MGT_LAYER_NOT_NUMBER, 1)},
     };
     for (const auto& c : cases) {
         mark_window_fields(&record);
-        EXPECT_EQ(read_text(with_crlf(c.text)), 0) << c.what;
+        write_file(dir.file("season.MGT"), with_crlf(c.text));
+        MgtRead report;
+        EXPECT_EQ(read_management_file(&record, dir.file("season.MGT").c_str(), &report), 0)
+            << c.what;
+        EXPECT_EQ(report.fault, c.fault) << c.what;
         EXPECT_EQ(log.texts(), c.messages) << c.what;
         expect_window_fields_kept(record);
         // What was reached stays consistent: never more layers than arrays.
@@ -336,6 +440,49 @@ TEST_F(ManagementFile, RefusedFiles) {
     EXPECT_EQ(read_management_file(&record, missing.c_str()), 0);
     EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(
                                msg::CANNOT_OPEN_FILE, missing.c_str(), std::strerror(ENOENT))});
+}
+
+// Layer lines beyond NLAYR are not read, as the format says, but the file and
+// how many lines it holds are told once; a failed read names the reason.
+TEST_F(ManagementFile, LayerLinesBeyondTheCountAreToldOf) {
+    const std::string extra = "    60 0.150 0.320 0.460 0.150 10.00 1.450  2.50\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int extra;
+    } cases[] = {
+        {"as many as NLAYR", kSeason, 0},
+        {"two more", kSeason + extra + extra, 2},
+        {"one more, then a section of our own", kSeason + extra + "*NOTES\n" + extra, 1},
+        {"one more, then a line that is no layer", kSeason + extra + " note\n" + extra, 1},
+        {"comments between them", kSeason + "! deeper\n" + extra + "\n" + extra, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("season.MGT");
+        write_file(path, with_crlf(c.text));
+        MgtRead report;
+        ASSERT_EQ(read_management_file(&record, path.c_str(), &report), 1);
+        EXPECT_EQ(report.fault, "");
+        EXPECT_EQ(report.extra_layer_lines, c.extra);
+        EXPECT_EQ(record.soil.NLAYR, 2);
+        EXPECT_FLOAT_EQ(record.soil.SLB[2], 15.0f);
+        EXPECT_TRUE(log.texts().empty());
+
+        ASSERT_EQ(read_season_file(&record, path.c_str()), 1);
+        const std::vector<std::string> told =
+            c.extra ? std::vector<std::string>{format_text(msg::EXTRA_LAYER_LINES, path.c_str(),
+                                                           2 + c.extra, 2, 2)}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(log.texts(), told);
+        log.clear();
+    }
+    const std::string path = dir.file("season.MGT");
+    write_file(path, replaced(kSeason, "     2  0.13", "    25  0.13"));
+    EXPECT_EQ(read_season_file(&record, path.c_str()), 0);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(
+                               msg::INVALID_FORMAT, path.c_str(),
+                               "NLAYR is 25, more than the 20 soil layers a season holds")});
 }
 
 TEST_F(ManagementFile, IdentityLineIsTheIdentifierAndTheRestOfTheLine) {
@@ -724,8 +871,8 @@ TEST_F(SafeSave, SiteNameThatWouldNotReadBackIsRefused) {
         SCOPED_TRACE(site);
         std::strcpy(record.daily->SITE, site);
         EXPECT_EQ(write_management_file(&record, path.c_str()), 0);
-        EXPECT_EQ(log.texts(), std::vector<std::string>{format_text(msg::UNSAVED_SITE_NAME,
-                                                                    path.c_str(), site)});
+        EXPECT_EQ(log.texts(), std::vector<std::string>{
+                                   format_text(msg::UNSAVED_SITE_NAME, path.c_str(), site)});
         EXPECT_EQ(read_file(path), "old season\r\n");
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
         log.clear();

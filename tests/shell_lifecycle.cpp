@@ -514,6 +514,7 @@ struct FailedOpen {
     const char* name;
     const char* fixture; // copied into the start-up folder; null: the file does not exist
     bool cannot_open;    // "Cannot open file %s" comes first
+    std::string reason;  // after "Invalid format - %s: "
 };
 
 void PrintTo(const FailedOpen& failure, std::ostream* out) {
@@ -535,7 +536,7 @@ TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
     if (failure.cannot_open)
         expected.push_back(
             format_text(msg::CANNOT_OPEN_FILE, chosen.c_str(), std::strerror(ENOENT)));
-    expected.push_back(format_text(msg::INVALID_FORMAT, chosen.c_str()));
+    expected.push_back(format_text(msg::INVALID_FORMAT, chosen.c_str(), failure.reason.c_str()));
     EXPECT_EQ(errors(), expected);
     for (const MessageBoxCall& box : recorded_message_boxes()) {
         EXPECT_EQ(box.caption, "");
@@ -549,12 +550,30 @@ TEST_P(OpenFailure, ShowsItsMessagesAndChangesNothing) {
     EXPECT_TRUE(menu_item_enabled(window, CMD_OPEN));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, OpenFailure,
-                         ::testing::Values(FailedOpen{"MissingFile", nullptr, true},
-                                           FailedOpen{"BadLayerLine", "BADLAYER.MGT", false}),
-                         [](const ::testing::TestParamInfo<FailedOpen>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shell, OpenFailure,
+    ::testing::Values(FailedOpen{"MissingFile", nullptr, true, msg::MGT_NOT_OPENED},
+                      FailedOpen{
+                          "BadLayerLine", "BADLAYER.MGT", false,
+                          format_text(msg::MGT_BAD_LAYER_LINE, 2, "    30 0.120 0.260 wet")}),
+    [](const ::testing::TestParamInfo<FailedOpen>& info) { return std::string(info.param.name); });
+
+// Layer lines beyond NLAYR: the season opens as the format reads it, and one
+// message names the file and the counts.
+TEST_F(ShellTest, OpenTellsOnceOfLayerLinesBeyondNlayr) {
+    std::string text = read_file(fs::path(DEWLET_TEST_DATA_DIR) / "shell" / "BADLAYER.MGT");
+    text.replace(text.find("wet"), 3,
+                 "0.430 0.250 12.00 1.400  3.00\r\n    45 0.120 0.260 0.430 "
+                 "0.250 12.00 1.400  3.00");
+    write_file(dir / "DEEP.MGT", text);
+    file_answers = {"DEEP.MGT"};
+    choose_menu_item(window, CMD_OPEN);
+    const std::string chosen = path("DEEP.MGT");
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            format_text(msg::EXTRA_LAYER_LINES, chosen.c_str(), 3, 2, 2)});
+    EXPECT_EQ(season()->season_open, 1);
+    EXPECT_EQ(season()->soil.NLAYR, 2);
+}
 
 // A save that cannot be written keeps the season as it was: still changed,
 // still without a file.

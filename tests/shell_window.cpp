@@ -236,9 +236,9 @@ TEST_F(ShellTest, MessageHookShowsTheBoxes) {
         EXPECT_FALSE(box.owned);
     }
     clear_recorded_message_boxes();
-    show_errorf(msg::INVALID_FORMAT, "/x/y.MGT");
+    show_errorf(msg::INVALID_FORMAT, "/x/y.MGT", "NLAYR is 25, below 0");
     ASSERT_EQ(recorded_message_boxes().size(), 1u);
-    EXPECT_EQ(recorded_message_boxes()[0].text, "Invalid format - /x/y.MGT");
+    EXPECT_EQ(recorded_message_boxes()[0].text, "Invalid format - /x/y.MGT: NLAYR is 25, below 0");
 }
 
 // ---------------------------------------------------------------- the About box
