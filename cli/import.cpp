@@ -27,6 +27,10 @@ int import_weather(const RunOptions& options, std::FILE* out) {
             } else if (std::fflush(out) != 0 || std::ferror(out)) {
                 // A preview nobody could read: nothing is saved (the caller
                 // says why standard output failed).
+            } else if (options.dry_run) {
+                std::fprintf(out, msg::RUNNER_IMPORT_DRY_RUN, path);
+                std::fputc('\n', out);
+                status = 0;
             } else if (const int days =
                            apply_weather_import(import, options.keep_existing, &season)) {
                 if (write_management_file(&season, path)) {

@@ -7,8 +7,8 @@
 #include "cli/options.h"
 
 // Imports options.import_weather into options.files[0]. 0 when the season was
-// saved, or when keep-existing left nothing to change (then it is not
-// written); 1 when the season or the CSV file cannot be read, the CSV gives no
+// saved, when keep-existing left nothing to change, or after the preview of
+// a dry run (then it is not written); 1 when the season or the CSV file cannot be read, the CSV gives no
 // day of the season's year, the preview cannot be written to `out`, or the
 // save fails: the file on disk is then as it was. The preview goes to `out`, failures through show_error.
 int import_weather(const RunOptions& options, std::FILE* out);

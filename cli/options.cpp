@@ -44,8 +44,20 @@ bool parse_size(const char* text, int* width, int* height) {
 }
 
 const char* const OPTIONS_WITH_VALUE[] = {
-    "--data",       "--cover",          "--temp",  "--today",   "--format", "--chart",
-    "--chart-size", "--import-weather", "--units", "--columns", "--trace"};
+    "--data",    "--cover",      "--temp",  "--today",  "--format", "--chart",
+    "--chart-size", "--import-weather", "--units", "--columns", "--trace", "--date-order",
+    "--scale",   "--solar",      "--stamps", "--missing"};
+
+// The import's own options: each goes with --import-weather only (--units
+// is also a run's).
+const char* const IMPORT_OPTIONS[] = {"--keep-existing", "--dry-run", "--columns", "--date-order",
+                                      "--scale",         "--solar",   "--stamps",  "--missing"};
+
+bool import_option_name(const std::string& name) {
+    for (const char* known : IMPORT_OPTIONS)
+        if (name == known) return true;
+    return false;
+}
 
 bool known_option(const std::string& name) {
     for (const char* known : OPTIONS_WITH_VALUE)
@@ -115,6 +127,48 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         out->import.units = out->units == Units::METRIC ? ImportUnits::METRIC : ImportUnits::US;
     } else if (name == "--columns") {
         out->import.columns = value;
+    } else if (name == "--date-order") {
+        if (!std::strcmp(value, "dmy"))
+            out->import.date_order = DateOrder::DAY_FIRST;
+        else if (!std::strcmp(value, "mdy"))
+            out->import.date_order = DateOrder::MONTH_FIRST;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--date-order", "dmy, mdy", value);
+            return 0;
+        }
+    } else if (name == "--scale") {
+        double scale = 1.0;
+        if (!parse_scale(value, &scale)) {
+            *error = format_text(msg::RUNNER_BAD_SCALE, SCALE_MOST, value);
+            return 0;
+        }
+        out->import.scale = scale;
+    } else if (name == "--solar") {
+        if (!std::strcmp(value, "mj"))
+            out->import.solar = SolarUnits::MJ;
+        else if (!std::strcmp(value, "wm2"))
+            out->import.solar = SolarUnits::W_M2;
+        else if (!std::strcmp(value, "langley"))
+            out->import.solar = SolarUnits::LANGLEY;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--solar", "mj, wm2, langley", value);
+            return 0;
+        }
+    } else if (name == "--stamps") {
+        if (!std::strcmp(value, "start"))
+            out->import.stamps = Stamps::START;
+        else if (!std::strcmp(value, "end"))
+            out->import.stamps = Stamps::END;
+        else {
+            *error = format_text(msg::RUNNER_BAD_VALUE, "--stamps", "start, end", value);
+            return 0;
+        }
+    } else if (name == "--missing") {
+        if (!*value) {
+            *error = format_text(msg::RUNNER_MISSING_VALUE, "--missing");
+            return 0;
+        }
+        out->import.missing.push_back(value);
     } else if (name == "--trace") {
         if (!*value) {
             *error = format_text(msg::RUNNER_MISSING_VALUE, "--trace");
@@ -132,17 +186,15 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
 
 // Options that go with --import-weather; every other one is about a run.
 bool import_may_take(const std::string& name) {
-    for (const char* known :
-         {"--data", "--today", "--import-weather", "--units", "--columns", "--keep-existing"})
-        if (name == known) return true;
-    return false;
+    return name == "--data" || name == "--today" || name == "--import-weather" ||
+           name == "--units" || import_option_name(name);
 }
 
 } // namespace
 
 int parse_options(int argc, const char* const* argv, RunOptions* out, std::string* error) {
     bool options_done = false;
-    bool import_option = false; // --keep-existing or --columns given
+    bool import_option = false; // one of IMPORT_OPTIONS given
     std::string run_option;     // the first option given that is about a run
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
@@ -166,6 +218,11 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         }
         if (!std::strcmp(word, "--keep-existing")) {
             out->keep_existing = true;
+            import_option = true;
+            continue;
+        }
+        if (!std::strcmp(word, "--dry-run")) {
+            out->dry_run = true;
             import_option = true;
             continue;
         }
@@ -194,7 +251,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             return 0;
         }
         if (!apply_option(name, value, out, error)) return 0;
-        import_option |= name == "--columns";
+        import_option |= import_option_name(name);
     }
     if (out->help || out->version) return 1;
     if (out->files.empty()) {

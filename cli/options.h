@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "season/units.h"
-#include "season/weather_import.h"
+#include "season/weather_csv.h"
 
 enum class OutputFormat { TABLE, CSV, JSON };
 
@@ -29,7 +29,9 @@ struct RunOptions {
     std::string import_weather;     // --import-weather: CSV file imported into the one season file
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
     Units units = Units::US;        // --units: what a run's outputs show
-    ImportOptions import;           // --units (of the file read), --columns
+    WeatherCsvOptions import;       // --units (of the file read), --columns, --date-order,
+                                    // --scale, --solar, --stamps, --missing
+    bool dry_run = false;           // --dry-run: the import's preview only, nothing saved
     bool summary = false;           // --summary: one line per season instead of the days
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
     std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder

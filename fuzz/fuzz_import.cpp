@@ -32,7 +32,7 @@ void check(const DailyBlock* d) {
     }
 }
 
-void import(const std::string& text, const ImportOptions& options) {
+void import(const std::string& text, const WeatherCsvOptions& options) {
     const WeatherImport result = parse_weather_csv(text, season, options);
     if (!result.error.empty() && !result.days.empty()) std::abort();
     import_preview(result, season, false);
@@ -67,9 +67,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    import(text, {});
-    import(text, {ImportUnits::METRIC, ""});
+    WeatherCsvOptions options;
+    import(text, options);
+    options.units = ImportUnits::METRIC;
+    options.date_order = DateOrder::DAY_FIRST;
+    import(text, options);
     // A mapping spelt by the input's first line, as a user might type anything.
-    import(text, {ImportUnits::US, text.substr(0, text.find('\n'))});
+    options.units = ImportUnits::US;
+    options.scale = 0.1;
+    options.stamps = Stamps::END;
+    options.columns = text.substr(0, text.find('\n'));
+    import(text, options);
     return 0;
 }

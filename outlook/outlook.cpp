@@ -129,7 +129,7 @@ void fill_season_so_far(const SeasonRecord* season, const float* fractions, int 
                         Outlook* out) {
     const DailyBlock* d = season->daily;
     for (int doy = day_of_year(season->PDATE); doy <= last; ++doy) {
-        const bool observed = d->WTMIN[doy] > MISSING;
+        const bool observed = has_data(d->WTMIN, doy);
         if (observed) {
             ++out->observed_days;
             if (d->WRAIN[doy] > MISSING) out->rain_in += d->WRAIN[doy];

@@ -150,7 +150,7 @@ void day_rule(const SeasonRecord* season, Reasons* reasons, Breaks breaks, Say s
     const DailyBlock* d = season->daily;
     int first = 0, count = 0;
     for (int doy = day_of_year(season->PDATE); doy <= LAST_SIMULATED_DAY; ++doy) {
-        if (!(d->WTMIN[doy] > MISSING) || !breaks(doy)) continue;
+        if (!has_data(d->WTMIN, doy) || !breaks(doy)) continue;
         if (!first) first = doy;
         ++count;
     }

@@ -82,9 +82,14 @@ constexpr int IDC_EDIT_IRR_UNIT = 413;
 constexpr int IDC_IMPORT_FILE = 501;
 constexpr int IDC_IMPORT_COLUMNS = 502;
 constexpr int IDC_IMPORT_READ = 503;
-constexpr int IDC_IMPORT_METRIC = 504;
+constexpr int IDC_IMPORT_UNITS = 504;
 constexpr int IDC_IMPORT_KEEP = 505;
 constexpr int IDC_IMPORT_PREVIEW = 506;
+constexpr int IDC_IMPORT_DATE_ORDER = 507;
+constexpr int IDC_IMPORT_SOLAR = 508;
+constexpr int IDC_IMPORT_STAMPS = 509;
+constexpr int IDC_IMPORT_SCALE = 510;
+constexpr int IDC_IMPORT_MISSING = 511;
 // Irrigation Outlook
 constexpr int IDC_OUTLOOK_STATUS = 601;
 constexpr int IDC_OUTLOOK_REFILL = 602;

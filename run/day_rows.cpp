@@ -15,7 +15,7 @@ int season_days(const SeasonRecord* season, char predicted_cover, SeasonDay* day
         int16_t month_index = 0;
         yyddd_to_date(day.date, &day.year, &month_index, &day.day);
         day.month = static_cast<int16_t>(month_index + 1);
-        day.observed = d->WTMIN[doy] > MISSING;
+        day.observed = has_data(d->WTMIN, doy);
         if (day.observed) {
             day.tmin = d->WTMIN[doy];
             day.tmax = d->WTMAX[doy];

@@ -33,7 +33,7 @@ double cover_factor(char code, bool observed) {
 DayInputs compute_day_inputs(const DailyBlock* daily, int day, char predicted_cover,
                              float predicted_temp_offset) {
     DayInputs in;
-    in.observed = daily->WTMIN[day] > MISSING;
+    in.observed = has_data(daily->WTMIN, day);
     if (in.observed) {
         in.TMIN = static_cast<float>(fahrenheit_to_celsius(daily->WTMIN[day]));
         in.TMAX = static_cast<float>(fahrenheit_to_celsius(daily->WTMAX[day]));

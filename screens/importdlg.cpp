@@ -1,8 +1,9 @@
 // The Import Weather dialog: reads the chosen CSV file for the main window's
-// season with the mapping and units the dialog shows, lists the preview, and
-// on Ok puts the days into the season's committed days. The file is read
-// again when the units or the mapping change; keep-existing only changes the
-// preview. Cancel leaves the season as it was.
+// season with the mapping, units, date order, solar units, time stamps,
+// scale and missing marker the dialog shows, lists the preview, and on Ok
+// puts the days into the season's committed days. The file is read again on
+// Read Again; keep-existing only changes the preview. Cancel leaves the
+// season as it was.
 #include <string>
 #include <vector>
 
@@ -19,12 +20,32 @@ namespace {
 std::string import_path;
 WeatherImport last_read;
 
+// The entries of the drop-down lists, in the order of their choices.
+const std::vector<std::string> kUnits = {"Not stated (deg F, inches)", "US (deg F, inches)",
+                                         "Metric (deg C, mm)"};
+const std::vector<std::string> kDateOrders = {"From the file", "Day first (D/M/Y)",
+                                              "Month first (M/D/Y)"};
+const std::vector<std::string> kSolarUnits = {"MJ/m2/day", "W/m2, the day's mean",
+                                              "Langleys/day"};
+const std::vector<std::string> kStamps = {"From the file", "Start of their interval",
+                                          "End of their interval"};
+
 SeasonRecord* season_of(HWND dialog) {
     return reinterpret_cast<SeasonRecord*>(GetWindowLongPtr(GetParent(dialog), 0));
 }
 
 bool keep_existing(HWND dialog) {
     return IsDlgButtonChecked(dialog, IDC_IMPORT_KEEP) == BST_CHECKED;
+}
+
+int choice(HWND dialog, int id) {
+    return std::max(static_cast<int>(SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0)), 0);
+}
+
+void fill_choices(HWND dialog, int id, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries)
+        SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    SendDlgItemMessage(dialog, id, CB_SETCURSEL, 0, 0);
 }
 
 void show_preview(HWND dialog) {
@@ -40,12 +61,24 @@ void show_preview(HWND dialog) {
 }
 
 void read_file(HWND dialog) {
-    ImportOptions options;
-    options.units = IsDlgButtonChecked(dialog, IDC_IMPORT_METRIC) == BST_CHECKED
-                        ? ImportUnits::METRIC
-                        : ImportUnits::US;
+    WeatherCsvOptions options;
+    const int units = choice(dialog, IDC_IMPORT_UNITS);
+    if (units > 0) options.units = units == 1 ? ImportUnits::US : ImportUnits::METRIC;
     options.columns = field_text(dialog, IDC_IMPORT_COLUMNS);
-    last_read = read_weather_csv(import_path.c_str(), *season_of(dialog), options);
+    options.date_order = static_cast<DateOrder>(choice(dialog, IDC_IMPORT_DATE_ORDER));
+    options.solar = static_cast<SolarUnits>(choice(dialog, IDC_IMPORT_SOLAR));
+    options.stamps = static_cast<Stamps>(choice(dialog, IDC_IMPORT_STAMPS));
+    const std::string missing = field_text(dialog, IDC_IMPORT_MISSING);
+    if (!missing.empty()) options.missing.push_back(missing);
+    const std::string scale = field_text(dialog, IDC_IMPORT_SCALE);
+    double factor = 1.0;
+    if (!scale.empty() && !parse_scale(scale.c_str(), &factor)) {
+        last_read = WeatherImport{};
+        last_read.error = format_text(msg::IMPORT_BAD_SCALE, scale.c_str(), SCALE_MOST);
+    } else {
+        if (!scale.empty()) options.scale = factor;
+        last_read = read_weather_csv(import_path.c_str(), *season_of(dialog), options);
+    }
     show_preview(dialog);
 }
 
@@ -69,6 +102,10 @@ BOOL IMPORTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG:
         SetDlgItemText(dialog, IDC_IMPORT_FILE,
                        format_text("File: %s", import_path.c_str()).c_str());
+        fill_choices(dialog, IDC_IMPORT_UNITS, kUnits);
+        fill_choices(dialog, IDC_IMPORT_DATE_ORDER, kDateOrders);
+        fill_choices(dialog, IDC_IMPORT_SOLAR, kSolarUnits);
+        fill_choices(dialog, IDC_IMPORT_STAMPS, kStamps);
         read_file(dialog);
         return TRUE;
     case WM_COMMAND:
@@ -80,7 +117,6 @@ BOOL IMPORTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             EndDialog(dialog, 0);
             return TRUE;
         case IDC_IMPORT_READ:
-        case IDC_IMPORT_METRIC:
             read_file(dialog);
             return TRUE;
         case IDC_IMPORT_KEEP:

@@ -327,7 +327,7 @@ void run_and_show(HWND dialog) {
 void keep_changes(SeasonRecord* season) {
     DailyBlock* d = season->daily;
     for (int i = 0; i < DAY_SLOTS; ++i) {
-        if (d->WTMIN[i] <= MISSING) {
+        if (!has_data(d->WTMIN, i)) {
             d->TMIN[i] = d->TMAX[i] = d->RAIN[i] = d->IRR[i] = d->SOLRD[i] = MISSING;
             d->COVER[i] = COVER_NONE;
         } else {

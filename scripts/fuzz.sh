@@ -21,7 +21,7 @@ mkdir -p "$corpus/mgt" "$corpus/soil" "$corpus/weather" "$corpus/import" "$build
 cp "$root"/data/*.MGT "$corpus/mgt/"
 cp "$root/data/SOIL.SOL" "$corpus/soil/data-SOIL.SOL"
 cp "$root/data/WEATHER.WTH" "$corpus/weather/data-WEATHER.WTH"
-cp "$root"/tests/data/import/*.csv "$corpus/import/"
+cp "$root"/tests/data/import/* "$corpus/import/"
 for dir in "$root"/tests/data/*/; do
     name=$(basename "$dir")
     [ -f "$dir/SOIL.SOL" ] && cp "$dir/SOIL.SOL" "$corpus/soil/$name-SOIL.SOL"

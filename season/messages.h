@@ -127,24 +127,63 @@ constexpr char IMPORT_NO_DATE_COLUMN[] =
     "No date column (a header \"date\", or a mapping date=HEADER)";
 constexpr char IMPORT_NO_VALUE_COLUMN[] =
     "No weather column (tmin, tmax, rain, irr, solar or cover, or a mapping)";
-constexpr char IMPORT_TWO_COLUMNS[] = "Two columns hold %s: \"%s\" and \"%s\"";
+// The quantity, each header and its field, and the mapping that settles it.
+constexpr char IMPORT_TWO_COLUMNS[] = "Two columns could hold %s: \"%s\" (field %d) and \"%s\" "
+                                      "(field %d); map one, for example %s=#%d";
 constexpr char IMPORT_BAD_MAPPING[] = "Column mapping: '%s' is not NAME=HEADER with a known name "
-                                      "(date, tmin, tmax, rain, irr, solar, cover; a unit such as "
-                                      "_c, _f, _mm, _in may follow)";
+                                      "(date, time, tmin, tmax, temp, rain, irr, solar, cover; a "
+                                      "unit such as _c, _f, _mm, _in may follow) and HEADER a "
+                                      "header, \"a quoted header\" or #N";
 constexpr char IMPORT_MAPPED_TWICE[] = "Column mapping: \"%s\" is mapped twice";
 constexpr char IMPORT_MAPPED_HEADER_MISSING[] = "Column mapping: no column is headed \"%s\"";
+constexpr char IMPORT_MAPPED_HEADER_TWICE[] =
+    "Column mapping: \"%s\" heads fields %d and %d: map it by position, for example %s=#%d";
+constexpr char IMPORT_MAPPED_POSITION_MISSING[] =
+    "Column mapping: there is no field %d, the header row has %d";
+// The entry, its unit (or its name), the header and the header's unit.
+constexpr char IMPORT_MAPPING_UNIT[] =
+    "Column mapping: '%s' says %s, but its header \"%s\" says %s";
 constexpr char IMPORT_UNCLOSED_QUOTE[] = "Line %d: a quoted field is not closed";
 constexpr char IMPORT_TEXT_AFTER_QUOTE[] = "Line %d: text after a closing quote";
 constexpr char IMPORT_FIELD_COUNT[] = "Line %d: %d fields, the header has %d";
 constexpr char IMPORT_BAD_DATE[] =
-    "Line %d: \"%s\" is not a date (YYYY-MM-DD, M/D/YYYY or D.M.YYYY)";
+    "Line %d: \"%s\" is not a date (YYYY-MM-DD, YYYYMMDD, D/M/Y or M/D/Y, D.M.Y; a time may "
+    "follow)";
 constexpr char IMPORT_BAD_NUMBER[] = "Line %d: %s \"%s\" is not a number";
 constexpr char IMPORT_OUT_OF_RANGE[] = "Line %d: %s %s is outside %s";
 constexpr char IMPORT_BAD_COVER[] = "Line %d: cover \"%s\" is not one of S, P, L, C, V, I, U";
 constexpr char IMPORT_BAD_KIND[] = "Line %d: kind \"%s\" is neither observed nor predicted";
 constexpr char IMPORT_COVER_WITHOUT_SOLAR[] = "Line %d: cover I needs a solar value";
-constexpr char IMPORT_NO_TEMPERATURE[] =
-    "Line %d: no temperature for a day without data, and the site gives no normal";
+constexpr char IMPORT_BAD_SCALE[] = "The scale '%s' is not a number above 0 and at most %g";
+constexpr char IMPORT_HIGH_BELOW_LOW[] = "Line %d: the high %s is below the low %s";
+constexpr char IMPORT_FUTURE_DAY[] =
+    "Line %d: %s is after today (%s): a day to come cannot be entered as observed";
+// The line of a date and the two readings.
+constexpr char IMPORT_OPEN_DATE_ORDER[] =
+    "Line %d: no date of the file says whether it is day or month first (%s day first, %s month "
+    "first): choose the date order (--date-order dmy or mdy)";
+constexpr char IMPORT_MIXED_DATE_ORDER[] =
+    "The dates are day first on line %d but month first on line %d";
+// Appended to every error of a file whose header row was found: its line and headers.
+constexpr char IMPORT_HEADER_OF_ERROR[] = " (header row: line %d, %s)";
+// The checks against the site: what is off, then the likely fix.
+constexpr char IMPORT_TEMPERATURES_IMPLAUSIBLE[] =
+    "The temperatures are on average %.0f deg F %s the site's normals: %s";
+constexpr char IMPORT_RAIN_IMPLAUSIBLE[] =
+    "Line %d: rain on %s would be %.2f in, more than falls (at most %.0f in a day, %.0f in a "
+    "day over %d days): %s";
+constexpr char IMPORT_SOLAR_IMPLAUSIBLE[] =
+    "Line %d: solar radiation on %s would be %.2f MJ/m2, above the %.2f of the day's clear sky: %s";
+constexpr char IMPORT_FIX_METRIC[] = "looks like deg C and mm: use metric units (--units metric)";
+constexpr char IMPORT_FIX_TENTHS[] = "looks like tenths: use the scale 0.1 (--scale 0.1)";
+constexpr char IMPORT_FIX_METRIC_TENTHS[] =
+    "looks like tenths of deg C and mm: use metric units and the scale 0.1 (--units metric "
+    "--scale 0.1)";
+constexpr char IMPORT_FIX_SOLAR_WATTS[] = "looks like W/m2, the day's mean (--solar wm2)";
+constexpr char IMPORT_FIX_SOLAR_LANGLEYS[] = "looks like Langleys (--solar langley)";
+constexpr char IMPORT_FIX_SOLAR_EITHER[] =
+    "looks like W/m2, the day's mean, or Langleys (--solar wm2 or --solar langley)";
+constexpr char IMPORT_FIX_NONE[] = "check the file's units and its site";
 // The preview
 constexpr char IMPORT_DAYS[] = "%d days, %s to %s";
 constexpr char IMPORT_ONE_DAY[] = "1 day, %s";
@@ -158,8 +197,26 @@ constexpr char IMPORT_SKIPPED_NO_VALUES[] = "Rows skipped, without any value: %d
 constexpr char IMPORT_SKIPPED_PREDICTED[] = "Rows skipped, of predicted days: %d";
 constexpr char IMPORT_DUPLICATED[] = "Dates on more than one row, the last row wins: %d";
 constexpr char IMPORT_DUPLICATED_DATES[] = "  %s"; // the first of them
+constexpr char IMPORT_CHANGED[] = "Days already entered that they change: %d";
+constexpr char IMPORT_NO_LOW_HIGH[] =
+    "Days not entered yet without a low and a high, not imported: %d";
+constexpr char IMPORT_PARTIAL[] = "Days with rows missing, not imported: %d";
+// How the file was read
+constexpr char IMPORT_HEADER_ROW[] = "Header row: line %d, %s";
+constexpr char IMPORT_SCALED[] = "Values multiplied by %g";
+constexpr char IMPORT_DAY_FIRST_FOUND[] = "Dates day first, as line %d shows";
+constexpr char IMPORT_MONTH_FIRST_FOUND[] = "Dates month first, as line %d shows";
+constexpr char IMPORT_DAY_FIRST_ASKED[] = "Dates day first, as chosen";
+constexpr char IMPORT_MONTH_FIRST_ASKED[] = "Dates month first, as chosen";
+constexpr char IMPORT_DAY_FIRST_BY_TODAY[] =
+    "Dates day first: month first would put days after today";
+constexpr char IMPORT_MONTH_FIRST_BY_TODAY[] =
+    "Dates month first: day first would put days after today";
+constexpr char IMPORT_COMBINED[] = "Rows with a time of day, combined into days: %d rows, %d days";
+constexpr char IMPORT_END_STAMPS[] =
+    "Rows stamped 00:00 belong to the day before (stamped at the end of their interval)";
 // The column's name, its header and ", UNIT" (or nothing).
-constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s";
+constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
 
 // Why a line of the field section of a season file does not read.
@@ -218,14 +275,31 @@ constexpr char RUNNER_USAGE[] =
     "                  [--today YYYY-MM-DD] [--format table|csv|json] [--units us|metric]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
     "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
-    "       dewlet-run --import-weather FILE.csv [--keep-existing] [--units metric|us]\n"
-    "                  [--columns NAME=HEADER,...] [--data DIR] SEASON.MGT\n"
+    "       dewlet-run --import-weather FILE.csv [--keep-existing] [--dry-run]\n"
+    "                  [--units metric|us] [--columns NAME=HEADER,...]\n"
+    "                  [--date-order dmy|mdy] [--scale FACTOR] [--solar mj|wm2|langley]\n"
+    "                  [--stamps start|end] [--missing TEXT]... [--data DIR]\n"
+    "                  [--today YYYY-MM-DD] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
     "soil water of every day from planting to 31 December, in deg F and inches, or\n"
     "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). The\n"
     "second imports the observed days of a weather CSV file into the season file\n"
-    "and saves it; there --units gives the units of the file read.\n"
+    "and saves it; there --units gives the units of the file read:\n"
+    "  --keep-existing  days already entered stay as they are\n"
+    "  --dry-run        print the preview only, save nothing\n"
+    "  --units          of columns whose header names none (default deg F and inches,\n"
+    "                   not stated: a file that reads better in deg C is refused)\n"
+    "  --columns        NAME=HEADER,... for other headers; \"quoted, header\" or #N\n"
+    "                   (the N-th field) for a header with a comma or given twice\n"
+    "  --date-order     for dates such as 01/05/2026 that the file does not settle\n"
+    "  --scale          multiplies every value (0.1 for a file in tenths)\n"
+    "  --solar          unit of a solar column whose header names none\n"
+    "  --stamps         end: a row stamped 00:00 closes the day before (default for\n"
+    "                   a TOA5 file; sub-daily rows are combined into days)\n"
+    "  --missing        one more marker of a missing value\n"
+    "A new day needs its low and high; days after today are refused; a file far from\n"
+    "the site's normals in a way another unit or tenths fits is refused with the fix.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -248,7 +322,11 @@ constexpr char RUNNER_BAD_CHART[] = "dewlet-run: --chart must name a .png or .sv
 constexpr char RUNNER_BAD_CHART_SIZE[] = "dewlet-run: --chart-size must be WIDTHxHEIGHT, each "
                                          "%d to %d pixels, not '%s'";
 constexpr char RUNNER_IMPORT_OPTION_ALONE[] =
-    "dewlet-run: --keep-existing and --columns go with --import-weather";
+    "dewlet-run: --keep-existing, --dry-run, --columns, --date-order, --scale, --solar, "
+    "--stamps and --missing go with --import-weather";
+constexpr char RUNNER_BAD_SCALE[] =
+    "dewlet-run: --scale must be a number above 0 and at most %g, such as 0.1, not '%s'";
+constexpr char RUNNER_IMPORT_DRY_RUN[] = "Dry run: %s is not changed";
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
     "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
 constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";

@@ -72,6 +72,8 @@ std::string management_file_text(const SeasonRecord* season) {
     append_text(&text, kSiteLine, daily->SITE);
     text += kDayHeader;
     // Every day the reader takes back, 31 December of a leap year included.
+    // The format writes a day by its TMAX, not by has_data(): a file's line
+    // with only a high comes back as it was, and the program sets both.
     for (int d = 1; d < DAY_SLOTS; ++d)
         if (daily->TMAX[d] > MISSING)
             append_text(&text, kDayLine, d, daily->TMIN[d], daily->TMAX[d], daily->RAIN[d],

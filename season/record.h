@@ -19,6 +19,13 @@ inline float whole_degrees_f(float fahrenheit) {
     return std::trunc(fahrenheit) + 0.0f;
 }
 
+// A day has data (is observed, not predicted) when its minimum temperature
+// is present; every way a day gets data (Edit Day, the season file, the
+// weather import) gives both temperatures. `tmin` is TMIN or WTMIN.
+inline bool has_data(const float* tmin, int day) {
+    return tmin[day] > MISSING;
+}
+
 // Daily arrays hold slots 0..366 and are indexed by day of year; slot 0 holds no day.
 constexpr int DAY_SLOTS = 367;
 

@@ -36,6 +36,7 @@
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
+#include "season/weather_csv.h"
 #include "season/soilfile.h"
 #include "tests/data_home.h"
 
@@ -1531,20 +1532,35 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
     write_text(folder_ / "station.csv", "Day;Low;High;Precip;Wind\r\n"
                                         "2026-07-09;10;20,5;25,2;3\r\n"
                                         "2026-07-10;;;;\r\n");
-    const RunResult import = run({"--data", DATA.string(), "--import-weather",
-                                  (folder_ / "station.csv").string(), "--units=metric", "--columns",
-                                  "date=Day,tmin=Low,tmax=High,rain=Precip", season.string()});
+    const std::vector<std::string> args = {"--data",         DATA.string(),
+                                           "--import-weather", (folder_ / "station.csv").string(),
+                                           "--units=metric",   "--columns",
+                                           "date=Day,tmin=Low,tmax=High,rain=Precip"};
+    // A dry run prints the same preview and leaves the file alone.
+    std::vector<std::string> dry = args;
+    dry.insert(dry.end(), {"--dry-run", season.string()});
+    const std::string before = read_whole(season);
+    const RunResult looked = run(dry);
+    ASSERT_EQ(looked.status, 0) << looked.err;
+    EXPECT_EQ(read_whole(season), before);
+
+    std::vector<std::string> real = args;
+    real.push_back(season.string());
+    const RunResult import = run(real);
     ASSERT_EQ(import.status, 0) << import.err;
-    EXPECT_EQ(import.out, format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
-                              format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "date", "Day", "") + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "tmin", "Low", ", deg C") + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "tmax", "High", ", deg C") + "\n" +
-                              format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", mm") + "\n" +
-                              format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n" +
-                              format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
+    const std::string preview =
+        format_text(msg::IMPORT_ONE_DAY, "2026-07-09") + "\n" +
+        format_text(msg::IMPORT_SKIPPED_NO_VALUES, 1) + "\n" +
+        format_text(msg::IMPORT_HEADER_ROW, 1, "Day, Low, High, Precip, Wind") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "date", "Day", "", "") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "tmin", "Low", ", ", "deg C") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "tmax", "High", ", ", "deg C") + "\n" +
+        format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", ", "mm") + "\n" +
+        format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n";
+    EXPECT_EQ(import.out, preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
     EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
     EXPECT_FALSE(contains(import.out, "1 days")) << import.out;
+    EXPECT_EQ(looked.out, preview + format_text(msg::RUNNER_IMPORT_DRY_RUN, season.c_str()) + "\n");
 }
 
 TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
@@ -1563,8 +1579,8 @@ TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
          "date,tmin,tmax\n2026-07-09,50,70\n2026-07-10,fifty,70\n",
          {},
          1,
-         format_text(msg::IMPORT_NOTHING_IMPORTED,
-                     format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "fifty").c_str())},
+         format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "fifty") +
+             format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "date, tmin, tmax")},
         {"no day of the season's year",
          "date,tmin,tmax\n2025-07-09,50,70\n",
          {},
@@ -1580,6 +1596,31 @@ TEST_F(CliTest, AFailedImportLeavesTheSeasonFileAsItWas) {
          {"--units", "si"},
          2,
          format_text(msg::RUNNER_BAD_VALUE, "--units", "metric, us", "si")},
+        {"a metric file read in deg F",
+         "date,tmin,tmax\n2026-07-09,17,30\n2026-07-10,18,31\n",
+         {},
+         1,
+         msg::IMPORT_FIX_METRIC},
+        {"day and month left open",
+         "date,tmin,tmax\n07/08/2026,62,84\n08/07/2026,62,84\n",
+         {},
+         1,
+         "--date-order dmy or mdy"},
+        {"a day after today",
+         "date,tmin,tmax\n2026-07-09,62,84\n",
+         {"--today", "2026-07-08"},
+         1,
+         format_text(msg::IMPORT_FUTURE_DAY, 2, "2026-07-09", "2026-07-08")},
+        {"a date order neither dmy nor mdy",
+         "date,tmin\n2026-07-09,50\n",
+         {"--date-order", "ymd"},
+         2,
+         format_text(msg::RUNNER_BAD_VALUE, "--date-order", "dmy, mdy", "ymd")},
+        {"a scale of none",
+         "date,tmin\n2026-07-09,50\n",
+         {"--scale", "0"},
+         2,
+         format_text(msg::RUNNER_BAD_SCALE, SCALE_MOST, "0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1627,6 +1668,8 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const Case cases[] = {
         {{"--keep-existing", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--dry-run", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
+        {{"--missing", "x", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
         {{"--import-weather", "a.csv", "--format=csv", season},
          format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},

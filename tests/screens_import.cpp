@@ -1,7 +1,9 @@
 // The Import Weather dialog driven through its real controls, offscreen, over
-// the main window: the preview it lists, the metric and keep-existing check
-// boxes, the column mapping read again, Ok into the committed days, a file
-// that cannot be imported, and Cancel.
+// the main window: the preview it lists, the units, date order and scale
+// read again, the keep-existing box, the column mapping, the refusal of an
+// implausible file with its fix, Ok into the committed days, a file that
+// cannot be imported, and Cancel.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -50,7 +52,7 @@ class ImportWeather : public DialogTest {
     }
 
     // The preview the import routines give for the file as the dialog reads it.
-    std::vector<std::string> expected_preview(const ImportOptions& options, bool keep) {
+    std::vector<std::string> expected_preview(const WeatherCsvOptions& options, bool keep) {
         return import_preview(read_weather_csv(csv.c_str(), season.record, options), season.record,
                               keep);
     }
@@ -67,7 +69,7 @@ class ImportWeather : public DialogTest {
         }
     };
 
-    const bool clock_fixed = (fix_today(126, 4, 1), true); // 1 May 2026, before the season
+    const bool clock_fixed = (fix_today(126, 5, 15), true); // 15 June 2026
     StartupFolder folder;
     Season season;
     DailyBlock& daily = *season.record.daily;
@@ -85,7 +87,8 @@ TEST_F(ImportWeather, ListsThePreviewAndOkPutsTheDaysIntoTheSeason) {
         EXPECT_EQ(control_text(dialog, IDC_IMPORT_FILE), "File: " + csv);
         EXPECT_EQ(preview_lines(dialog), want);
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_IMPORT_KEEP), BST_UNCHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_IMPORT_METRIC), BST_UNCHECKED);
+        for (int id : {IDC_IMPORT_UNITS, IDC_IMPORT_DATE_ORDER, IDC_IMPORT_SOLAR, IDC_IMPORT_STAMPS})
+            EXPECT_EQ(SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0), 0) << id;
         click_button(dialog, ID_OK);
     });
     EXPECT_EQ(result, 1);
@@ -110,7 +113,8 @@ TEST_F(ImportWeather, CancelChangesNothing) {
         SCOPED_TRACE(escape ? "Esc" : "Cancel");
         const std::intptr_t result = open([&](HWND dialog) {
             click_button(dialog, IDC_IMPORT_KEEP);
-            click_button(dialog, IDC_IMPORT_METRIC);
+            choose_combo_item(dialog, IDC_IMPORT_UNITS, 2);
+            click_button(dialog, IDC_IMPORT_READ);
             if (escape)
                 press_escape(dialog);
             else
@@ -122,22 +126,64 @@ TEST_F(ImportWeather, CancelChangesNothing) {
     EXPECT_EQ(season.record.changed, 0);
 }
 
-TEST_F(ImportWeather, TheMetricBoxReadsTheFileAgainInDegreesCelsiusAndMillimetres) {
+// A metric file read in deg F is refused with its fix; metric units read it.
+TEST_F(ImportWeather, TheUnitsReadTheFileAgainAndAnImplausibleFileSaysItsFix) {
     write_csv("date,tmin,tmax,rain\n2026-05-10,10,21.5,25.2\n");
-    ImportOptions metric;
+    WeatherCsvOptions metric;
     metric.units = ImportUnits::METRIC;
-    const std::vector<std::string> us = expected_preview({}, false);
     const std::vector<std::string> celsius = expected_preview(metric, false);
-    ASSERT_NE(us, celsius); // the columns line names the units
+    const WeatherImport as_us = read_weather_csv(csv.c_str(), season.record, {});
+    ASSERT_NE(as_us.error.find(msg::IMPORT_FIX_METRIC), std::string::npos) << as_us.error;
     open([&](HWND dialog) {
-        EXPECT_EQ(preview_lines(dialog), us);
-        click_button(dialog, IDC_IMPORT_METRIC);
+        EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{format_text(
+                                             msg::IMPORT_NOTHING_IMPORTED, as_us.error.c_str())});
+        choose_combo_item(dialog, IDC_IMPORT_UNITS, 2);
+        click_button(dialog, IDC_IMPORT_READ);
         EXPECT_EQ(preview_lines(dialog), celsius);
         click_button(dialog, ID_OK);
     });
     EXPECT_EQ(daily.TMIN[kMay10], 50.0f);
     EXPECT_EQ(daily.TMAX[kMay10], 70.0f);
     EXPECT_FLOAT_EQ(daily.RAIN[kMay10], 1.0f);
+}
+
+// Day-first dates the file cannot settle, in tenths: the date order and the
+// scale of the dialog read them; a scale that is no number says so.
+TEST_F(ImportWeather, TheDateOrderAndTheScaleReadTheFileAgain) {
+    fix_today(126, 11, 31); // 31 December: neither reading puts a day after today
+    write_csv("Title line of the export\ndate,tmin (C),tmax (C)\n10/05/2026,103,228\n"
+              "11/05/2026,111,244\n");
+    WeatherCsvOptions asked;
+    asked.date_order = DateOrder::DAY_FIRST;
+    asked.scale = 0.1;
+    const std::vector<std::string> want = expected_preview(asked, false);
+    ASSERT_TRUE(std::find(want.begin(), want.end(),
+                          format_text(msg::IMPORT_HEADER_ROW, 2, "date, tmin (C), tmax (C)")) !=
+                want.end());
+    open([&](HWND dialog) {
+        std::vector<std::string> lines = preview_lines(dialog);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("--date-order dmy or mdy"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("header row: line 2"), std::string::npos) << lines[0];
+        choose_combo_item(dialog, IDC_IMPORT_DATE_ORDER, 1);
+        click_button(dialog, IDC_IMPORT_READ);
+        lines = preview_lines(dialog);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(msg::IMPORT_FIX_TENTHS), std::string::npos) << lines[0];
+        type_text(dialog, IDC_IMPORT_SCALE, "tenth");
+        click_button(dialog, IDC_IMPORT_READ);
+        EXPECT_EQ(preview_lines(dialog),
+                  std::vector<std::string>{format_text(
+                      msg::IMPORT_NOTHING_IMPORTED,
+                      format_text(msg::IMPORT_BAD_SCALE, "tenth", SCALE_MOST).c_str())});
+        type_text(dialog, IDC_IMPORT_SCALE, "0.1");
+        click_button(dialog, IDC_IMPORT_READ);
+        EXPECT_EQ(preview_lines(dialog), want);
+        click_button(dialog, ID_OK);
+    });
+    EXPECT_EQ(daily.TMIN[kMay10], 50.0f);
+    EXPECT_EQ(daily.TMAX[kMay10], 73.0f);
+    EXPECT_EQ(daily.TMAX[kMay10 + 1], 75.0f);
 }
 
 TEST_F(ImportWeather, KeepExistingKeepsTheDaysAlreadyEntered) {
@@ -148,8 +194,10 @@ TEST_F(ImportWeather, KeepExistingKeepsTheDaysAlreadyEntered) {
     daily.IRR[kMay10] = 0.0f;
     open([&](HWND dialog) {
         std::vector<std::string> lines = preview_lines(dialog);
-        ASSERT_GE(lines.size(), 2u);
+        ASSERT_GE(lines.size(), 4u);
         EXPECT_EQ(lines[1], format_text(msg::IMPORT_REPLACES, 1));
+        EXPECT_EQ(lines[2], format_text(msg::IMPORT_CHANGED, 1));
+        EXPECT_EQ(lines[3], format_text(msg::IMPORT_DUPLICATED_DATES, "2026-05-10"));
         click_button(dialog, IDC_IMPORT_KEEP);
         lines = preview_lines(dialog);
         ASSERT_GE(lines.size(), 2u);
@@ -163,12 +211,15 @@ TEST_F(ImportWeather, KeepExistingKeepsTheDaysAlreadyEntered) {
 
 TEST_F(ImportWeather, AFileThatCannotBeImportedKeepsTheDialogOpenUntilTheMappingReadsIt) {
     write_csv("Day,Low,High\n2026-05-10,50,70\n");
-    const std::string no_date =
-        format_text(msg::IMPORT_NOTHING_IMPORTED, msg::IMPORT_NO_DATE_COLUMN);
+    // "Day" is the date where no column is headed date; "Low" and "High" name no unit.
+    const std::string no_weather_column = format_text(
+        msg::IMPORT_NOTHING_IMPORTED,
+        (msg::IMPORT_NO_VALUE_COLUMN + format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "Day, Low, High"))
+            .c_str());
     const std::intptr_t result = open([&](HWND dialog) {
-        EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{no_date});
+        EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{no_weather_column});
         click_button(dialog, ID_OK);
-        EXPECT_EQ(shown_boxes(), std::vector<std::string>{no_date});
+        EXPECT_EQ(shown_boxes(), std::vector<std::string>{no_weather_column});
         ASSERT_TRUE(IsWindowVisible(dialog));
 
         type_text(dialog, IDC_IMPORT_COLUMNS, "date=Day,tmin=Low,tmax=High");
@@ -184,9 +235,10 @@ TEST_F(ImportWeather, AFileThatCannotBeImportedKeepsTheDialogOpenUntilTheMapping
 
 TEST_F(ImportWeather, ABadLineIsShownAndOkImportsNothing) {
     write_csv("date,tmin,tmax\n2026-05-10,50,70\n2026-05-11,50,hot\n");
-    const std::string bad =
-        format_text(msg::IMPORT_NOTHING_IMPORTED,
-                    format_text(msg::IMPORT_BAD_NUMBER, 3, "tmax", "hot").c_str());
+    const std::string bad = format_text(
+        msg::IMPORT_NOTHING_IMPORTED, (format_text(msg::IMPORT_BAD_NUMBER, 3, "tmax", "hot") +
+                                       format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "date, tmin, tmax"))
+                                          .c_str());
     const std::intptr_t result = open([&](HWND dialog) {
         EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{bad});
         click_button(dialog, ID_OK);

@@ -653,6 +653,11 @@ TEST_F(ShellTest, ImportWeatherPutsObservedDaysIntoTheOpenSeason) {
     EXPECT_EQ(season()->changed, 0);
 
     file_answers = {"station.csv"};
+    std::tm may_11{};
+    may_11.tm_year = 126; // the day after the one imported, as no day to come can be
+    may_11.tm_mon = 4;
+    may_11.tm_mday = 11;
+    fix_clock(&may_11);
     std::vector<DrawOp> row;
     set_dialog_hook([&](HWND dialog, const char* name) {
         if (std::string(name) == "ImportDlg") click_button(dialog, ID_OK);
