@@ -111,10 +111,11 @@ int main(int argc, char** argv) {
     std::FILE* out = take_output();
     set_startup_dir(options.data_dir.empty() ? choose_data_folder().c_str()
                                              : options.data_dir.c_str());
-    if (!options.import_weather.empty()) {
+    if (!options.import_weather.empty() || !options.import_readings.empty()) {
         // Once the season is saved, the status says so even if the line
         // telling it cannot be printed.
-        const int status = import_weather(options, out);
+        const int status = options.import_weather.empty() ? import_readings(options, out)
+                                                          : import_weather(options, out);
         return output_written(out) || status == 0 ? status : 1;
     }
 

@@ -262,6 +262,22 @@ constexpr char READING_DEPTH_OUTSIDE[] = "The reading of %s has a depth of %.1f 
 constexpr char READING_WATER_RANGE[] = "The reading of %s, %.2f %% water at %.1f cm, is outside 0 "
                                        "and the saturation of that soil layer (%.2f %%)";
 
+// Readings import (a CSV file into the season's readings)
+constexpr char READINGS_NO_COLUMN[] =
+    "No readings column: a column \"percent\" or columns \"vwc_<depth>cm\" such as vwc_15cm";
+constexpr char READINGS_DEPTH_TWICE[] = "Two columns hold the water at %.1f cm";
+constexpr char READINGS_TOO_MANY_DEPTHS[] = "More than %zu depths: a reading holds at most that many";
+constexpr char READINGS_BOTH[] =
+    "Line %d: a reading is a percent or water at depths, and this row gives both";
+constexpr char READINGS_REFUSED[] = "Line %d: %s"; // the reason of reading_refusal
+constexpr char READINGS_COLUMN_DATE[] = "Column date: \"%s\"";
+constexpr char READINGS_COLUMN_PERCENT[] = "Column percent of available water: \"%s\"";
+constexpr char READINGS_COLUMN_WATER[] = "Column water at %.1f cm, volume %%: \"%s\"";
+constexpr char READINGS_NONE[] = "No reading to import";
+constexpr char READINGS_ONE[] = "1 reading, %s";
+constexpr char READINGS_MANY[] = "%d readings, %s to %s";
+constexpr char READINGS_REPLACED[] = "Readings of the same days that they replace: %d";
+
 // The model run's trace file "OUT" or the model's report "wbmodel.out" is not
 // a regular file: the name and what it is.
 constexpr char RUN_OUTPUT_REFUSED[] = "Cannot run the model: %s";
@@ -280,6 +296,8 @@ constexpr char RUNNER_USAGE[] =
     "                  [--date-order dmy|mdy] [--scale FACTOR] [--solar mj|wm2|langley]\n"
     "                  [--stamps start|end] [--missing TEXT]... [--data DIR]\n"
     "                  [--today YYYY-MM-DD] SEASON.MGT\n"
+    "       dewlet-run --import-readings FILE.csv [--dry-run] [--date-order dmy|mdy]\n"
+    "                  [--data DIR] [--today YYYY-MM-DD] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
     "soil water of every day from planting to 31 December, in deg F and inches, or\n"
@@ -300,6 +318,9 @@ constexpr char RUNNER_USAGE[] =
     "  --missing        one more marker of a missing value\n"
     "A new day needs its low and high; days after today are refused; a file far from\n"
     "the site's normals in a way another unit or tenths fits is refused with the fix.\n"
+    "The third imports soil-water readings: a date column and a column \"percent\"\n"
+    "(of the available water in the management depth) or columns \"vwc_<depth>cm\"\n"
+    "(volume percent at that depth); a reading the season cannot use fails the file.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -328,8 +349,12 @@ constexpr char RUNNER_BAD_SCALE[] =
     "dewlet-run: --scale must be a number above 0 and at most %g, such as 0.1, not '%s'";
 constexpr char RUNNER_IMPORT_DRY_RUN[] = "Dry run: %s is not changed";
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
-    "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
-constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: --import-weather takes one season file";
+    "dewlet-run: %s does not go with %s, which saves the season without a run";
+constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: %s takes one season file";
+constexpr char RUNNER_TWO_IMPORTS[] =
+    "dewlet-run: --import-weather and --import-readings are two commands: give one";
+constexpr char RUNNER_READINGS_OPTION[] = "dewlet-run: %s does not go with --import-readings";
+constexpr char RUNNER_READINGS_SAVED[] = "Saved %s, readings imported: %d";
 constexpr char RUNNER_IMPORT_SAVED[] = "Saved %s, days imported: %d";
 constexpr char RUNNER_IMPORT_UNCHANGED[] = "%s is unchanged: no day to import";
 constexpr char RUNNER_NO_FILES[] = "dewlet-run: no season file given";

@@ -1659,6 +1659,46 @@ TEST_F(CliTest, AnImportWhosePreviewCannotBePrintedSavesNothing) {
     EXPECT_EQ(read_whole(season), before);
 }
 
+// --import-readings: the readings saved into the season file, a dry run and
+// a file with a reading the season cannot use leaving it as it was, and the
+// run then taking the readings.
+TEST_F(CliTest, ImportedReadingsAreSavedAndRun) {
+    const std::string original = read_whole(DATA / "SUMMER.MGT");
+    write_file("FIELD.MGT", original);
+    write_file("readings.csv", "date,percent\n2026-06-01,90\n2026-06-05,\n");
+    write_file("late.csv", "date,percent\n2026-06-01,90\n2026-06-16,50\n");
+    const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-06-15"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    RunResult r = with({"--import-readings", "late.csv", "FIELD.MGT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Line 3: The reading of 2026-06-16 is after today (2026-06-15) - "
+                                "nothing imported"))
+        << r.err;
+    r = with({"--import-readings", "readings.csv", "--dry-run", "FIELD.MGT"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "1 reading, 2026-06-01\nRows skipped, without any value: 1\n"))
+        << r.out;
+    EXPECT_EQ(read_whole("FIELD.MGT"), original);
+
+    r = with({"--import-readings", "readings.csv", "FIELD.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "Saved FIELD.MGT, readings imported: 1")) << r.out;
+    // Saved as a save writes it, the section after the last layer line.
+    const std::string saved = read_whole("FIELD.MGT");
+    const std::string section = "\r\n*FIELD\r\n@KEY      DATE    PCT\r\n PCT      26152  90.00\r\n";
+    ASSERT_GT(saved.size(), section.size());
+    EXPECT_EQ(saved.substr(saved.size() - section.size()), section);
+    EXPECT_EQ(saved.find("*FIELD"), saved.size() - section.size() + 2);
+    r = with({"--format", "csv", "FIELD.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "FIELD.MGT,2026-06-01,26152,observed,0.00,54,77,0.00,P,,90,"))
+        << r.out;
+}
+
 TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const std::string season = (DATA / "SUMMER.MGT").string();
     struct Case {
@@ -1670,11 +1710,22 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
         {{"--columns", "date=Day", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--dry-run", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--missing", "x", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
-        {{"--import-weather", "a.csv", season, season}, msg::RUNNER_IMPORT_ONE_SEASON},
+        {{"--import-weather", "a.csv", season, season},
+         format_text(msg::RUNNER_IMPORT_ONE_SEASON, "--import-weather")},
         {{"--import-weather", "a.csv", "--format=csv", season},
-         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format", "--import-weather")},
         {{"--chart", "a.png", "--import-weather", "a.csv", season},
-         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--chart")},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--chart", "--import-weather")},
+        {{"--import-readings", "r.csv", season, season},
+         format_text(msg::RUNNER_IMPORT_ONE_SEASON, "--import-readings")},
+        {{"--import-readings", "r.csv", "--summary", season},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--summary", "--import-readings")},
+        {{"--import-readings", "r.csv", "--columns", "date=Day", season},
+         format_text(msg::RUNNER_READINGS_OPTION, "--columns")},
+        {{"--units", "metric", "--import-readings", "r.csv", season},
+         format_text(msg::RUNNER_READINGS_OPTION, "--units")},
+        {{"--import-readings", "r.csv", "--import-weather", "a.csv", season},
+         msg::RUNNER_TWO_IMPORTS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
