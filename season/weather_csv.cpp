@@ -1647,6 +1647,13 @@ DatedTable read_dated_table(const std::string& contents, const WeatherCsvOptions
     return table;
 }
 
+std::string ignored_columns_line(const std::vector<std::string>& headers) {
+    std::string ignored;
+    for (const std::string& header : headers)
+        ignored += (ignored.empty() ? "\"" : ", \"") + header + "\"";
+    return format_text(msg::IMPORT_IGNORED, ignored.c_str());
+}
+
 bool is_missing_value(const std::string& field) {
     return missing_marker(trimmed(field), {});
 }

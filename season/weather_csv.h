@@ -141,6 +141,10 @@ struct DatedTable {
     std::vector<DatedRow> rows;       // in the file's order
 };
 DatedTable read_dated_table(const std::string& text, const WeatherCsvOptions& options);
+// The preview's line of the columns a file has and an import does not use:
+// "Not used: "Wind", "Notes"".
+std::string ignored_columns_line(const std::vector<std::string>& headers);
+
 // A field that stands for no value: empty, "NA", "N/A", "-", "M", ...
 bool is_missing_value(const std::string& field);
 // A field that is a finite number and nothing else (with a decimal comma
