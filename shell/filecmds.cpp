@@ -28,11 +28,11 @@ HWND window_of(const SeasonRecord* season) {
 
 } // namespace
 
-// The product's name, the field's name when it has one, and the file's path
-// when there is a file: "Orvantis - North pivot - [path]".
+// The product's name, the open season's field's name when it has one, and
+// the file's path when there is a file: "Orvantis - North pivot - [path]".
 void show_title(const SeasonRecord* season) {
     std::string title = msg::PRODUCT;
-    if (!field_name(season).empty())
+    if (season->season_open && !field_name(season).empty())
         title = format_text(msg::TITLE_WITH_FIELD, title.c_str(), field_name(season).c_str());
     if (season->file_name)
         title = format_text(msg::TITLE_WITH_FILE, title.c_str(), season->file_name);
@@ -168,12 +168,10 @@ int query_save_changes(SeasonRecord* season) {
 
 int close_season(SeasonRecord* season) {
     if (season->changed && season->season_open && !query_save_changes(season)) return 0;
-    if (season->file_name) {
-        release(season->file_name);
-        season->file_name = nullptr;
-        show_title(season);
-    }
+    release(season->file_name);
+    season->file_name = nullptr;
     season->season_open = 0;
+    show_title(season);
     return 1;
 }
 
