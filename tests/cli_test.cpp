@@ -478,17 +478,10 @@ TEST_F(CliTest, WholeRunsMatchTheReferenceCsv) {
     EXPECT_EQ(seasons, 3);
 }
 
-// SUMMER.MGT with a field section: a name, a system, an area and readings,
-// one of them after the run's today.
-const std::string kFieldSection = "\r\n*FIELD\r\n"
-                                  " NAME    North pivot\r\n"
-                                  " AREA       40.00 AC\r\n"
-                                  " SYSTEM    80.00   0.50   1.00\r\n"
-                                  " PCT      26152  90.00\r\n"
-                                  " PCT      26170  50.00\r\n";
-
+// FIELD.MGT is SUMMER.MGT with a field section: a name, a system, an area,
+// readings (one of them after the run's today) and a key of a later version.
 TEST_F(CliTest, ReadingsAndTheFieldReachEveryOutput) {
-    write_file("FIELD.MGT", read_whole(DATA / "SUMMER.MGT") + kFieldSection);
+    fs::copy_file(FIXTURES / "FIELD.MGT", "FIELD.MGT");
     const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-06-15"};
     std::vector<std::string> args = base;
     args.insert(args.end(), {"--format", "csv", "FIELD.MGT", (DATA / "SPRING.MGT").string()});
