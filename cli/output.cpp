@@ -370,11 +370,21 @@ void json_setting_due(std::string& out, const Outlook& o, int k) {
 // The field's name, the system's application of the refill (null when
 // nothing is due), the last reading and the readings not applied.
 void write_json_field(std::string& out, const Outlook& o) {
-    out += "{\"name\": ";
-    if (o.field.empty())
-        out += "null";
-    else
-        json_string(out, o.field);
+    const auto text_or_null = [&out](const char* key, const std::string& text) {
+        out += '"';
+        out += key;
+        out += "\": ";
+        if (text.empty())
+            out += "null";
+        else
+            json_string(out, text);
+    };
+    out += '{';
+    text_or_null("name", o.field);
+    out += ", ";
+    text_or_null("crop", o.crop);
+    out += ", ";
+    json_date(out, "last_irrigation", o.last_irrigation);
     out += ", \"application\": ";
     if (o.refill_day) {
         const Application& a = o.application;

@@ -170,6 +170,8 @@ void fill_status_and_refill(const SeasonRecord* season, const float* fractions, 
 // today) and why others were not.
 void fill_field(const SeasonRecord* season, const float* fractions, Outlook* out) {
     const SeasonField& field = season_field(season);
+    out->crop = field.crop;
+    out->last_irrigation = field.last_irrigation;
     out->system_given = field.efficiency != EFFICIENCY_DEFAULT || field.rate_in_h > MISSING ||
                         field.pass_most_in > MISSING;
     if (out->refill_day) out->application = application_of(field, cm_to_in(out->refill_cm));

@@ -91,6 +91,8 @@ struct Outlook {
 
     // The field (season/field.h).
     std::string field;             // its name; empty when it has none
+    std::string crop;              // its crop, a label; empty when none
+    int32_t last_irrigation;       // its last day of irrigation, YYDDD; 0 = none
     bool system_given;             // an efficiency below 100 %, a rate or a most per pass
     Application application;       // the system's application of the refill (when `due`)
     std::vector<int32_t> reading_days; // the days a reading was applied on, YYDDD, in order

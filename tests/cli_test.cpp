@@ -543,6 +543,8 @@ TEST_F(CliTest, ReadingsAndTheFieldReachEveryOutput) {
     const QJsonObject outlook = season["outlook"].toObject();
     const QJsonObject field = outlook["field"].toObject();
     EXPECT_EQ(field["name"].toString().toStdString(), "North pivot");
+    EXPECT_TRUE(field["crop"].isNull());
+    EXPECT_TRUE(field["last_irrigation"].isNull());
     EXPECT_EQ(field["last_reading"].toString().toStdString(), "2026-06-01");
     EXPECT_EQ(field["last_reading_pct"].toInt(), 90);
     ASSERT_EQ(field["unused_readings"].toArray().size(), 1);
