@@ -26,8 +26,9 @@ bool ends_with_svg(const char* path) {
 }
 
 // libdewlet_chart, and Qt behind it, loaded on the first chart: a run without
-// one starts without them. Looked for beside the program as installed, then as
-// built, then where the system looks. Null with the reason when not found.
+// one starts without them. Looked for where the install layout puts it from
+// the program's folder (the build tree has it there too), then where the
+// system looks. Null with the reason when not found.
 DrawSeasonChart chart_drawer(std::string* reason) {
     static DrawSeasonChart drawer = nullptr;
     static std::string failure;
@@ -37,10 +38,8 @@ DrawSeasonChart chart_drawer(std::string* reason) {
     }
     const std::string folder = program_folder();
     std::vector<std::string> candidates;
-    if (!folder.empty()) {
-        for (const char* way : {DEWLET_CHART_FROM_PROGRAM, DEWLET_CHART_FROM_BUILD})
-            candidates.push_back(folder + "/" + way + "/" DEWLET_CHART_LIBRARY);
-    }
+    if (!folder.empty())
+        candidates.push_back(folder + "/" DEWLET_CHART_FROM_PROGRAM "/" DEWLET_CHART_LIBRARY);
     candidates.emplace_back(DEWLET_CHART_LIBRARY);
     for (const std::string& candidate : candidates) {
         void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);

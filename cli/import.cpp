@@ -35,7 +35,11 @@ int import_weather(const RunOptions& options, std::FILE* out) {
                 status = 0;
             } else if (const int days =
                            apply_weather_import(import, options.keep_existing, &season)) {
-                if (write_management_file(&season, path)) {
+                // Not over a save another program made since the read.
+                const int saved = write_season_file(&season, path, true);
+                if (saved == SEASON_FILE_CHANGED) {
+                    show_errorf(msg::RUNNER_SEASON_CHANGED, path);
+                } else if (saved == 1) {
                     std::fprintf(out, msg::RUNNER_IMPORT_SAVED, path, days);
                     std::fputc('\n', out);
                     status = 0;

@@ -52,7 +52,8 @@ bool output_written(std::FILE* out) {
     std::perror("dewlet-run: standard output");
     return false;
 }
-// The folder of the model's trace files: --trace DIR (made when missing), or
+// The folder of the model's trace files: --trace DIR (made when missing, and
+// the user's own), or
 // a private temporary folder that finish() removes, so a run leaves nothing
 // in the user's folder.
 class TraceFolder {
@@ -60,8 +61,18 @@ public:
     bool make(const std::string& asked) {
         if (!asked.empty()) {
             path_ = asked;
-            if (::mkdir(path_.c_str(), 0777) == 0 || errno == EEXIST) return true;
-            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, path_.c_str(), std::strerror(errno));
+            struct stat info;
+            const char* reason = nullptr;
+            if (::mkdir(path_.c_str(), 0777) != 0 && errno != EEXIST)
+                reason = std::strerror(errno);
+            else if (::stat(path_.c_str(), &info) != 0)
+                reason = std::strerror(errno);
+            else if (!S_ISDIR(info.st_mode))
+                reason = std::strerror(ENOTDIR);
+            else if (info.st_uid != ::geteuid())
+                reason = msg::RUN_FOLDER_NOT_OWN; // another user could plant links in it
+            if (!reason) return true;
+            std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, path_.c_str(), reason);
             std::fputc('\n', stderr);
             return false;
         }

@@ -217,43 +217,77 @@ void write_csv(std::string& out, const SeasonRun& run, bool reading_column) {
 
 // --- JSON ---
 
-// True when the text is well-formed UTF-8.
+// The length of the well-formed UTF-8 sequence at text[i], or 0: no
+// overlong form, no surrogate (U+D800-DFFF), nothing beyond U+10FFFF.
+std::size_t utf8_sequence(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char c = byte(0);
+    if (c < 0x80) return 1;
+    const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4                          ? 4
+                                                                            : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    // The second byte's range that leaves out overlong forms, surrogates and
+    // code points beyond U+10FFFF.
+    if ((c == 0xE0 && byte(1) < 0xA0) || (c == 0xED && byte(1) > 0x9F) ||
+        (c == 0xF0 && byte(1) < 0x90) || (c == 0xF4 && byte(1) > 0x8F))
+        return 0;
+    return n;
+}
+
 bool is_utf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        // Continuation bytes that the lead byte announces; -1 for a byte no
-        // sequence starts with.
-        const int more = c < 0x80           ? 0
-                         : (c >> 5) == 0x6  ? 1
-                         : (c >> 4) == 0xE  ? 2
-                         : (c >> 3) == 0x1E ? 3
-                                            : -1;
-        if (more < 0 || i + more >= text.size()) return false;
-        for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(more) + 1;
-    }
+    for (std::size_t i = 0, n; i < text.size(); i += n)
+        if ((n = utf8_sequence(text, i)) == 0) return false;
     return true;
 }
 
-// A JSON string. Season files of older systems hold names in a single-byte
-// code page; text that is not UTF-8 is taken as Latin-1, so the document
-// stays valid.
+// A JSON string, always valid UTF-8: a byte that is no part of a well-formed
+// UTF-8 sequence (a name in an older system's single-byte code page) is
+// written as U+FFFD; json_name keeps such a text's exact bytes beside it.
 void json_string(std::string& out, const std::string& text) {
     static constexpr char HEX[] = "0123456789abcdef";
-    const bool latin1 = !is_utf8(text);
     out += '"';
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_sequence(text, i);
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (n == 0) {
+            out += "\\ufffd";
+            ++i;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || (latin1 && c >= 0x80)) {
+        } else if (c < 0x20) {
             out += "\\u00";
             out += HEX[c >> 4];
             out += HEX[c & 0xF];
         } else {
-            out += static_cast<char>(c);
+            out.append(text, i, n);
         }
+        i += n;
+    }
+    out += '"';
+}
+
+// "key": the name as a string, and for a name that is not UTF-8 also
+// "key_hex": its bytes, two lower-case hex digits each, so it is given back
+// exactly and never taken for a UTF-8 name it resembles.
+void json_name(std::string& out, const char* key, const std::string& name) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    out += key;
+    out += "\": ";
+    json_string(out, name);
+    if (is_utf8(name)) return;
+    out += ", \"";
+    out += key;
+    out += "_hex\": \"";
+    for (unsigned char c : name) {
+        out += HEX[c >> 4];
+        out += HEX[c & 0xF];
     }
     out += '"';
 }
@@ -545,12 +579,12 @@ void write_json_outlook(std::string& out, const Outlook& o) {
 
 // A season's object up to its planting date, in both JSON documents.
 void json_season_start(std::string& out, const SeasonRun& run, int index) {
-    out += index > 0 ? ",\n  {\"file\": " : "\n  {\"file\": ";
-    json_string(out, run.path);
-    out += ", \"site\": ";
-    json_string(out, run.site);
-    out += ", \"soil\": ";
-    json_string(out, run.soil);
+    out += index > 0 ? ",\n  {" : "\n  {";
+    json_name(out, "file", run.path);
+    out += ", ";
+    json_name(out, "site", run.site);
+    out += ", ";
+    json_name(out, "soil", run.soil);
     out += ", \"planting\": \"";
     append_date(out, run.planting);
     out += '"';

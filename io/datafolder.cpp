@@ -1,11 +1,20 @@
 #include "io/datafolder.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "io/common.h"
 #include "io/messages.h"
+#include "io/safesave.h"
+#include "io/textfile.h"
 
 namespace fs = std::filesystem;
 
@@ -26,31 +35,58 @@ bool is_needed(const fs::path& name) {
     return false;
 }
 
-// A copy under a hidden name, then a hard link to the real name: the link
-// fails when the name exists, so nothing the user has is ever replaced, and
-// the name never shows a half-written file. Where the file system has no hard
-// links the copy is renamed, after one more look that the name is free.
-bool copy_missing(const fs::path& from, const fs::path& to, std::error_code* error) {
-    std::string hidden = ".";
-    hidden += to.filename().string();
-    hidden += ".part";
-    const fs::path part = to.parent_path() / hidden;
-    if (!fs::copy_file(from, part, fs::copy_options::overwrite_existing, *error)) return false;
-    std::error_code linked;
-    fs::create_hard_link(part, to, linked);
-    if (linked && linked != std::errc::file_exists && !fs::exists(fs::symlink_status(to))) {
-        fs::rename(part, to, *error);
-        if (!*error) return true;
+// Nothing at all stands at the path, not even a broken link; false also when
+// the path cannot be examined (the reason in *error).
+bool nothing_at(const fs::path& path, std::error_code* error) {
+    const fs::file_status status = fs::symlink_status(path, *error);
+    if (status.type() == fs::file_type::not_found) {
+        error->clear();
+        return true;
     }
+    return false;
+}
+
+// The whole content of a regular file.
+bool read_whole_file(const std::string& path, std::string* text, std::string* reason) {
+    const int fd = open_regular_for_reading(path.c_str(), reason);
+    if (fd < 0) return false;
+    char block[1 << 16];
+    ssize_t n;
+    while ((n = ::read(fd, block, sizeof block)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        text->append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// A copy made by the safe save without replacing anything: the name shows
+// the whole file or nothing, and a copy that failed (a full disk) leaves
+// nothing behind. One that someone else made meanwhile counts as made.
+bool copy_missing(const fs::path& from, const fs::path& to, std::string* reason) {
+    std::string text;
+    if (!read_whole_file(from.string(), &text, reason)) {
+        *reason = from.string() + ": " + *reason;
+        return false;
+    }
+    SaveOptions options;
+    options.replace = false;
+    if (save_file(to.c_str(), text, reason, options) == SaveResult::SAVED) return true;
     std::error_code ignored;
-    fs::remove(part, ignored);
-    return !*error;
+    if (!nothing_at(to, &ignored) && !ignored) return true;
+    *reason = to.string() + ": " + *reason;
+    return false;
 }
 
 // The folder and each missing parent, readable by the user alone, as the
 // XDG rules ask of folders made for a user's data.
 bool make_private_folders(const fs::path& folder, std::error_code* error) {
-    if (fs::exists(fs::symlink_status(folder))) return true;
+    if (!nothing_at(folder, error)) return !*error;
     if (folder.has_parent_path() && folder.parent_path() != folder &&
         !make_private_folders(folder.parent_path(), error))
         return false;
@@ -91,32 +127,46 @@ std::string user_data_folder() {
 
 bool fill_data_folder(const std::string& folder, const std::string& bundled, std::string* error) {
     std::error_code code;
-    const bool is_new = !fs::exists(fs::symlink_status(folder));
-    if (is_new && !make_private_folders(folder, &code)) {
+    const bool is_new = nothing_at(folder, &code);
+    if (code || (is_new && !make_private_folders(folder, &code))) {
         *error = code.message();
         return false;
     }
     if (!fs::is_directory(folder, code)) {
-        *error = std::make_error_code(std::errc::not_a_directory).message();
+        *error = (code ? code : std::make_error_code(std::errc::not_a_directory)).message();
         return false;
     }
+    // SOIL.SOL and WEATHER.WTH are copied last: a folder that has neither
+    // was left half filled (a full disk, a killed start) and is filled now.
+    std::error_code ignored;
+    const bool filled = !is_new && !(nothing_at(fs::path(folder) / kNeeded[0], &ignored) &&
+                                     nothing_at(fs::path(folder) / kNeeded[1], &ignored));
     if (bundled.empty() || !fs::is_directory(bundled, code)) return true; // nothing to copy
+    std::vector<fs::path> copies;
     fs::directory_iterator entries(bundled, code);
     for (; !code && entries != fs::directory_iterator(); entries.increment(code)) {
-        const fs::path name = entries->path().filename();
         std::error_code unreadable;
-        if (!entries->is_regular_file(unreadable) || !(is_new || is_needed(name))) continue;
-        const fs::path target = fs::path(folder) / name;
-        if (fs::exists(fs::symlink_status(target))) continue;
-        std::error_code failed;
-        if (!copy_missing(entries->path(), target, &failed)) {
-            *error = target.string() + ": " + failed.message();
-            return false;
-        }
+        if (entries->is_regular_file(unreadable) && (!filled || is_needed(entries->path().filename())))
+            copies.push_back(entries->path());
     }
     if (code) {
         *error = bundled + ": " + code.message();
         return false;
+    }
+    // The examples, then SOIL.SOL, then WEATHER.WTH.
+    std::sort(copies.begin(), copies.end(), [](const fs::path& a, const fs::path& b) {
+        return std::make_pair(is_needed(a.filename()), a.filename()) <
+               std::make_pair(is_needed(b.filename()), b.filename());
+    });
+    for (const fs::path& from : copies) {
+        const fs::path target = fs::path(folder) / from.filename();
+        std::error_code unexamined;
+        if (!nothing_at(target, &unexamined)) {
+            if (!unexamined) continue; // the user's own, never replaced
+            *error = target.string() + ": " + unexamined.message();
+            return false;
+        }
+        if (!copy_missing(from, target, error)) return false;
     }
     return true;
 }

@@ -23,10 +23,12 @@ std::string user_data_folder();
 bool make_user_folder(const std::string& folder, std::string* error);
 
 // Copies into `folder` the regular files of `bundled` it lacks: all of them
-// when the folder is new (it is created with its parents), else only SOIL.SOL
-// and WEATHER.WTH, so an example season the user removed stays removed. A file
-// that is there, even as a broken link, is never replaced; each copy appears
-// whole or not at all. False with the reason in *error.
+// when the folder is new (it is created with its parents) or was left half
+// filled (it has neither SOIL.SOL nor WEATHER.WTH, which are copied last),
+// else only those two, so an example season the user removed stays removed. A file that
+// is there, even as a broken link, is never replaced; each copy is made by
+// the safe save and appears whole or not at all. False with the reason (the
+// system's own) in *error, also when a path cannot even be examined.
 bool fill_data_folder(const std::string& folder, const std::string& bundled, std::string* error);
 
 // The data folder: the working folder when it holds SOIL.SOL and WEATHER.WTH;

@@ -16,6 +16,12 @@ constexpr char IS_FIFO[] = "it is a FIFO (named pipe), not a regular file";
 constexpr char IS_DEVICE[] = "it is a device, not a regular file";
 constexpr char IS_SOCKET[] = "it is a socket, not a regular file";
 constexpr char IS_NOT_REGULAR[] = "it is not a regular file";
+// Saves in a sticky folder anyone may write (/tmp), as the kernel guards them.
+constexpr char LINK_IN_SHARED_FOLDER[] =
+    "it is a symbolic link another user made in a shared folder, so it is not followed";
+constexpr char FILE_IN_SHARED_FOLDER[] =
+    "it is another user's file in a shared folder, so it is not written";
+constexpr char LINK_NOT_FOLLOWED[] = "it is a symbolic link, which is not followed here";
 // Start-up: neither the working directory nor the program's folder could be read.
 constexpr char NO_WORKING_DIRECTORY[] = "Cannot read the working directory: %s";
 // The user's data folder (the folder and the reason).

@@ -54,6 +54,10 @@ int open_regular(const char* path, int flags, std::string* reason) {
 
 } // namespace
 
+FileIdentity identity_of(const struct stat& info) {
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
 const char* not_regular_reason(mode_t mode) {
     if (S_ISREG(mode)) return "";
     if (S_ISDIR(mode)) return msg::IS_FOLDER;
@@ -61,12 +65,6 @@ const char* not_regular_reason(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return msg::IS_DEVICE;
     if (S_ISSOCK(mode)) return msg::IS_SOCKET;
     return msg::IS_NOT_REGULAR;
-}
-
-const char* special_file_at(const char* path) {
-    struct stat info;
-    if (::stat(path, &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
-    return not_regular_reason(info.st_mode);
 }
 
 int open_regular_for_reading(const char* path, std::string* reason) {
@@ -86,6 +84,8 @@ bool TextFile::open(const char* path, std::string* reason) {
     path_ = path;
     fd_ = open_regular_for_reading(path, reason);
     if (fd_ < 0) return false;
+    struct stat info;
+    if (::fstat(fd_, &info) == 0) identity_ = identity_of(info);
     block_ = static_cast<char*>(alloc_or_exit(BLOCK));
     return true;
 }

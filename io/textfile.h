@@ -2,7 +2,9 @@
 // special file, and reading text files in blocks: the line readers.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 #include <cstring>
@@ -12,9 +14,22 @@
 // it ends a message ("it is a FIFO, not a regular file"); "" for a regular file.
 const char* not_regular_reason(mode_t mode);
 
-// not_regular_reason of what stands at the path, following links; null when
-// that is a regular file or nothing.
-const char* special_file_at(const char* path);
+// Which file a path named when it was read: a save compares it with what
+// stands there now, so that a change made meanwhile by another program is
+// not silently overwritten. All zero for none.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool known() const { return inode != 0; }
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+FileIdentity identity_of(const struct stat& info);
 
 // Opens a regular file for reading without blocking on the way (a FIFO, a
 // device or a folder is refused after the open, from what the open gave, so
@@ -39,6 +54,8 @@ class TextFile {
     bool open(const char* path, std::string* reason);
     bool is_open() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
+    // The file as it was opened.
+    const FileIdentity& identity() const { return identity_; }
     // A read failed or met a NUL byte (and said so).
     bool failed() const { return failed_; }
     // Failures are not shown: for a reader that then reads the file afresh
@@ -77,6 +94,7 @@ class TextFile {
     static constexpr std::size_t BLOCK = 64 * 1024;
     int fd_ = -1;
     std::string path_;
+    FileIdentity identity_;
     char* block_ = nullptr;
     std::size_t next_ = 0, end_ = 0;
     bool failed_ = false;

@@ -27,6 +27,6 @@ constexpr char BAD_PLDAY[] = "PLDAY = %d is negative: the model did not run";
 // Standard error, when the report cannot be appended.
 constexpr char REPORT_NOT_REGULAR[] = "not a regular file";
 constexpr char REPORT_FAILED[] = "wbmodel.out: the layer report could not be written (%s); "
-                                 "the model run goes on without it";
+                                 "the model runs go on without it";
 
 } // namespace wbm::msg

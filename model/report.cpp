@@ -159,7 +159,10 @@ void report_append(const Report& report) {
         }
     }
     if (fd >= 0 && ::close(fd) != 0 && !reason) reason = std::strerror(errno);
-    if (reason) {
+    // Said once: every later run would fail the same way.
+    static bool told = false;
+    if (reason && !told) {
+        told = true;
         std::fprintf(stderr, msg::REPORT_FAILED, reason);
         std::fputc('\n', stderr);
     }

@@ -8,14 +8,18 @@
 // not defined for (no layers, bottoms not increasing, a soil value that is not
 // a number, IRDEP not above 0, PHYL 0, no available water in IRDEP, PLDAY
 // negative) are refused: the report says why and SWFRAC is all 0.0. Not
-// re-entrant: one run at a time.
+// re-entrant: one run at a time. The header is C as well as C++.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #define WBMODEL_API __attribute__((visibility("default")))
 
-extern "C" WBMODEL_API void
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+WBMODEL_API void
 WBMODEL(float* ELEV,    // in: site elevation, m
         float* B,       // in: leaf-area curve coefficient
         float* BSTMP,   // in: base temperature of thermal time, deg C
@@ -47,3 +51,7 @@ WBMODEL(float* ELEV,    // in: site elevation, m
         float* SRAD,    // in: daily solar radiation, MJ/m2/day
         float* TMAX,    // in: daily maximum temperature, deg C
         float* TMIN);   // in: daily minimum temperature, deg C
+
+#ifdef __cplusplus
+}
+#endif

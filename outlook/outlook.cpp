@@ -7,13 +7,14 @@
 #include "io/numtext.h"
 #include "outlook/basis.h"
 #include "outlook/messages.h"
-#include "run/engine_run.h"
 #include "outlook/physical.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
 #include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
+#include "season/messages.h"
 
 const PredictionSetting PREDICTION_SETTINGS[SETTING_COUNT] = {
     {COVER_SUNNY, 10.0f},         {COVER_SUNNY, 0.0f},         {COVER_SUNNY, -10.0f},
@@ -251,6 +252,13 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     const Timing t = timing_of(season, today);
     const bool all = scenarios && !t.over;
     float* result = run_the_settings(season, t, all, &out);
+    // A result that is no soil water: the season cannot run, as its Run Model says.
+    if (const int day = first_unfinite_day(result, t.planting_doy)) {
+        release(result);
+        out.status = OutlookStatus::CANNOT_RUN;
+        out.reason = format_text(msg::MODEL_RESULT_NOT_FINITE, day);
+        return out;
+    }
     if (all) rank_settings(&out);
     if (!t.over && t.planted && t.today_doy <= LAST_SIMULATED_DAY) {
         float shown = 0.0f;

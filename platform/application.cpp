@@ -1,6 +1,8 @@
 // The application object, the message loop and the end of the session.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -118,6 +120,26 @@ HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources
     std::setlocale(LC_NUMERIC, "C");
     if (resources) program.resources = resources;
     return &program;
+}
+
+void SetDesktopIdentity(const char* desktop_file_name, const char* theme_icon,
+                        const char* icon_folder) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktop_file_name));
+    if (icon_folder && icon_folder[0])
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QString::fromUtf8(icon_folder));
+    // Without a desktop's theme, the icons every theme falls back to.
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QString name = QString::fromUtf8(theme_icon);
+    program.theme_icon = QIcon::fromTheme(name);
+    // Without the theme's index (no hicolor theme installed), the same
+    // drawings straight from the folder's icons.
+    if (program.theme_icon.isNull() && icon_folder && icon_folder[0]) {
+        const QDir sizes(QString::fromUtf8(icon_folder) + QStringLiteral("/hicolor"));
+        for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString file = sizes.filePath(size + QStringLiteral("/apps/") + name + ".png");
+            if (QFileInfo::exists(file)) program.theme_icon.addFile(file);
+        }
+    }
 }
 
 bool query_end_session() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -73,6 +74,7 @@ struct WindowObject {
 
 struct InstanceObject {
     const ResourceTable* resources = nullptr;
+    QIcon theme_icon; // null without one (SetDesktopIdentity)
 };
 
 struct IconObject {

@@ -194,6 +194,16 @@ bool grab_png(HWND window, const char* path) {
     return window->widget->grab().save(qs(path), "PNG");
 }
 
+bool window_icon_png(HWND window, int size, const char* path) {
+    if (!window || !window->alive || !window->widget || !path) return false;
+    const QIcon icon = window->widget->windowIcon();
+    return !icon.isNull() && icon.pixmap(size, size).save(qs(path), "PNG");
+}
+
+std::string desktop_file_name() {
+    return QGuiApplication::desktopFileName().toStdString();
+}
+
 std::vector<DrawOp> draw_list_item(HWND dialog, int list_id, int index) {
     std::vector<DrawOp> ops;
     HWND list = control_of(dialog, list_id);

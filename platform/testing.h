@@ -102,6 +102,12 @@ void process_events();
 // The window or dialog as the user sees it, written as PNG; false on failure.
 bool grab_png(HWND window, const char* path);
 
+// The main window's icon drawn at size x size pixels, written as PNG; false
+// when it has none.
+bool window_icon_png(HWND window, int size, const char* path);
+// The desktop entry's name the windows carry (SetDesktopIdentity).
+std::string desktop_file_name();
+
 // ---------------------------------------------------------------- recording device context
 
 struct DrawOp {

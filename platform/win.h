@@ -160,6 +160,15 @@ struct DRAWITEMSTRUCT {
 struct ResourceTable;
 HINSTANCE InitApplication(int* argc, char** argv, const ResourceTable* resources);
 
+// The program as the desktop knows it, set after InitApplication: the name of
+// its menu entry's file without ".desktop" (the windows' application id, so
+// the desktop matches window and entry), and its icon's name in the icon
+// theme, looked for also under icon_folder (may be ""). Main windows made
+// after it show the theme's icon, the one the menu entry shows, and keep
+// their class icon only when the theme has none.
+void SetDesktopIdentity(const char* desktop_file_name, const char* theme_icon,
+                        const char* icon_folder);
+
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -283,6 +292,7 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 
 constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_YESNOCANCEL = 0x3;
+constexpr UINT MB_YESNO = 0x4;
 constexpr UINT MB_ICONSTOP = 0x10;
 constexpr UINT MB_SYSTEMMODAL = 0x1000;
 

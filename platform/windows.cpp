@@ -184,7 +184,10 @@ HWND CreateWindow(const char* class_name, const char* title, UINT, int x, int y,
     auto* widget = new MainWidget(object);
     object->widget = widget;
     widget->setWindowTitle(qs(title));
-    if (window_class.info.hIcon) widget->setWindowIcon(QIcon(window_class.info.hIcon->pixmap));
+    if (!the_instance()->theme_icon.isNull())
+        widget->setWindowIcon(the_instance()->theme_icon);
+    else if (window_class.info.hIcon)
+        widget->setWindowIcon(QIcon(window_class.info.hIcon->pixmap));
     auto* client = new QWidget(widget);
     if (window_class.info.hbrBackground == &white_brush) {
         client->setAutoFillBackground(true);

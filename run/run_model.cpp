@@ -1,6 +1,7 @@
 #include "run/run_model.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,9 @@
 #include <string>
 
 #include "io/common.h"
+#include "io/messages.h"
 #include "io/numtext.h"
+#include "io/safesave.h"
 #include "io/textfile.h"
 #include "model/wbmodel.h"
 #include "run/engine_run.h"
@@ -26,47 +29,43 @@ namespace {
 constexpr char TRACE_FILE[] = "OUT";
 constexpr char REPORT_FILE[] = "wbmodel.out"; // the model's layer report
 
-// The trace file is a by-product that nothing reads back: when it cannot be
-// written the run goes on, with one line on standard error.
-void report_trace_failure(const char* reason) {
-    std::fprintf(stderr, msg::TRACE_FAILED, reason);
-    std::fputc('\n', stderr);
+// The trace and the report are by-products that nothing reads back: when
+// they cannot be written the runs go on, and the program says so once.
+void tell_output_failure(const char* file, const char* reason) {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    show_errorf(msg::RUN_OUTPUT_FAILED, file, reason);
 }
 
-// The trace, built in memory and written in one go: a line per day costs
-// more through stdio than the model's whole run. The earlier trace is
-// overwritten in place and then, when it was longer, cut to the new length,
-// not emptied first: on ext4 a file emptied and written again is forced to
-// disk when it is closed, which costs more than the rest of the run.
+// The trace, built in memory and written as the safe save writes a season
+// in place (locked, so runs sharing a folder never mix their traces, and
+// room reserved first), but not synced: nothing depends on it. In place,
+// since a replace costs more than the model's run on ext4. A link at its
+// name is refused.
 void write_trace_text(const std::string& text) {
+    SaveOptions options;
+    options.durable = false;
+    options.in_place = true;
+    options.follow_links = false;
     std::string reason;
-    const int fd = open_regular_for_writing(TRACE_FILE, O_CREAT, &reason);
-    if (fd < 0) {
-        report_trace_failure(reason.c_str());
-        return;
-    }
-    // A cut costs as much as the rest of the write: only a longer trace needs it.
+    if (save_file(TRACE_FILE, text, &reason, options) != SaveResult::SAVED)
+        tell_output_failure(TRACE_FILE, reason.c_str());
+}
+
+// The report's size, to see whether a run appended to it; -1 when there is none.
+off_t report_size() {
     struct stat info;
-    const bool longer = ::fstat(fd, &info) != 0 || info.st_size > static_cast<off_t>(text.size());
-    const char* at = text.data();
-    std::size_t left = text.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n == 0 ? EIO : errno;
-        } else {
-            at += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    if (error == 0 && longer && ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) report_trace_failure(std::strerror(error));
+    return ::lstat(REPORT_FILE, &info) == 0 ? info.st_size : -1;
 }
 
 } // namespace
+
+int first_unfinite_day(const float* swfrac, int plday) {
+    for (int d = plday < 1 ? 1 : plday; d <= LAST_SIMULATED_DAY; ++d)
+        if (!std::isfinite(swfrac[d])) return d;
+    return 0;
+}
 
 void season_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                    DayInputs* days) {
@@ -99,16 +98,29 @@ bool has_soil_arrays(const SoilProfile& soil) {
 }
 
 std::string refused_model_output() {
-    for (const char* name : {TRACE_FILE, REPORT_FILE})
-        if (const char* reason = special_file_at(name)) return format_text("%s: %s", name, reason);
+    // A folder of another user's (/tmp, one another user made) could hold
+    // links or files of theirs under the names by the time the run writes.
+    struct stat folder;
+    if (::stat(".", &folder) == 0 && folder.st_uid != ::geteuid())
+        return format_text("%s: %s", TRACE_FILE, msg::RUN_FOLDER_NOT_OWN);
+    for (const char* name : {TRACE_FILE, REPORT_FILE}) {
+        struct stat info;
+        if (::lstat(name, &info) != 0) continue; // made by the run
+        const char* reason = S_ISLNK(info.st_mode) ? msg::LINK_NOT_FOLLOWED
+                                                   : not_regular_reason(info.st_mode);
+        if (*reason) return format_text("%s: %s", name, reason);
+    }
     return "";
 }
 
 float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
-                 NoticeHook show_notice, NoticeHook remove_notice) {
+                 NoticeHook show_notice, NoticeHook remove_notice, std::string* why) {
     const std::string refused = refused_model_output();
     if (!refused.empty()) {
-        show_errorf(msg::RUN_OUTPUT_REFUSED, refused.c_str());
+        if (why)
+            *why = refused;
+        else
+            show_errorf(msg::RUN_OUTPUT_REFUSED, refused.c_str());
         return nullptr;
     }
     constexpr std::size_t bytes = DAY_SLOTS * sizeof(float);
@@ -148,6 +160,7 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     float* RWUCN = soil_ok ? soil.RWUCN : no_layers;
     float* SSAT = soil_ok ? soil.SSAT : no_layers;
 
+    const off_t report_before = report_size();
     if (show_notice) show_notice();
     const ReadingDays readings = readings_to_apply(season, today.date);
     if (readings.any) {
@@ -174,5 +187,17 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     release(winp);
     release(srad);
     if (remove_notice) remove_notice();
+    // A run appends at least a heading to the report.
+    if (report_size() <= (report_before > 0 ? report_before : 0))
+        tell_output_failure(REPORT_FILE, msg::REPORT_NOT_APPENDED);
+    if (const int day = first_unfinite_day(swfrac, plday)) {
+        release(swfrac);
+        const std::string reason = format_text(msg::MODEL_RESULT_NOT_FINITE, day);
+        if (why)
+            *why = reason;
+        else
+            show_errorf(msg::MODEL_CANNOT_RUN, reason.c_str());
+        return nullptr;
+    }
     return swfrac;
 }

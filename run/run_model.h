@@ -20,10 +20,15 @@ using NoticeHook = void (*)();
 // the normals plus predicted_temp_offset (deg F) and the radiation factor of
 // predicted_cover. Returns the daily fractions of available water (DAY_SLOTS
 // floats by day of year, 0.0 outside planting..365), from alloc_or_exit: the
-// caller releases it. Either hook may be null. Null, with the model not run,
-// when refused_model_output gives a reason ("Cannot run the model: %s").
+// caller releases it. Either hook may be null. Null, with the reason in *why
+// (or without why, shown): with the model not run when refused_model_output
+// gives a reason ("Cannot run the model: %s"), or when a day's fraction is
+// not a finite number, which no soil water is ("The model cannot run on this
+// season: %s"). The trace "OUT" is written as the safe save writes; when it
+// or the model's report cannot be written the run goes on, and the first
+// such failure of the process is shown.
 float* run_model(SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
-                 NoticeHook show_notice, NoticeHook remove_notice);
+                 NoticeHook show_notice, NoticeHook remove_notice, std::string* why = nullptr);
 
 // Days 1..DAY_SLOTS-1 of the working arrays in model units under a prediction
 // setting, as every run takes them, into days[] (DAY_SLOTS slots; slot 0 is
@@ -32,12 +37,18 @@ void season_inputs(const SeasonRecord* season, char predicted_cover, float predi
                    DayInputs* days);
 
 // Writes the trace "OUT" of those days in the current folder, as every
-// run_model call does: built in memory, written in one go; when it cannot be
-// written the run goes on, with one line on standard error.
+// run_model call does: built in memory, written as the safe save writes in
+// place; when it cannot be written the run goes on, and the first such
+// failure of the process is shown.
 void write_trace(const SeasonRecord* season, const DayInputs* days);
 
-// Why no run may start: the trace "OUT" or the report "wbmodel.out" in the
-// current folder is something other than a regular file (a FIFO would hold
-// the run for ever, a device swallow it), as "OUT: it is a FIFO (named
-// pipe), not a regular file"; "" when both may be written.
+// The first simulated day (from plday) whose fraction is not a finite
+// number, which no soil water is; 0 when there is none.
+int first_unfinite_day(const float* swfrac, int plday);
+
+// Why no run may start: the current folder is another user's, or the trace
+// "OUT" or the report "wbmodel.out" in it is a symbolic link or something
+// other than a regular file (a FIFO would hold the run for ever, a device
+// swallow it), as "OUT: it is a FIFO (named pipe), not a regular file"; ""
+// when both may be written.
 std::string refused_model_output();

@@ -17,6 +17,14 @@ constexpr char CANNOT_WRITE_FILE[] = "Cannot write file %s: %s";
 constexpr char SAVE_DAMAGED[] = "Cannot write file %s: %s. It was being written in place and its "
                                 "old content could not be put back: it may hold part of the "
                                 "new season. Save it again or under another name.";
+// Another program changed the season's file since it was opened or saved.
+constexpr char SEASON_FILE_CHANGED_ASK[] =
+    "%s has been changed by another program since this season was opened or saved. "
+    "Overwrite it with this season, losing that change?";
+constexpr char SEASON_FILE_CHANGED_CAPTION[] = "File Changed";
+constexpr char RUNNER_SEASON_CHANGED[] =
+    "dewlet-run: %s was changed by another program while the weather was imported; "
+    "nothing was saved: import again";
 // A season file that does not read: the path and the reason (MGT_...).
 constexpr char INVALID_FORMAT[] = "Invalid format - %s: %s";
 // Layer lines after the NLAYR the file gives: the path, the lines, NLAYR twice.
@@ -278,12 +286,22 @@ constexpr char READINGS_ONE[] = "1 reading, %s";
 constexpr char READINGS_MANY[] = "%d readings, %s to %s";
 constexpr char READINGS_REPLACED[] = "Readings of the same days that they replace: %d";
 
-// The model run's trace file "OUT" or the model's report "wbmodel.out" is not
-// a regular file: the name and what it is.
+// The model run's trace file "OUT" or the model's report "wbmodel.out" may
+// not be written: the name and why (not a regular file, a link, the folder
+// another user's).
 constexpr char RUN_OUTPUT_REFUSED[] = "Cannot run the model: %s";
-// The model run's trace file "OUT" could not be written (the reason).
-constexpr char TRACE_FAILED[] = "OUT: the trace file could not be written (%s); "
-                                "the model run goes on without it";
+// The model run's trace file "OUT" or the model's report "wbmodel.out" could
+// not be written (the file and the reason): said once per run of a program.
+constexpr char RUN_OUTPUT_FAILED[] = "%s could not be written (%s); the model runs go on "
+                                     "without it, and this is not said again";
+constexpr char REPORT_NOT_APPENDED[] = "the model's layer report did not grow";
+// The model runs only in a folder of the user's own.
+constexpr char RUN_FOLDER_NOT_OWN[] = "the folder belongs to another user, so the model's "
+                                      "files are not written in it";
+// A fraction of available water the model gave that is no number (the day).
+constexpr char MODEL_RESULT_NOT_FINITE[] =
+    "the model gives no soil water on day %d (not a finite number), so the soil's values "
+    "are ones it cannot use";
 
 // Command-line runner (errors on standard error, the summary after the rows)
 constexpr char RUNNER_USAGE[] =

@@ -187,6 +187,20 @@ bool ends_token(const char* at) {
     return *at == '\0' || std::isspace(static_cast<unsigned char>(*at));
 }
 
+// The line's first `count` fields are numbers written whole: "0.-25" is no
+// number, though scanf reads it as two ("0." and "-25") and shifts every
+// later field of the line.
+bool whole_numbers(const char* line, int count) {
+    const char* at = line;
+    for (int i = 0; i < count; ++i) {
+        char* end;
+        std::strtof(at, &end);
+        if (end == at || !ends_token(end)) return false;
+        at = end;
+    }
+    return true;
+}
+
 bool read_day_line(const char* line, DayLine* day) {
     char* end;
     errno = 0;
@@ -263,7 +277,8 @@ bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil, std::s
     read_description(line + used, soil->DESC);
     if (!expect_line(file, line, LINE_DATA, msg::MGT_PROFILE_LINE, why)) return false;
     int layers;
-    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3)
+    if (std::sscanf(line, kReadProfile, &layers, &soil->SALB, &soil->SWF) != 3 ||
+        !whole_numbers(line, 3))
         return refuse(why, format_text(msg::MGT_BAD_PROFILE_LINE, quoted(line).c_str()));
     if (!all_finite({soil->SALB, soil->SWF})) return refuse(why, msg::MGT_PROFILE_NOT_NUMBER);
     if (layers < 0) return refuse(why, format_text(msg::MGT_NEGATIVE_LAYERS, layers));
@@ -275,7 +290,8 @@ bool read_soil(TextFile* file, char line[LINE_BUFFER], SoilProfile* soil, std::s
         if (!expect_line(file, line, LINE_DATA, what.c_str(), why)) return false;
         if (std::sscanf(line, kReadLayer, &soil->SLB[i], &soil->SLLL[i], &soil->SDUL[i],
                         &soil->SSAT[i], &soil->RWUCN[i], &soil->SSKS[i], &soil->SBDM[i],
-                        &soil->SWCX[i]) != 8)
+                        &soil->SWCX[i]) != 8 ||
+            !whole_numbers(line, 8))
             return refuse(why, format_text(msg::MGT_BAD_LAYER_LINE, i, quoted(line).c_str()));
         if (!all_finite({soil->SLB[i], soil->SLLL[i], soil->SDUL[i], soil->SSAT[i], soil->RWUCN[i],
                          soil->SSKS[i], soil->SBDM[i], soil->SWCX[i]}))
@@ -330,6 +346,7 @@ int read_management_file(SeasonRecord* season, const char* path, MgtRead* report
         return 0;
     }
     release_field(season);
+    season->file_identity = file.identity();
     char line[LINE_BUFFER];
     const bool ok = read_general(&file, line, season, &r->fault) &&
                     read_weather(&file, line, season->daily, &r->fault) &&
@@ -357,15 +374,20 @@ int read_season_file(SeasonRecord* season, const char* path) {
     return 1;
 }
 
-int write_management_file(const SeasonRecord* season, const char* path) {
+namespace {
+
+// The save of both writers; CHANGED only with options.read_as.
+int write_with(const SeasonRecord* season, const char* path, const SaveOptions& options) {
     if (!site_reads_back(season->daily->SITE)) {
         show_errorf(msg::UNSAVED_SITE_NAME, path, season->daily->SITE);
         return 0;
     }
     std::string reason;
-    switch (save_file(path, management_file_text(season), &reason)) {
+    switch (save_file(path, management_file_text(season), &reason, options)) {
     case SaveResult::SAVED:
         return 1;
+    case SaveResult::CHANGED:
+        return SEASON_FILE_CHANGED;
     case SaveResult::NOT_CREATED:
         show_errorf(msg::CANNOT_CREATE_FILE, path, reason.c_str());
         break;
@@ -377,4 +399,20 @@ int write_management_file(const SeasonRecord* season, const char* path) {
         break;
     }
     return 0;
+}
+
+} // namespace
+
+int write_management_file(const SeasonRecord* season, const char* path) {
+    return write_with(season, path, SaveOptions{});
+}
+
+int write_season_file(SeasonRecord* season, const char* path, bool unless_changed) {
+    SaveOptions options;
+    FileIdentity written;
+    options.saved_as = &written;
+    if (unless_changed && season->file_identity.known()) options.read_as = &season->file_identity;
+    const int result = write_with(season, path, options);
+    if (result == 1) season->file_identity = written;
+    return result;
 }

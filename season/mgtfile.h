@@ -12,10 +12,12 @@
 // changes file_name, changed, season_open, main_window or instance.
 // Format errors beyond the layout: a planting date that is no day of a
 // two-digit year, a day of year outside 1-366, a layer count outside
-// 0-MAX_SOIL_LAYERS, a number that is not finite ("nan", "inf") anywhere. A
+// 0-MAX_SOIL_LAYERS, a number that is not finite ("nan", "inf") anywhere, a
+// soil line field that is not a number written whole ("0.-25"). A
 // longer site name is cut to 40 characters. The soil's description is the
 // rest of its line, without the blanks around it, cut to 50 characters; a
 // soil line with no description gives an empty one.
+// The file's identity as read goes to file_identity.
 int read_management_file(SeasonRecord* season, const char* path);
 
 // What a read found besides success.
@@ -44,6 +46,14 @@ int read_season_file(SeasonRecord* season, const char* path);
 // place that failed and could not be undone says so. 0 on every failure. A
 // cover code that is a blank or none is saved as "U".
 int write_management_file(const SeasonRecord* season, const char* path);
+
+// What write_season_file gives for a file another program changed.
+constexpr int SEASON_FILE_CHANGED = -1;
+// write_management_file for the season's own file: with unless_changed, a
+// file at the path that is not the one last read or saved (file_identity,
+// when known) is left as it is and SEASON_FILE_CHANGED returned, with
+// nothing shown. Once saved, file_identity is the file as written.
+int write_season_file(SeasonRecord* season, const char* path, bool unless_changed);
 
 // The text write_management_file saves, for a caller that saves it itself.
 std::string management_file_text(const SeasonRecord* season);

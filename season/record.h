@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "io/textfile.h"
+
 // Missing value of every float field and array; a value is present when it is
 // greater than this. NLAYR uses the integer form.
 constexpr float MISSING = -99.0f;
@@ -116,6 +118,7 @@ struct SeasonRecord {
     char* file_name;     // owned full path of the season's file, or null
     int16_t changed;     // 1 = unsaved changes
     int16_t season_open; // 1 = a season is open in the window
+    FileIdentity file_identity; // the file as last read or saved (write_season_file)
 };
 
 // Sets the daily block to its empty state: ELEV 0.0, every cover code "U",

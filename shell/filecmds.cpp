@@ -144,7 +144,17 @@ int save_season(SeasonRecord* season, bool always_ask) {
     } else {
         path = season->file_name;
     }
-    if (!write_management_file(season, path.c_str())) return 0;
+    // Over its own file only when that is still the one it read or saved,
+    // or the user says so: another program may have changed it meanwhile.
+    const bool own_file = season->file_name && path == season->file_name;
+    int saved = write_season_file(season, path.c_str(), own_file);
+    if (saved == SEASON_FILE_CHANGED) {
+        if (MessageBox(window_of(season), format_text(msg::SEASON_FILE_CHANGED_ASK, path.c_str()).c_str(),
+                       msg::SEASON_FILE_CHANGED_CAPTION, MB_YESNO) != IDYES)
+            return 0;
+        saved = write_season_file(season, path.c_str(), false);
+    }
+    if (saved != 1) return 0;
     season->changed = 0;
     set_file_name(season, path);
     return 1;

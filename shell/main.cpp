@@ -1,8 +1,10 @@
 // dewlet: the desktop program. Everything but the entry lives in the shell library.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "io/common.h"
+#include "io/datafolder.h"
 #include "io/safesave.h"
 #include "io/version.h"
 #include "platform/win.h"
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
     // A save beyond the file size limit fails with its reason; the season stays open.
     ignore_file_size_signal();
     HINSTANCE instance = InitApplication(&argc, argv, &dewlet_resources);
+    // The icons are installed beside the bundled data (share/icons).
+    const std::string data = installed_data_folder();
+    const std::string icons = data.empty() ? "" : data + "/../icons";
+    SetDesktopIdentity(DEWLET_DESKTOP_ID, DEWLET_ICON_NAME, icons.c_str());
     set_message_hook(show_message_box);
     // Every process is an instance of its own: there is never a previous one.
     return run_program(instance, nullptr, SW_SHOWDEFAULT);

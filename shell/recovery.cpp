@@ -72,17 +72,27 @@ std::string unused_recovery_path(const std::string& first) {
     return "";
 }
 
-// Saves the season's text as a new recovery file beside `first`; the path
-// taken in *kept_as.
-bool save_recovery(const std::string& first, const std::string& text, std::string* kept_as,
-                   std::string* reason) {
+// Saves the season's text as a new recovery file beside `first`, with the
+// given permissions (less the umask); the path taken in *kept_as.
+bool save_recovery(const std::string& first, const std::string& text, mode_t mode,
+                   std::string* kept_as, std::string* reason) {
     *kept_as = unused_recovery_path(first);
     if (kept_as->empty()) {
         *kept_as = first;
         *reason = std::strerror(EEXIST);
         return false;
     }
-    return save_file(kept_as->c_str(), text, reason) == SaveResult::SAVED;
+    SaveOptions options;
+    options.new_file_mode = mode;
+    options.replace = false; // a name taken meanwhile is not written over
+    return save_file(kept_as->c_str(), text, reason, options) == SaveResult::SAVED;
+}
+
+// A recovery file is no more readable than the season's own file.
+mode_t recovery_mode(const SeasonRecord* season) {
+    struct stat info;
+    if (season->file_name && ::stat(season->file_name, &info) == 0) return info.st_mode & 0777;
+    return 0666;
 }
 
 } // namespace
@@ -105,12 +115,13 @@ bool keep_unsaved_season(const SeasonRecord* season) {
     if (!season || !season->season_open || !season->changed) return false;
     const std::string text = management_file_text(season);
     const std::string first = recovery_path(season);
+    const mode_t mode = recovery_mode(season);
     std::string recovered, reason;
-    bool kept = save_recovery(first, text, &recovered, &reason);
+    bool kept = save_recovery(first, text, mode, &recovered, &reason);
     if (!kept && season->file_name) {
         // Its own folder may be read-only or the name too long there.
         kept = save_recovery(startup_path(std::filesystem::path(first).filename().string().c_str()),
-                             text, &recovered, &reason);
+                             text, mode, &recovered, &reason);
     }
     if (kept && note_recovery(recovered, &reason)) return true;
     // Standard error is all that is left to tell.

@@ -14,8 +14,9 @@ std::string recovery_path(const SeasonRecord* season);
 // An open season with unsaved changes is written to its recovery file (to
 // the data folder when its own folder does not take it; numbered,
 // FIELD-recovered-2.MGT and on, when a file or link stands under the name
-// already, which is never replaced or written through), and the file is
-// noted for the next start. Shows no box: nobody may be asked now. True when
+// already, which is never replaced or written through), with the season
+// file's permissions (a season never saved: the usual ones less the umask),
+// and the file is noted for the next start. Shows no box: nobody may be asked now. True when
 // something was kept; the season itself is left as it was.
 bool keep_unsaved_season(const SeasonRecord* season);
 

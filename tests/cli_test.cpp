@@ -1074,8 +1074,8 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
         {"report FIFO", "wbmodel.out", FIFO,
          std::string("wbmodel.out: ") + msg::IS_FIFO},
-        {"report /dev/zero", "wbmodel.out", ZERO,
-         std::string("wbmodel.out: ") + msg::IS_DEVICE},
+        {"report a link to /dev/zero", "wbmodel.out", ZERO,
+         std::string("wbmodel.out: ") + msg::LINK_NOT_FOLLOWED},
         {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
         {"trace folder", "OUT", FOLDER,
          std::string("OUT: ") + msg::IS_FOLDER},
@@ -1113,6 +1113,37 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
     }
 }
 
+// Runners sharing one trace folder: OUT is always one run's whole trace,
+// never one trace with the end of another's, and no temporary is left.
+TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
+    const char* seasons[] = {"SUMMER.MGT", "LEAP.MGT"};
+    std::vector<std::string> alone;
+    for (const char* season : seasons) {
+        const std::string folder = std::string("alone-") + season;
+        ASSERT_EQ(run({"--data", DATA.string(), "--summary", "--trace", folder,
+                       (DATA / season).string()})
+                      .status,
+                  0);
+        alone.push_back(read_whole(folder + "/OUT"));
+    }
+    ASSERT_NE(alone[0], alone[1]);
+    for (int round = 0; round < 60; ++round) {
+        std::string command;
+        for (int i = 0; i < 8; ++i)
+            command += quoted(DEWLET_RUN) + " --data " + quoted(DATA.string()) +
+                       " --summary --trace shared " + quoted((DATA / seasons[i % 2]).string()) +
+                       " >/dev/null 2>&1 & ";
+        const std::string all = command + "wait";
+        ASSERT_EQ(std::system(("timeout -k 5 60 sh -c " + quoted(all)).c_str()), 0);
+        const std::string trace = read_whole("shared/OUT");
+        ASSERT_TRUE(trace == alone[0] || trace == alone[1]) << "round " << round;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("shared")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OUT", "wbmodel.out"}));
+}
+
 // Under a file size limit the oversize write fails with its reason; the
 // runner is not ended by the signal.
 TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
@@ -1123,7 +1154,10 @@ TEST_F(CliTest, FileSizeLimitGivesItsReasonInsteadOfEndingTheRun) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string err = read_whole("err.txt");
-    EXPECT_TRUE(contains(err, format_text(msg::TRACE_FAILED, std::strerror(EFBIG)))) << err;
+    // Said once for the whole run of nine settings, not once a run.
+    const std::string told = format_text(msg::RUN_OUTPUT_FAILED, "OUT", std::strerror(EFBIG));
+    EXPECT_TRUE(contains(err, told)) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << err;
 }
 
 // The model's message about a layer wetter than saturation, and a site name in
@@ -1152,8 +1186,42 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
     ASSERT_TRUE(doc.isObject()) << r.out.substr(0, 200);
-    EXPECT_EQ(doc.object()["seasons"].toArray()[0].toObject()["site"].toString(),
-              QString::fromUtf8("Caf\u00e9 Site"));
+    const QJsonObject season = doc.object()["seasons"].toArray()[0].toObject();
+    EXPECT_EQ(season["site"].toString(), QString::fromUtf8("Caf\ufffd Site"));
+    EXPECT_EQ(season["site_hex"].toString(), "436166e92053697465");
+}
+
+// File names that are not UTF-8 (a single-byte code page, an overlong form,
+// a surrogate, a code point beyond U+10FFFF, a cut sequence): the document
+// parses, each name's bytes come back from its "_hex" key, and none is
+// taken for the UTF-8 name it resembles, which has no such key.
+TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
+    const std::vector<std::string> names = {
+        "caf\xe9.MGT",         "caf\xc3\xa9.MGT", "over\xc0\xaf.MGT", "sur\xed\xa0\x80.MGT",
+        "far\xf4\x90\x80\x80.MGT", "cut\xe2\x82.MGT",  "four\xf0\x9f\x8c\xb1.MGT"};
+    std::vector<std::string> args = {"--data", DATA.string(), "--format", "json", "--summary"};
+    for (const std::string& name : names) {
+        fs::copy_file(DATA / "SPRING.MGT", name, fs::copy_options::overwrite_existing);
+        args.push_back(name);
+    }
+    const RunResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray seasons = doc.object()["summary"].toArray();
+    ASSERT_EQ(seasons.size(), static_cast<qsizetype>(names.size()));
+    for (qsizetype i = 0; i < seasons.size(); ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(i);
+        const QJsonObject season = seasons[i].toObject();
+        const bool utf8 = i == 1 || i == 6;
+        EXPECT_EQ(season.contains("file_hex"), !utf8);
+        const QByteArray bytes = utf8 ? season["file"].toString().toUtf8()
+                                      : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
+        EXPECT_EQ(bytes.toStdString(), name);
+        fs::remove(name);
+    }
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {

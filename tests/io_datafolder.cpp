@@ -1,10 +1,15 @@
 // The data folder: which folder the programs work in, and how the user's data
 // folder is made and filled from the bundled data without replacing anything.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "io/datafolder.h"
+#include "io/safesave.h"
 #include "season/messages.h"
 #include "tests/data_home.h"
 #include "tests/season_support.h"
@@ -96,12 +101,88 @@ TEST(DataFolder, ExistingFolderKeepsTheUsersFiles) {
     EXPECT_TRUE(fs::is_symlink(folder.file("WEATHER.WTH")));
     EXPECT_FALSE(fs::exists(folder.file("B.MGT")));
 
-    fs::remove(folder.file("SOIL.SOL"));
     fs::remove(folder.file("WEATHER.WTH"));
     ASSERT_TRUE(fill_data_folder(folder.path().string(), bundled.path(), &error)) << error;
-    EXPECT_EQ(read_file(folder.file("SOIL.SOL")), "bundled SOIL.SOL");
+    EXPECT_EQ(read_file(folder.file("SOIL.SOL")), "my soils");
     EXPECT_EQ(read_file(folder.file("WEATHER.WTH")), "bundled WEATHER.WTH");
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"A.MGT", "SOIL.SOL", "WEATHER.WTH"}));
+}
+
+// A first start cut short by a full disk: the system's reason with the file,
+// nothing half copied, and the next start copies what is missing, the
+// examples too (the data files go last, so a folder without them was never
+// filled).
+TEST(DataFolder, FullDiskLeavesNothingHalfCopiedAndTheNextStartFinishes) {
+    Bundled bundled;
+    TempDir home;
+    const std::string folder = home.file("dewlet");
+    static int writes;
+    writes = 0;
+    FileCalls full = system_file_calls();
+    full.pwrite = [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
+        if (++writes == 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return system_file_calls().pwrite(fd, data, size, offset);
+    };
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed files" : "named files");
+        writes = 0;
+        full.openat = unnamed ? system_file_calls().openat
+                              : [](int dir, const char* path, int flags, mode_t mode) {
+                                    if ((flags & O_TMPFILE) == O_TMPFILE) {
+                                        errno = EOPNOTSUPP;
+                                        return -1;
+                                    }
+                                    return system_file_calls().openat(dir, path, flags, mode);
+                                };
+        set_file_calls(&full);
+        std::string error;
+        EXPECT_FALSE(fill_data_folder(folder, bundled.path(), &error));
+        set_file_calls(nullptr);
+        EXPECT_EQ(error, (fs::path(folder) / "B.MGT").string() + ": " + std::strerror(ENOSPC));
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{"A.MGT"});
+        ASSERT_TRUE(fill_data_folder(folder, bundled.path(), &error)) << error;
+        EXPECT_EQ(names_in(folder),
+                  (std::vector<std::string>{"A.MGT", "B.MGT", "SOIL.SOL", "WEATHER.WTH"}));
+        EXPECT_EQ(read_file(folder + "/B.MGT"), "bundled B.MGT");
+        fs::remove_all(folder);
+    }
+}
+
+// A path that cannot even be examined (a link loop, a name too long) gives
+// the system's reason; nothing is thrown.
+TEST(DataFolder, PathsThatCannotBeExaminedGiveTheReason) {
+    Bundled bundled;
+    TempDir home;
+    fs::create_symlink("loop", home.file("loop"));
+    const struct {
+        std::string folder;
+        int error;
+    } cases[] = {
+        {home.file("loop") + "/dewlet", ELOOP},
+        {home.path().string() + "/" + std::string(300, 'h') + "/dewlet", ENAMETOOLONG},
+        {home.path().string() + std::string(PATH_MAX, '/') + "dewlet", ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.substr(0, 80));
+        std::string error;
+        EXPECT_FALSE(fill_data_folder(c.folder, bundled.path(), &error));
+        EXPECT_EQ(error, std::strerror(c.error));
+    }
+    // A parent the user may not enter: the child is an ordinary user.
+    if (::geteuid() != 0) return;
+    fs::create_directories(home.file("closed/home"));
+    fs::permissions(home.file("closed"), fs::perms::owner_all);
+    auto as_user = [&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
+        std::string error;
+        const bool filled = fill_data_folder(home.file("closed/home/dewlet"), bundled.path(), &error);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(filled ? 1 : 0);
+    };
+    EXPECT_EXIT(as_user(), testing::ExitedWithCode(0), std::strerror(EACCES));
 }
 
 TEST(DataFolder, FailuresGiveTheReason) {
@@ -171,6 +252,29 @@ TEST_F(ChooseDataFolder, OtherwiseTheUsersFolderIsMadeAndFilled) {
               read_file(std::string(DEWLET_DATA_DIR) + "/SOIL.SOL"));
     EXPECT_TRUE(fs::is_regular_file(expected / "SPRING.MGT"));
     EXPECT_EQ(log.texts(), std::vector<std::string>{});
+}
+
+// A folder named like a data file is not one.
+TEST_F(ChooseDataFolder, AFolderNamedLikeADataFileIsNotOne) {
+    const UserDataHome home(scratch.path() / "xdg");
+    const fs::path work = scratch.path() / "work";
+    fs::create_directories(work / "SOIL.SOL");
+    write_file((work / "WEATHER.WTH").string(), "w");
+    fs::current_path(work);
+    EXPECT_EQ(choose_data_folder(), (scratch.path() / "xdg" / "dewlet").string());
+    EXPECT_EQ(log.texts(), std::vector<std::string>{});
+}
+
+// A HOME in a link loop: the reason, and the working folder; no abort.
+TEST_F(ChooseDataFolder, AHomeThatCannotBeExaminedIsReported) {
+    fs::create_symlink("loop", scratch.file("loop"));
+    const UserDataHome home(scratch.path() / "loop" / "xdg");
+    fs::current_path(scratch.path());
+    EXPECT_EQ(choose_data_folder(), scratch.path().string());
+    EXPECT_EQ(log.texts(),
+              std::vector<std::string>{format_text(
+                  msg::CANNOT_MAKE_DATA_FOLDER,
+                  (scratch.path() / "loop" / "xdg" / "dewlet").c_str(), std::strerror(ELOOP))});
 }
 
 TEST_F(ChooseDataFolder, UnmakeableFolderIsReportedAndTheWorkingFolderKept) {

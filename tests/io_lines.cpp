@@ -91,6 +91,31 @@ TEST(ReadLine, NoFileAndFilesThatAreNotText) {
                                format_text(msg::READ_PROBLEM, path.c_str(), msg::NOT_TEXT)});
 }
 
+// A single NUL byte at either edge of a 64 KiB block, of the first block or a
+// later one, refuses the file as well.
+TEST(TextFile, ANulByteAtABlocksEdgeIsFound) {
+    constexpr std::size_t block = 64 * 1024;
+    TempDir dir;
+    const std::string path = dir.file("f");
+    for (const std::size_t at : {std::size_t{0}, block - 1, block, 2 * block - 1}) {
+        SCOPED_TRACE(at);
+        std::string text;
+        while (text.size() < 3 * block) text += "a line of text\n";
+        text[at] = '\0';
+        season_test::write_file(path, text);
+        MessageLog log;
+        TextFile file;
+        std::string reason;
+        ASSERT_TRUE(file.open(path.c_str(), &reason)) << reason;
+        char buffer[LINE_BUFFER];
+        while (read_line(&file, buffer)) {
+        }
+        EXPECT_TRUE(file.failed());
+        EXPECT_EQ(log.texts(), std::vector<std::string>{
+                                   format_text(msg::READ_PROBLEM, path.c_str(), msg::NOT_TEXT)});
+    }
+}
+
 TEST(TextFile, RefusesWhatIsNotARegularFile) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,19 +220,79 @@ TEST_F(SafeSave, AKilledSaveLeavesNoTemporaryFile) {
     }
 }
 
-// Without unnamed files, the temporaries killed saves of this user left
-// long ago go with the next save; a recent one may be another save's.
+// The temporaries killed saves of this user left go with the next save, on
+// either path: those nobody holds locked. One a running save holds, another
+// user's, and names that are not a temporary's stay.
 TEST_F(SafeSave, AbandonedNamedTemporariesAreRemoved) {
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed file" : "named file");
+        no_unnamed_files = !unnamed;
+        write_file(path, kOld);
+        for (const char* name : {".dwabc123", ".dwheld1", ".dwother", ".dwnot_it", ".dwabc1234"})
+            write_file(dir.file(name), "left\r\n");
+        ASSERT_EQ(::chown(dir.file(".dwother").c_str(), kNobody, kNobody), 0);
+        const int held = ::open(dir.file(".dwheld1").c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        ASSERT_EQ(save(path), SaveResult::SAVED);
+        ::close(held);
+        EXPECT_EQ(names_in(dir.path()),
+                  (std::vector<std::string>{".dwabc1234", ".dwheld1", ".dwnot_it", ".dwother",
+                                            "field.MGT"}));
+        for (const char* name : {".dwheld1", ".dwother", ".dwnot_it", ".dwabc1234"})
+            fs::remove(dir.file(name));
+    }
+}
+
+// Saves killed at any moment, 300 times on each path: the file is always the
+// old or the new season whole, and after the next save no temporary is left.
+TEST_F(SafeSave, KilledSavesLeaveNoTemporaries) {
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed file" : "named file");
+        no_unnamed_files = !unnamed;
+        write_file(path, kOld);
+        unsigned seed = 1;
+        for (int kill = 0; kill < 300; ++kill) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (std::string reason;;) save_file(path.c_str(), kNew, &reason);
+            }
+            seed = seed * 1103515245u + 12345u;
+            ::usleep((seed >> 16) % 3000);
+            ::kill(child, SIGKILL);
+            ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+            const std::string now = read_file(path);
+            ASSERT_TRUE(now == kOld || now == kNew) << now.size();
+        }
+        ASSERT_EQ(save(path), SaveResult::SAVED);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
+    }
+}
+
+// Temporary names are random: names someone made first are only passed by,
+// and no two tries use the same name.
+TEST_F(SafeSave, TemporaryNamesAreUnpredictableAndTakenNamesPassedBy) {
     no_unnamed_files = true;
-    write_file(path, kOld);
-    for (const char* name : {".dwabc123", ".dwfresh1", ".dwnot_it", ".dwabc1234"})
-        write_file(dir.file(name), "left\r\n");
-    const timespec hour_ago[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-    for (const char* name : {".dwabc123", ".dwnot_it", ".dwabc1234"})
-        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), hour_ago, 0), 0);
-    ASSERT_EQ(save(path), SaveResult::SAVED);
-    EXPECT_EQ(names_in(dir.path()),
-              (std::vector<std::string>{".dwabc1234", ".dwfresh1", ".dwnot_it", "field.MGT"}));
+    static std::vector<std::string> tried;
+    tried.clear();
+    static FileCalls taken = kFaultyCalls;
+    taken.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        if (!(flags & O_EXCL)) return kFaultyCalls.openat(dir, name, flags, mode);
+        tried.push_back(name);
+        // Three of every four names a save tries are another user's already.
+        if (tried.size() % 4 != 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return kFaultyCalls.openat(dir, name, flags, mode);
+    };
+    set_file_calls(&taken);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(save(path), SaveResult::SAVED);
+    EXPECT_EQ(read_file(path), kNew);
+    EXPECT_EQ(tried.size(), 80u);
+    std::sort(tried.begin(), tried.end());
+    EXPECT_EQ(std::unique(tried.begin(), tried.end()), tried.end());
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"field.MGT"});
 }
 
 // Names up to the file system's 255 bytes save: the temporary's name is short.
@@ -396,14 +458,13 @@ TEST_F(SafeSave, FileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     }
 }
 
-// Another user's writable file is saved in place: it keeps its owner, and a
-// sticky folder such as /tmp does not refuse the save.
+// Another user's writable file is saved in place and keeps its owner.
 TEST_F(SafeSave, AnotherUsersWritableFileKeepsItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may make files of two other users";
     write_file(path, kOld);
     ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
     ::chmod(path.c_str(), 0666);
-    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(dir.path(), fs::perms::all);
     const ino_t before = inode(path);
     auto save_as_other_user = [&] {
         if (::setgid(kNobody - 1) != 0 || ::setuid(kNobody - 1) != 0) std::exit(2);
@@ -415,6 +476,77 @@ TEST_F(SafeSave, AnotherUsersWritableFileKeepsItsOwner) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);
+}
+
+// In a sticky folder anyone may write (as /tmp), a save follows a link, and
+// writes into an existing file, only when it is the saver's or the folder
+// owner's, as the kernel's fs.protected_symlinks and fs.protected_regular
+// would allow, whatever the machine sets them to. In a folder that is not
+// sticky the link is followed. A refused save leaves everything as it was.
+TEST_F(SafeSave, SharedFoldersFollowOnlyTrustedLinksAndFiles) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may act as three users";
+    constexpr uid_t kAttacker = kNobody, kSaver = kNobody - 1, kRoot = 0;
+    TempDir shared, own;
+    const std::string victim = own.file("victim.MGT");
+    struct Case {
+        const char* what;
+        bool link;   // a link to the victim's file, else a file of its own
+        uid_t owner; // of the link or the file
+        uid_t saver;
+        bool sticky;
+        bool victim_exists;
+        const char* refused; // the reason, or null: saved
+    } cases[] = {
+        {"attacker's link, user saves", true, kAttacker, kSaver, true, true,
+         msg::LINK_IN_SHARED_FOLDER},
+        {"attacker's link, root saves", true, kAttacker, kRoot, true, true,
+         msg::LINK_IN_SHARED_FOLDER},
+        {"attacker's dangling link, root saves", true, kAttacker, kRoot, true, false,
+         msg::LINK_IN_SHARED_FOLDER},
+        {"saver's own link", true, kSaver, kSaver, true, true, nullptr},
+        {"folder owner's link", true, kRoot, kSaver, true, true, nullptr},
+        {"attacker's link, folder not sticky", true, kAttacker, kSaver, false, true, nullptr},
+        {"attacker's writable file, user saves", false, kAttacker, kSaver, true, true,
+         msg::FILE_IN_SHARED_FOLDER},
+        {"attacker's writable file, root saves", false, kAttacker, kRoot, true, true,
+         msg::FILE_IN_SHARED_FOLDER},
+        {"folder owner's writable file", false, kRoot, kSaver, true, true, nullptr},
+    };
+    fs::permissions(own.path(), fs::perms::all);
+    const std::string planted = shared.file("a.MGT");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(shared.path(),
+                        c.sticky ? fs::perms::all | fs::perms::sticky_bit : fs::perms::all);
+        fs::remove(victim);
+        if (c.victim_exists) {
+            write_file(victim, kOld);
+            ASSERT_EQ(::chown(victim.c_str(), c.saver, c.saver), 0);
+        }
+        if (c.link) {
+            fs::create_symlink(victim, planted);
+        } else {
+            write_file(planted, kOld);
+            ::chmod(planted.c_str(), 0666);
+        }
+        ASSERT_EQ(::lchown(planted.c_str(), c.owner, c.owner), 0);
+        auto save_as_saver = [&] {
+            if (::setgid(c.saver) != 0 || ::setuid(c.saver) != 0) std::exit(2);
+            std::string reason;
+            const SaveResult result = save(planted, &reason);
+            std::fprintf(stderr, "%s\n", reason.empty() ? "saved" : reason.c_str());
+            std::exit(result == SaveResult::SAVED ? 0 : 1);
+        };
+        EXPECT_EXIT(save_as_saver(), testing::ExitedWithCode(c.refused ? 1 : 0),
+                    c.refused ? c.refused : "saved");
+        EXPECT_EQ(fs::exists(victim), c.victim_exists);
+        const std::string written = c.link ? victim : planted;
+        if (fs::exists(written)) {
+            EXPECT_EQ(read_file(written), c.refused ? kOld : kNew);
+        }
+        EXPECT_EQ(fs::is_symlink(planted), c.link);
+        fs::remove(planted);
+    }
 }
 
 // A writable file in a folder the user may not write is saved in place. The

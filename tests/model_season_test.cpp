@@ -392,7 +392,8 @@ TEST(Season, PlantingOnDay366RunsNoDay) {
 }
 
 // Nothing under the report's name can hold the run: it is opened without
-// blocking and written only when it is a regular file.
+// blocking and written only when it is a regular file. The failure is said
+// once per process: the later runs fail the same way without a word.
 TEST(Season, UnwritableReportDoesNotStopTheRun) {
     Season normal;
     normal.run();
@@ -408,6 +409,7 @@ TEST(Season, UnwritableReportDoesNotStopTheRun) {
          [] { return mkfifo("wbmodel.out", 0600) == 0 ? open("wbmodel.out", O_RDWR) : -1; },
          msg::REPORT_NOT_REGULAR},
     };
+    bool first = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         in_folder(c.what, [&] {
@@ -418,7 +420,8 @@ TEST(Season, UnwritableReportDoesNotStopTheRun) {
             std::string said = testing::internal::GetCapturedStderr();
             char expected[512];
             std::snprintf(expected, sizeof expected, msg::REPORT_FAILED, c.reason.c_str());
-            EXPECT_EQ(said, std::string(expected) + "\n");
+            EXPECT_EQ(said, first ? std::string(expected) + "\n" : "");
+            first = false;
             EXPECT_EQ(season.SWFRAC, normal.SWFRAC);
             if (held > 0) close(held);
         });

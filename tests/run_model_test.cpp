@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "io/common.h"
+#include "io/safesave.h"
 #include "model/wbmodel.h"
 #include "run/day_rows.h"
 #include "run/model_inputs.h"
@@ -78,6 +79,11 @@ extern "C" void WBMODEL(float* ELEV, float* B, float* BSTMP, float* COK, float* 
     *RTDEP = 123.0f;
     *NLAYR = 77;
     *PLDAY = 999;
+    // As the model does, a report appended in the current folder.
+    if (std::FILE* report = std::fopen("wbmodel.out", "ab")) {
+        std::fputs("stand-in report\r\n", report);
+        std::fclose(report);
+    }
 }
 
 void on_show() {
@@ -409,22 +415,35 @@ TEST_F(RunModelTest, TraceFileMarksObservedDaysWithTheirWater) {
     EXPECT_EQ(lines[366], "CALC(366): 10.080\r");
 }
 
+// When the trace cannot be written (here the disk is full) the runs go on,
+// and the failure is said once, however many runs meet it.
 TEST_F(RunModelTest, RunGoesOnWhenTheTraceFileCannotBeWritten) {
-    fs::create_symlink("no/such/folder/OUT", "OUT"); // the file cannot be made
+    FileCalls full = system_file_calls();
+    full.openat = [](int, const char*, int, mode_t) {
+        errno = ENOSPC;
+        return -1;
+    };
+    set_file_calls(&full);
     observe(150, 50.0f, 70.0f, 1.00f, 0.50f, 'L');
     testing::internal::CaptureStderr();
-    float* result = run();
+    float* first = run();
+    float* second = run();
     const std::string messages = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(recorded.calls, 1);
+    set_file_calls(nullptr);
+    ASSERT_EQ(recorded.calls, 2);
     EXPECT_FLOAT_EQ(recorded.WINP[150], 3.78f);
-    EXPECT_NE(result, nullptr);
-    EXPECT_NE(messages.find("OUT"), std::string::npos) << messages;
-    fs::remove("OUT");
-    release(result);
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(messages,
+              format_text(msg::RUN_OUTPUT_FAILED, "OUT", std::strerror(ENOSPC)) + "\n");
+    EXPECT_FALSE(fs::exists("OUT"));
+    release(first);
+    release(second);
 }
 
 // Something other than a regular file under the name of the trace or of the
-// model's report fails the run before anything is written or run.
+// model's report, or a link there, fails the run before anything is written
+// or run.
 TEST_F(RunModelTest, AnOutputThatIsNotARegularFileFailsTheRun) {
     alarm(10); // a run that blocks ends the test program
     const struct {
@@ -432,7 +451,7 @@ TEST_F(RunModelTest, AnOutputThatIsNotARegularFileFailsTheRun) {
         const char* reason;
     } kinds[] = {{"fifo", msg::IS_FIFO},
                  {"fifo with a reader", msg::IS_FIFO},
-                 {"/dev/zero", msg::IS_DEVICE},
+                 {"/dev/zero", msg::LINK_NOT_FOLLOWED}, // a link to it
                  {"folder", msg::IS_FOLDER}};
     for (const char* name : {"OUT", "wbmodel.out"}) {
         for (const auto& kind : kinds) {

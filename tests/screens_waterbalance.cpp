@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "io/common.h"
+#include "io/safesave.h"
 #include "model/wbmodel.h"
 #include "platform/testing.h"
 #include "platform/win.h"
@@ -67,6 +71,11 @@ extern "C" void WBMODEL(float*, float*, float*, float*, float*, float*, float* S
         model_call.notice_visible = IsWindowVisible(model_call.notice);
     }
     for (int d = *PLDAY; d <= 365; ++d) SWFRAC[d] = model_fraction(d);
+    // As the model does, a report appended in the current folder.
+    if (std::FILE* report = std::fopen("wbmodel.out", "ab")) {
+        std::fputs("stand-in report\r\n", report);
+        std::fclose(report);
+    }
 }
 
 namespace {
@@ -431,7 +440,6 @@ struct CellCase {
 };
 
 TEST_F(WaterBalance, SoilWaterCellAgainstTheTrigger) {
-    const float inf = std::numeric_limits<float>::infinity();
     const CellCase cases[] = {
         {0.755f, "75" + blanks(15), GREEN},
         {0.46f, "46" + blanks(9), RGB(200, 80, 0)},
@@ -440,9 +448,6 @@ TEST_F(WaterBalance, SoilWaterCellAgainstTheTrigger) {
         {0.5f, "50" + blanks(10), GREEN},            // at the trigger
         {-0.2f, "0", RED},
         {1.3f, "100" + blanks(20), GREEN},
-        {std::nanf(""), "", 0},
-        {inf, "", 0},
-        {-inf, "", 0},
     };
     Season season(97, 3, 10);
     const int first = season.planting_day();
@@ -528,6 +533,46 @@ TEST_F(WaterBalance, RunOnASeasonThatCannotRunSaysWhyAndShowsNoSoilWater) {
                       msg::RUN_OUTPUT_REFUSED, (std::string("OUT: ") + msg::IS_FIFO).c_str())});
         for (int i = 0; i < list_message(dialog, LB_GETCOUNT); ++i)
             ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
+
+        // A run whose fraction is no finite number on some day (a soil the
+        // model cannot use): the reason, and no soil water on any day.
+        const int bad_day = season.planting_day() + 5;
+        for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+            SCOPED_TRACE(bad);
+            model_fraction = [&](int d) { return d == bad_day ? bad : 0.4f; };
+            errors.clear();
+            const int calls = model_call.calls;
+            click_button(dialog, IDC_RUN_MODEL);
+            EXPECT_EQ(model_call.calls, calls + 1);
+            EXPECT_EQ(errors, std::vector<std::string>{format_text(
+                                  msg::MODEL_CANNOT_RUN,
+                                  format_text(msg::MODEL_RESULT_NOT_FINITE, bad_day).c_str())});
+            for (int i = 0; i < list_message(dialog, LB_GETCOUNT); ++i)
+                ASSERT_EQ(draw_row(dialog, i).soil_water(), nullptr) << "row " << i;
+        }
+    });
+}
+
+// A trace that cannot be written (the disk is full) does not stop the runs,
+// and is told once in a box for the whole session, not at every run.
+TEST_F(WaterBalance, TraceFailuresAreToldOncePerSession) {
+    FileCalls full = system_file_calls();
+    full.openat = [](int, const char*, int, mode_t) {
+        errno = ENOSPC;
+        return -1;
+    };
+    model_fraction = [](int) { return 0.6f; };
+    Season season(97, 3, 10);
+    open(season, [&](HWND dialog) {
+        set_file_calls(&full);
+        errors.clear();
+        click_button(dialog, IDC_RUN_MODEL);
+        click_button(dialog, IDC_RUN_MODEL);
+        set_file_calls(nullptr);
+        EXPECT_EQ(model_call.calls, 2);
+        const std::string told = format_text(msg::RUN_OUTPUT_FAILED, "OUT", std::strerror(ENOSPC));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), told), 1);
+        ASSERT_NE(draw_row(dialog, 0).soil_water(), nullptr);
     });
 }
 

@@ -372,6 +372,15 @@ TEST_F(ManagementFile, RefusedFiles) {
          replaced(kSeason, " 1.400  1.23", " 1.400"),
          {},
          format_text(msg::MGT_BAD_LAYER_LINE, 2, "    15 0.100 0.300 0.450 0.200 20.00 1.4...")},
+        // scanf would read it as "0." and "-25", shifting the layer's fields.
+        {"two numbers run together on a layer line",
+         replaced(kSeason, " 0.280", " 0.-25"),
+         {},
+         format_text(msg::MGT_BAD_LAYER_LINE, 1, "     5 0.120 0.-25 0.450 0.250 26.40 1.3...")},
+        {"two numbers run together on the profile line",
+         replaced(kSeason, "  0.13  0.90", "  0.13-0.90"),
+         {},
+         format_text(msg::MGT_BAD_PROFILE_LINE, "     2  0.13-0.90")},
         {"a section line in place of a layer",
          replaced(kSeason, "    15 0.100", "*SOIL\n    15 0.100"),
          {},
@@ -882,6 +891,34 @@ TEST_F(SafeSave, SiteNameThatWouldNotReadBackIsRefused) {
     EXPECT_NE(read_file(path).find("*WEATHER\r\nHill!@*\r\n"), std::string::npos);
 }
 
+// A season saved over its own file only while that is the file it read or
+// last saved: a change another program made meanwhile (a save of its own, an
+// import) is not written over unasked, and nothing is shown.
+TEST_F(SafeSave, ASeasonFileChangedSinceItWasReadIsNotOverwritten) {
+    const std::string path = dir.file("field.MGT");
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    ASSERT_EQ(read_management_file(&record, path.c_str()), 1);
+    ASSERT_TRUE(record.file_identity.known());
+    const std::string theirs = read_file(path) + "! another program's line\r\n";
+    write_file(path, theirs);
+    EXPECT_EQ(write_season_file(&record, path.c_str(), true), SEASON_FILE_CHANGED);
+    EXPECT_EQ(read_file(path), theirs);
+    EXPECT_TRUE(log.all().empty());
+    // Written when asked for, and then its own again.
+    ASSERT_EQ(write_season_file(&record, path.c_str(), false), 1);
+    EXPECT_NE(read_file(path), theirs);
+    EXPECT_EQ(write_season_file(&record, path.c_str(), true), 1);
+    // Replaced under it by another file of the same size and time: another inode.
+    const std::string ours = read_file(path);
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    write_file(path + ".new", ours);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".new").c_str(), times, 0), 0);
+    fs::rename(path + ".new", path);
+    EXPECT_EQ(write_season_file(&record, path.c_str(), true), SEASON_FILE_CHANGED);
+}
+
 // 31 December of a leap year is written like any other day and read back.
 TEST_F(SafeSave, Day366IsSavedAndReadBack) {
     record.PDATE = 24130;
@@ -916,7 +953,10 @@ const FileCalls kRecordingCalls = {
         return fd;
     },
     [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
-        if (std::find(written.begin(), written.end(), fd) == written.end()) written.push_back(fd);
+        if (std::find(written.begin(), written.end(), fd) == written.end()) {
+            written.push_back(fd);
+            save_calls.push_back("write");
+        }
         return system_file_calls().pwrite(fd, data, size, offset);
     },
     [](int fd) {
@@ -928,8 +968,12 @@ const FileCalls kRecordingCalls = {
     [](int fd, off_t offset, off_t length) {
         return system_file_calls().fallocate(fd, offset, length);
     },
-    [](int fd, off_t length) { return system_file_calls().ftruncate(fd, length); },
+    [](int fd, off_t length) {
+        save_calls.push_back("cut");
+        return system_file_calls().ftruncate(fd, length);
+    },
     [](int from_dir, const char* from, int to_dir, const char* to, int flags) {
+        save_calls.push_back("link");
         return system_file_calls().linkat(from_dir, from, to_dir, to, flags);
     },
     [](int from_dir, const char* from, int to_dir, const char* to) {
@@ -954,8 +998,33 @@ TEST_F(SafeSave, ContentIsSyncedBeforeTheRenameAndTheFolderAfter) {
     const int saved = write_management_file(&record, path.c_str());
     set_file_calls(nullptr);
     ASSERT_EQ(saved, 1);
-    EXPECT_EQ(save_calls, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"write", "fsync file", "link", "rename",
+                                                    "fsync folder"}));
     EXPECT_EQ(read_file(path).substr(0, 10), "*GENERAL\r\n");
+
+    // A new file is linked in under its own name at once: no temporary name.
+    fs::remove(path);
+    save_calls.clear();
+    set_file_calls(&kRecordingCalls);
+    ASSERT_EQ(write_management_file(&record, path.c_str()), 1);
+    set_file_calls(nullptr);
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"write", "fsync file", "link", "fsync folder"}));
+}
+
+// In place (a file with a second link), the new content is synced before a
+// longer old file is cut to its length, and the cut is synced too: a crash
+// leaves the old season or the new one, never one cut short.
+TEST_F(SafeSave, InPlaceTheCutComesAfterTheSyncAndIsSynced) {
+    const std::string path = dir.file("field.MGT");
+    write_file(path, std::string(20000, 'o') + "\r\n");
+    ASSERT_EQ(::link(path.c_str(), dir.file("other.MGT").c_str()), 0);
+    save_calls.clear();
+    set_file_calls(&kRecordingCalls);
+    const int saved = write_management_file(&record, path.c_str());
+    set_file_calls(nullptr);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(save_calls, (std::vector<std::string>{"write", "fsync file", "cut", "fsync file"}));
+    EXPECT_EQ(read_file(dir.file("other.MGT")), read_file(path));
 }
 
 TEST_F(SafeSave, FolderThatDoesNotExist) {

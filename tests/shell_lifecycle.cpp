@@ -478,22 +478,33 @@ TEST_F(ShellTest, NewAndOkReadTheDefaultSoilOnce) {
     set_default_soil(&fresh);
 }
 
-// Save of an opened, unchanged season writes the record again (here over a
-// file spoilt since it was read), without a dialog and under the same title.
-TEST_F(ShellTest, SaveWritesAnOpenedSeasonAgainWithoutADialog) {
+// Save of an opened, unchanged season over a file another program changed
+// since it was read asks first: No leaves that file as it is, Yes writes the
+// record again, without a file dialog and under the same title. Saved, the
+// file is the season's own again and the next Save asks nothing.
+TEST_F(ShellTest, SaveOverAFileChangedSinceItWasReadAsksFirst) {
     copy_data("SPRING.MGT");
     file_answers = {"SPRING.MGT"};
     choose_menu_item(window, CMD_OPEN);
     const std::string title = window_caption(window);
     write_file(dir / "SPRING.MGT", "not a season\r\n");
 
+    prompt_answers = {IDNO, IDYES};
     choose_menu_item(window, CMD_SAVE);
+    EXPECT_EQ(read_file(dir / "SPRING.MGT"), "not a season\r\n");
+    choose_menu_item(window, CMD_SAVE);
+    const std::string asked = format_text(msg::SEASON_FILE_CHANGED_ASK, season()->file_name);
+    EXPECT_EQ(prompts(), (std::vector<std::string>{asked, asked}));
     EXPECT_EQ(file_dialog_titles(), std::vector<std::string>{"Open"});
     EXPECT_EQ(window_caption(window), title);
     ReadBack saved(dir / "SPRING.MGT");
     ASSERT_EQ(saved.ok, 1);
     EXPECT_EQ(saved.record.PDATE, season()->PDATE);
     EXPECT_STREQ(saved.record.soil.IDEN, season()->soil.IDEN);
+
+    choose_menu_item(window, CMD_SAVE);
+    EXPECT_EQ(prompts().size(), 2u);
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(ShellTest, SaveAsOntoAnExistingFileReplacesItWithoutAsking) {
@@ -760,7 +771,8 @@ TEST_F(ShellTest, SessionEndWithoutAskingKeepsUnsavedChanges) {
 }
 
 // A recovery never replaces a file that stands under its name, nor writes
-// through a link someone left there: it takes the next free number.
+// through a link someone left there, even one naming nothing yet: it takes
+// the next free number.
 TEST_F(ShellTest, RecoveryTakesANameWhereNothingStands) {
     settings_answers = {ID_OK};
     file_answers = {"FIELD.MGT"};
@@ -770,15 +782,42 @@ TEST_F(ShellTest, RecoveryTakesANameWhereNothingStands) {
     write_file(victim, "precious\n");
     fs::create_symlink(victim, path("FIELD-recovered.MGT"));
     write_file(path("FIELD-recovered-2.MGT"), "an earlier recovery\n");
+    fs::create_symlink(path("planted.MGT"), path("FIELD-recovered-3.MGT"));
 
     season()->TRGGR = 0.25f;
     season()->changed = 1;
     end_session_without_asking(window);
     EXPECT_EQ(read_file(victim), "precious\n");
     EXPECT_EQ(read_file(path("FIELD-recovered-2.MGT")), "an earlier recovery\n");
-    ReadBack recovered(dir / "FIELD-recovered-3.MGT");
+    EXPECT_FALSE(fs::exists(path("planted.MGT")));
+    ReadBack recovered(dir / "FIELD-recovered-4.MGT");
     ASSERT_EQ(recovered.ok, 1);
     EXPECT_EQ(recovered.record.TRGGR, 0.25f);
+}
+
+// A recovery file is no more readable than its season: it takes the season
+// file's permissions; a season never saved gets the usual ones.
+TEST_F(ShellTest, RecoveryTakesTheSeasonsPermissions) {
+    const mode_t umask_now = ::umask(022);
+    settings_answers = {ID_OK, ID_OK};
+    file_answers = {"FIELD.MGT"};
+    choose_menu_item(window, CMD_NEW);
+    choose_menu_item(window, CMD_SAVE_AS);
+    ASSERT_EQ(::chmod(path("FIELD.MGT").c_str(), 0600), 0);
+    season()->changed = 1;
+    end_session_without_asking(window);
+    EXPECT_EQ(fs::status(path("FIELD-recovered.MGT")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    prompt_answers = {IDNO};
+    choose_menu_item(window, CMD_CLOSE);
+    choose_menu_item(window, CMD_NEW);
+    season()->changed = 1;
+    end_session_without_asking(window);
+    EXPECT_EQ(fs::status(path("Untitled-recovered.MGT")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    ::umask(umask_now);
 }
 
 TEST(RecoveryPath, BesideTheSeasonWithinTheLongestName) {

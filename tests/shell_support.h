@@ -156,13 +156,13 @@ class ShellTest : public ::testing::Test {
     static std::vector<std::string> prompts() {
         std::vector<std::string> out;
         for (const MessageBoxCall& box : recorded_message_boxes())
-            if (box.caption == msg::SAVE_CHANGES_CAPTION) out.push_back(box.text);
+            if (is_prompt(box)) out.push_back(box.text);
         return out;
     }
     static std::vector<std::string> errors() {
         std::vector<std::string> out;
         for (const MessageBoxCall& box : recorded_message_boxes())
-            if (box.caption != msg::SAVE_CHANGES_CAPTION) out.push_back(box.text);
+            if (!is_prompt(box)) out.push_back(box.text);
         return out;
     }
     static std::vector<std::string> file_dialog_titles() {
@@ -174,8 +174,14 @@ class ShellTest : public ::testing::Test {
   private:
     fs::path previous_cwd;
 
+    // A box that asks the user (save changes, overwrite a changed file).
+    static bool is_prompt(const MessageBoxCall& box) {
+        return box.caption == msg::SAVE_CHANGES_CAPTION ||
+               box.caption == msg::SEASON_FILE_CHANGED_CAPTION;
+    }
+
     int answer(const MessageBoxCall& box) {
-        if (box.caption != msg::SAVE_CHANGES_CAPTION) return IDOK;
+        if (!is_prompt(box)) return IDOK;
         if (prompt_answers.empty()) {
             ADD_FAILURE() << "unexpected prompt: " << box.text;
             return IDCANCEL;

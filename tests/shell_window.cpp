@@ -2,6 +2,8 @@
 // box, the About box and the running notice, and how they look.
 #include <utility>
 
+#include "io/datafolder.h"
+#include "io/version.h"
 #include "run/run_model.h"
 #include "screens/dialogs.h"
 #include "screens/notice.h"
@@ -33,6 +35,22 @@ class SecondWindow {
     SecondWindow& operator=(const SecondWindow&) = delete;
     HWND window = nullptr;
 };
+
+// The window carries the menu entry's name and shows the icon the menu
+// entry shows, from the icons the build lays out as installed.
+TEST_F(ShellTest, TheWindowIsTheMenuEntrysOwn) {
+    const std::string icons = installed_data_folder() + "/../icons";
+    SetDesktopIdentity(DEWLET_DESKTOP_ID, DEWLET_ICON_NAME, icons.c_str());
+    DestroyWindow(window);
+    open_window();
+    EXPECT_EQ(desktop_file_name(), "org.dewlet.dewlet");
+    ASSERT_TRUE(window_icon_png(window, 48, "icon.png"));
+    png_test::Image shown, entry;
+    ASSERT_TRUE(png_test::read_png("icon.png", &shown));
+    ASSERT_TRUE(png_test::read_png(icons + "/hicolor/48x48/apps/dewlet.png", &entry));
+    EXPECT_EQ(shown.width, 48);
+    EXPECT_EQ(shown.pixels, entry.pixels);
+}
 
 TEST_F(ShellTest, FileDialogsAreTheSeasonFileDialogs) {
     settings_answers = {ID_OK};
