@@ -44,10 +44,9 @@ bool parse_size(const char* text, int* width, int* height) {
 }
 
 const char* const OPTIONS_WITH_VALUE[] = {
-    "--data",    "--cover",      "--temp",  "--today",  "--format", "--chart",
-    "--chart-size", "--import-weather", "--import-readings", "--units", "--columns", "--trace",
-    "--date-order",
-    "--scale",   "--solar",      "--stamps", "--missing"};
+    "--data",       "--cover",          "--temp",   "--today",   "--format", "--chart",
+    "--chart-size", "--import-weather", "--import-readings", "--units", "--columns",
+    "--trace",      "--date-order",     "--scale",  "--solar",   "--stamps", "--missing"};
 
 // The import's own options: each goes with --import-weather only (--units
 // is also a run's).

@@ -25,8 +25,7 @@ const std::vector<std::string> kUnits = {"Not stated (deg F, inches)", "US (deg 
                                          "Metric (deg C, mm)"};
 const std::vector<std::string> kDateOrders = {"From the file", "Day first (D/M/Y)",
                                               "Month first (M/D/Y)"};
-const std::vector<std::string> kSolarUnits = {"MJ/m2/day", "W/m2, the day's mean",
-                                              "Langleys/day"};
+const std::vector<std::string> kSolarUnits = {"MJ/m2/day", "W/m2, the day's mean", "Langleys/day"};
 const std::vector<std::string> kStamps = {"From the file", "Start of their interval",
                                           "End of their interval"};
 

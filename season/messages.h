@@ -170,6 +170,9 @@ constexpr char IMPORT_FUTURE_DAY[] =
 constexpr char IMPORT_OPEN_DATE_ORDER[] =
     "Line %d: no date of the file says whether it is day or month first (%s day first, %s month "
     "first): choose the date order (--date-order dmy or mdy)";
+constexpr char IMPORT_REPEATED_DATES[] =
+    "Line %d: %s comes on %d rows, as most dates of the file do: rows of a time of day need "
+    "their time column (a mapping time=HEADER)";
 constexpr char IMPORT_MIXED_DATE_ORDER[] =
     "The dates are day first on line %d but month first on line %d";
 // Appended to every error of a file whose header row was found: its line and headers.
@@ -178,8 +181,8 @@ constexpr char IMPORT_HEADER_OF_ERROR[] = " (header row: line %d, %s)";
 constexpr char IMPORT_TEMPERATURES_IMPLAUSIBLE[] =
     "The temperatures are on average %.0f deg F %s the site's normals: %s";
 constexpr char IMPORT_RAIN_IMPLAUSIBLE[] =
-    "Line %d: rain on %s would be %.2f in, more than falls (at most %.0f in a day, %.0f in a "
-    "day over %d days): %s";
+    "Line %d: rain on %s would be %.2f in, more than falls (a day holds at most %.0f in, and "
+    "%d days or more at most %.0f in a day on average): %s";
 constexpr char IMPORT_SOLAR_IMPLAUSIBLE[] =
     "Line %d: solar radiation on %s would be %.2f MJ/m2, above the %.2f of the day's clear sky: %s";
 constexpr char IMPORT_FIX_METRIC[] = "looks like deg C and mm: use metric units (--units metric)";
@@ -223,6 +226,8 @@ constexpr char IMPORT_MONTH_FIRST_BY_TODAY[] =
 constexpr char IMPORT_COMBINED[] = "Rows with a time of day, combined into days: %d rows, %d days";
 constexpr char IMPORT_END_STAMPS[] =
     "Rows stamped 00:00 belong to the day before (stamped at the end of their interval)";
+constexpr char IMPORT_END_STAMPS_FOUND[] =
+    "Rows stamped 00:00 belong to the day before: so read, every day has all its rows";
 // The column's name, its header and ", UNIT" (or nothing).
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
@@ -332,7 +337,8 @@ constexpr char RUNNER_USAGE[] =
     "  --scale          multiplies every value (0.1 for a file in tenths)\n"
     "  --solar          unit of a solar column whose header names none\n"
     "  --stamps         end: a row stamped 00:00 closes the day before (default for\n"
-    "                   a TOA5 file; sub-daily rows are combined into days)\n"
+    "                   a TOA5 file, or where only so every day is whole; sub-daily\n"
+    "                   rows are combined into days)\n"
     "  --missing        one more marker of a missing value\n"
     "A new day needs its low and high; days after today are refused; a file far from\n"
     "the site's normals in a way another unit or tenths fits is refused with the fix.\n"

@@ -9,7 +9,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "io/common.h"
@@ -54,8 +57,8 @@ enum Role { DATE, TIME, TMIN, TMAX, TEMP, RAIN, IRR, SOLAR, COVER, KIND, ROLE_CO
 enum class Unit { NONE, F, C, INCH, MM, MJ, W_M2, KW_M2, LANGLEY };
 
 // The name of each role in the mapping, the preview and the messages.
-const char* const kRoleName[ROLE_COUNT] = {"date", "time",  "tmin",  "tmax", "temp",
-                                           "rain", "irr",   "solar", "cover", "kind"};
+const char* const kRoleName[ROLE_COUNT] = {"date", "time", "tmin",  "tmax",  "temp",
+                                           "rain", "irr",  "solar", "cover", "kind"};
 
 struct UnitName {
     const char* name; // normalised, see normalised()
@@ -63,15 +66,20 @@ struct UnitName {
 };
 // Longest first where one ends another, so that "mj_m2_day" is not read as "day".
 constexpr UnitName kUnitNames[] = {
-    {"mj_m_2_day_1", Unit::MJ}, {"mj_m2_day", Unit::MJ},   {"mj_m2_d", Unit::MJ},
-    {"mj_m_day", Unit::MJ},     {"mj_m2", Unit::MJ},       {"mj_m", Unit::MJ},
-    {"mj", Unit::MJ},           {"kw_m2", Unit::KW_M2},    {"kw_m", Unit::KW_M2},
-    {"w_m_2", Unit::W_M2},      {"w_m2", Unit::W_M2},      {"w_m", Unit::W_M2},
-    {"wm2", Unit::W_M2},        {"ly_day", Unit::LANGLEY}, {"langleys", Unit::LANGLEY},
-    {"langley", Unit::LANGLEY}, {"ly", Unit::LANGLEY},     {"deg_f", Unit::F},
-    {"degf", Unit::F},          {"fahrenheit", Unit::F},   {"f", Unit::F},
-    {"deg_c", Unit::C},         {"degc", Unit::C},         {"celsius", Unit::C},
-    {"c", Unit::C},             {"inches", Unit::INCH},    {"inch", Unit::INCH},
+    {"mj_m_2_day_1", Unit::MJ}, {"mj_m2_day", Unit::MJ},
+    {"mj_m2_d", Unit::MJ},      {"mj_m_day", Unit::MJ},
+    {"mj_m2", Unit::MJ},        {"mj_m", Unit::MJ},
+    {"mj", Unit::MJ},           {"kw_m2", Unit::KW_M2},
+    {"kw_m", Unit::KW_M2},      {"w_sq_m", Unit::W_M2},
+    {"w_m_2", Unit::W_M2},      {"w_m2", Unit::W_M2},
+    {"w_m", Unit::W_M2},        {"wm2", Unit::W_M2},
+    {"ly_day", Unit::LANGLEY},  {"langleys", Unit::LANGLEY},
+    {"langley", Unit::LANGLEY}, {"ly", Unit::LANGLEY},
+    {"deg_f", Unit::F},         {"degf", Unit::F},
+    {"fahrenheit", Unit::F},    {"f", Unit::F},
+    {"deg_c", Unit::C},         {"degc", Unit::C},
+    {"celsius", Unit::C},       {"c", Unit::C},
+    {"inches", Unit::INCH},     {"inch", Unit::INCH},
     {"in", Unit::INCH},         {"mm", Unit::MM},
 };
 
@@ -138,7 +146,8 @@ std::string normalised(const std::string& header) {
 }
 
 bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // A header's name and unit: trailing units and totals ("_mm", "_tot",
@@ -222,7 +231,9 @@ Recognised recognise(const std::string& header) {
         r.fallback_date = true;
         return is(w[0] == "time" ? TIME : DATE);
     }
-    if (only_words(w, {"time", "hour", "of", "day", "hhmm", "obs"}) && has_word(w, {"time", "hour"}))
+    if (only_words(w, {"time", "hour", "of", "day", "hhmm", "obs", "local", "utc", "gmt", "lst",
+                       "pst", "pdt", "mst", "mdt", "cst", "cdt", "est", "edt"}) &&
+        has_word(w, {"time", "hour"}))
         return is(TIME);
     if (joined == "kind") return is(KIND);
     // A percentage of the sky is no cover code.
@@ -234,15 +245,25 @@ Recognised recognise(const std::string& header) {
         r.role = w[0] == "tx" ? TMAX : w[0] == "tn" ? TMIN : RAIN;
         return r;
     }
+    // A logger's mean flux ("SlrkW_Avg", "SlrW_Avg") gives way to its daily total.
+    if (!w.empty() && (w[0] == "slrkw" || w[0] == "slrw") &&
+        only_words(w, {"slrkw", "slrw", "avg"})) {
+        if (r.unit == Unit::NONE) r.unit = w[0] == "slrkw" ? Unit::KW_M2 : Unit::W_M2;
+        return is(SOLAR, true);
+    }
 
     // Temperatures: a word of temperature, and one of high or low or none.
     const bool excluded = has_word(
-        w, {"dew", "dewpoint", "dewpt", "soil", "wet", "bulb", "heat", "index", "chill", "feels",
-            "feel", "apparent", "water", "in", "inside", "indoor", "panel", "ptemp", "batt",
-            "battery", "surface", "leaf", "grass", "logger", "normal", "departure", "record", "climo", "range", "change"});
+        w, {"dew",    "dewpoint",  "dewpt",  "soil",     "wet",     "bulb",  "heat",   "index",
+            "chill",  "feels",     "feel",   "apparent", "water",   "in",    "inside", "indoor",
+            "panel",  "ptemp",     "batt",   "battery",  "surface", "leaf",  "grass",  "logger",
+            "normal", "departure", "record", "climo",    "range",   "change"});
     const bool high = has_word(w, {"max", "maximum", "hi", "high", "highest"});
     const bool low = has_word(w, {"min", "minimum", "lo", "low", "lowest"});
-    const bool temperature = has_word(w, {"temp", "temperature", "t", "airtc", "airtemp"});
+    const bool temperature = has_word(w, {"temp", "temperature", "t", "airtc", "airtf", "airtemp"});
+    // A logger's "AirTC" is in deg C, "AirTF" in deg F.
+    if (r.unit == Unit::NONE && has_word(w, {"airtc"})) r.unit = Unit::C;
+    if (r.unit == Unit::NONE && has_word(w, {"airtf"})) r.unit = Unit::F;
     const bool degrees = h.unit == Unit::F || h.unit == Unit::C;
     if (!excluded && !(high && low)) {
         if (has_word(w, {"tmax", "maxtemp", "tempmax", "hitemp", "hightemp"})) return is(TMAX);
@@ -255,15 +276,16 @@ Recognised recognise(const std::string& header) {
             if (temperature && !(w.size() == 1 && w[0] == "t")) return is(TEMP);
         }
     }
-    const bool extreme = high || low || has_word(w, {"rate", "intensity", "probability", "prob",
-                                                     "chance", "hours", "hour", "duration", "days",
-                                                     "snow", "snowfall", "normal", "departure", "climo", "record"});
+    const bool extreme = high || low ||
+                         has_word(w, {"rate", "intensity", "probability", "prob", "chance", "hours",
+                                      "hour", "duration", "days", "snow", "snowfall", "normal",
+                                      "departure", "climo", "record"});
     if (!extreme && has_word(w, {"rain", "rainfall", "precip", "precipitation", "prcp", "pcpn"}))
         return is(RAIN);
     if (!extreme &&
         !has_word(w, {"energy", "uv", "net", "longwave", "diffuse", "direct", "dose", "clear",
                       "extraterrestrial", "potential", "par"}) &&
-        has_word(w, {"solar", "srad", "radiation", "shortwave", "slrmj", "insolation"})) {
+        has_word(w, {"solar", "sol", "srad", "radiation", "shortwave", "slrmj", "insolation"})) {
         if (has_word(w, {"slrmj"}) && r.unit == Unit::NONE) r.unit = Unit::MJ;
         return is(SOLAR);
     }
@@ -282,8 +304,8 @@ struct MappingEntry {
     std::string text; // as given, for the messages
     Role role = ROLE_COUNT;
     Unit unit = Unit::NONE;
-    std::string header;  // the header's text; empty with a position
-    int position = 0;    // 1-based field of the header row; 0 = by header
+    std::string header; // the header's text; empty with a position
+    int position = 0;   // 1-based field of the header row; 0 = by header
 };
 
 // The entries of "NAME=HEADER,...": HEADER may be "quoted, with commas" or #N.
@@ -312,7 +334,8 @@ bool parse_mapping(const std::string& text, std::vector<MappingEntry>* entries,
                     }
                 }
                 if (i >= text.size()) {
-                    *error = format_text(msg::IMPORT_BAD_MAPPING, trimmed(text.substr(start)).c_str());
+                    *error =
+                        format_text(msg::IMPORT_BAD_MAPPING, trimmed(text.substr(start)).c_str());
                     return false;
                 }
                 ++i;
@@ -334,7 +357,8 @@ bool parse_mapping(const std::string& text, std::vector<MappingEntry>* entries,
         if (!quoted_header) header = trimmed(header);
         const HeaderName n = parse_header(name);
         for (int r = 0; r < ROLE_COUNT; ++r)
-            if (n.words.size() == 1 && n.words[0] == kRoleName[r]) entry.role = static_cast<Role>(r);
+            if (n.words.size() == 1 && n.words[0] == kRoleName[r])
+                entry.role = static_cast<Role>(r);
         if (header.empty() || entry.role == ROLE_COUNT || entry.role == KIND ||
             !unit_fits(entry.role, n.unit)) {
             *error = format_text(msg::IMPORT_BAD_MAPPING, entry.text.c_str());
@@ -368,8 +392,11 @@ struct ColumnFinder {
     WeatherTable* result;
     Columns columns;
     std::vector<bool> taken = std::vector<bool>(headers.size(), false);
+    std::string two_temperatures = {}; // two columns of temperature alone: why they cannot be read
 
-    std::string header(int index) const { return trimmed(headers[static_cast<std::size_t>(index)]); }
+    std::string header(int index) const {
+        return trimmed(headers[static_cast<std::size_t>(index)]);
+    }
 
     Unit header_unit(std::size_t index) const {
         const Unit unit = parse_header(headers[index]).unit;
@@ -381,8 +408,8 @@ struct ColumnFinder {
             std::size_t index = headers.size();
             if (entry.position > 0) {
                 if (static_cast<std::size_t>(entry.position) > headers.size()) {
-                    result->error = format_text(msg::IMPORT_MAPPED_POSITION_MISSING,
-                                                entry.position, static_cast<int>(headers.size()));
+                    result->error = format_text(msg::IMPORT_MAPPED_POSITION_MISSING, entry.position,
+                                                static_cast<int>(headers.size()));
                     return false;
                 }
                 index = static_cast<std::size_t>(entry.position - 1);
@@ -396,29 +423,31 @@ struct ColumnFinder {
                     return false;
                 }
                 if (found.size() > 1) {
-                    result->error = format_text(msg::IMPORT_MAPPED_HEADER_TWICE,
-                                                entry.header.c_str(), static_cast<int>(found[0] + 1),
-                                                static_cast<int>(found[1] + 1), kRoleName[entry.role],
-                                                static_cast<int>(found[0] + 1));
+                    result->error =
+                        format_text(msg::IMPORT_MAPPED_HEADER_TWICE, entry.header.c_str(),
+                                    static_cast<int>(found[0] + 1), static_cast<int>(found[1] + 1),
+                                    kRoleName[entry.role], static_cast<int>(found[0] + 1));
                     return false;
                 }
                 index = found[0];
             }
             if (taken[index]) {
-                result->error = format_text(msg::IMPORT_MAPPED_TWICE, header(static_cast<int>(index)).c_str());
+                result->error =
+                    format_text(msg::IMPORT_MAPPED_TWICE, header(static_cast<int>(index)).c_str());
                 return false;
             }
             const Unit from_header = header_unit(index);
-            if (from_header != Unit::NONE && entry.unit != Unit::NONE && from_header != entry.unit) {
-                result->error = format_text(msg::IMPORT_MAPPING_UNIT, entry.text.c_str(),
-                                            unit_text(entry.unit), header(static_cast<int>(index)).c_str(),
-                                            unit_text(from_header));
+            if (from_header != Unit::NONE && entry.unit != Unit::NONE &&
+                from_header != entry.unit) {
+                result->error =
+                    format_text(msg::IMPORT_MAPPING_UNIT, entry.text.c_str(), unit_text(entry.unit),
+                                header(static_cast<int>(index)).c_str(), unit_text(from_header));
                 return false;
             }
             if (!unit_fits(entry.role, from_header)) {
-                result->error = format_text(msg::IMPORT_MAPPING_UNIT, entry.text.c_str(),
-                                            kRoleName[entry.role], header(static_cast<int>(index)).c_str(),
-                                            unit_text(from_header));
+                result->error =
+                    format_text(msg::IMPORT_MAPPING_UNIT, entry.text.c_str(), kRoleName[entry.role],
+                                header(static_cast<int>(index)).c_str(), unit_text(from_header));
                 return false;
             }
             Column& column = columns[entry.role];
@@ -462,11 +491,19 @@ struct ColumnFinder {
                     unused[i] = true;
                     continue;
                 } else {
-                    result->error = format_text(msg::IMPORT_TWO_COLUMNS, kRoleName[r.role],
-                                                header(column.index).c_str(), column.index + 1,
-                                                trimmed(headers[i]).c_str(), static_cast<int>(i + 1),
-                                                kRoleName[r.role], column.index + 1);
-                    return false;
+                    const std::string two = format_text(
+                        msg::IMPORT_TWO_COLUMNS, kRoleName[r.role], header(column.index).c_str(),
+                        column.index + 1, trimmed(headers[i]).c_str(), static_cast<int>(i + 1),
+                        kRoleName[r.role], column.index + 1);
+                    // A temperature column counts only where a sub-daily file has no low
+                    // and high, which the rows tell: see describe().
+                    if (r.role != TEMP) {
+                        result->error = two;
+                        return false;
+                    }
+                    if (two_temperatures.empty()) two_temperatures = two;
+                    unused[i] = true;
+                    continue;
                 }
             }
             column = {static_cast<int>(i), unit, unit != Unit::NONE};
@@ -517,11 +554,15 @@ struct ColumnFinder {
     // The preview lines of the columns used. A single temperature column
     // gives the low and high of sub-daily rows only; a daily file's mean is
     // no low or high.
-    void describe(bool sub_daily) {
+    bool describe(bool sub_daily) {
         if (columns[TEMP].index >= 0 &&
             (!sub_daily || columns[TMIN].index >= 0 || columns[TMAX].index >= 0)) {
             result->ignored.push_back(header(columns[TEMP].index));
             columns[TEMP].index = -1;
+        }
+        if (columns[TEMP].index >= 0 && !two_temperatures.empty()) {
+            result->error = two_temperatures;
+            return false;
         }
         for (int r = 0; r < ROLE_COUNT; ++r) {
             const Column& column = columns[r];
@@ -531,6 +572,7 @@ struct ColumnFinder {
                                                   header(column.index).c_str(), *unit ? ", " : "",
                                                   unit));
         }
+        return true;
     }
 };
 
@@ -651,7 +693,7 @@ bool blank(const Record& record) {
 
 bool missing_marker(const std::string& field, const std::vector<std::string>& more) {
     const std::string text = lower(field);
-    for (const char* marker : {"", "na", "n/a", "-", "m", "nan", "---", "#n/a", "null", "*"})
+    for (const char* marker : {"", "na", "n/a", "-", "--", "---", "m", "nan", "#n/a", "null", "*"})
         if (text == marker) return true;
     for (const std::string& marker : more)
         if (text == lower(trimmed(marker))) return true;
@@ -681,8 +723,8 @@ Number parse_number(std::string text, bool decimal_comma, double* value) {
     return Number::OK;
 }
 
-constexpr double kMJPerWattDay = 0.0864;    // a W/m2 mean over 86,400 s, in MJ/m2
-constexpr double kMJPerLangley = 0.04184;   // a calorie per cm2
+constexpr double kMJPerWattDay = 0.0864;  // a W/m2 mean over 86,400 s, in MJ/m2
+constexpr double kMJPerLangley = 0.04184; // a calorie per cm2
 constexpr double kMJPerKilowattDay = 86.4;
 
 // A number of the file in the program's unit of its column.
@@ -748,7 +790,8 @@ struct Stamp {
 bool read_digits(std::string_view text, std::size_t* at, int most, int* value, int* count) {
     *value = 0;
     *count = 0;
-    while (*at < text.size() && std::isdigit(static_cast<unsigned char>(text[*at])) && *count < most) {
+    while (*at < text.size() && std::isdigit(static_cast<unsigned char>(text[*at])) &&
+           *count < most) {
         *value = *value * 10 + (text[*at] - '0');
         ++*at;
         ++*count;
@@ -774,7 +817,8 @@ bool parse_time(std::string_view text, int* minutes) {
                 if (!read_digits(text, &at, 9, &fraction, &count)) return false;
             }
         }
-    } else if (count == 2 && at + 2 <= text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    } else if (count == 2 && at + 2 <= text.size() &&
+               std::isdigit(static_cast<unsigned char>(text[at]))) {
         if (!read_digits(text, &at, 2, &minute, &count) || count != 2) return false;
     } else {
         return false;
@@ -788,8 +832,9 @@ bool parse_time(std::string_view text, int* minutes) {
     }
     if (!rest.empty() && rest != "z" &&
         !((rest[0] == '+' || rest[0] == '-') && rest.size() <= 6 &&
-          std::all_of(rest.begin() + 1, rest.end(),
-                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ':'; })))
+          std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+              return std::isdigit(static_cast<unsigned char>(c)) || c == ':';
+          })))
         return false;
     // 24:00 closes a day, as some loggers write it.
     if (hour > 24 || minute > 59 || second > 60 || (hour == 24 && (minute || second))) return false;
@@ -842,7 +887,8 @@ bool parse_stamp(const std::string& text, Stamp* stamp) {
 }
 
 bool real_date(int year, int month, int day) {
-    return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month - 1);
+    return year >= 1 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= days_in_month(year, month - 1);
 }
 
 // Day and month of a stamp read in the given order; false when no such day.
@@ -879,8 +925,8 @@ struct Reading {
 
 // The mean distance of the file's temperatures from the site's normals
 // under a reading; false when no day has a normal.
-bool mean_off_normals(const WeatherTable& table, const DailyBlock& site,
-                      double (*reading)(double), double* mean) {
+bool mean_off_normals(const WeatherTable& table, const DailyBlock& site, double (*reading)(double),
+                      double* mean) {
     double sum = 0.0;
     int count = 0;
     for (const WeatherDay& day : table.days) {
@@ -911,14 +957,18 @@ std::string temperatures_implausible(const WeatherTable& table, const DailyBlock
     std::vector<Reading> readings;
     const bool c = table.temperature_in_c;
     if (!table.temperature_unit_stated)
-        readings.push_back({msg::IMPORT_FIX_METRIC, [](double v) { return celsius_to_fahrenheit(v); }});
+        readings.push_back(
+            {msg::IMPORT_FIX_METRIC, [](double v) { return celsius_to_fahrenheit(v); }});
     if (!table.scale_stated) {
         readings.push_back(c ? Reading{msg::IMPORT_FIX_TENTHS,
-                                       [](double v) { return celsius_to_fahrenheit(fahrenheit_to_celsius(v) / 10.0); }}
+                                       [](double v) {
+                                           return celsius_to_fahrenheit(fahrenheit_to_celsius(v) /
+                                                                        10.0);
+                                       }}
                              : Reading{msg::IMPORT_FIX_TENTHS, [](double v) { return v / 10.0; }});
         if (!table.temperature_unit_stated)
-            readings.push_back(
-                {msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return celsius_to_fahrenheit(v / 10.0); }});
+            readings.push_back({msg::IMPORT_FIX_METRIC_TENTHS,
+                                [](double v) { return celsius_to_fahrenheit(v / 10.0); }});
     }
     const Reading* best = nullptr;
     double best_off = OTHER_READING_FITS_F;
@@ -938,7 +988,8 @@ std::string temperatures_implausible(const WeatherTable& table, const DailyBlock
 
 // Rain beyond what falls: one day above PLAUSIBLE_DAY_RAIN_IN, or a week of
 // days or more averaging above PLAUSIBLE_MEAN_RAIN_IN.
-bool rain_plausible(const WeatherTable& table, double (*reading)(double), const WeatherDay** worst) {
+bool rain_plausible(const WeatherTable& table, double (*reading)(double),
+                    const WeatherDay** worst) {
     double sum = 0.0, most = -1.0;
     int count = 0;
     for (const WeatherDay& day : table.days) {
@@ -965,7 +1016,8 @@ std::string rain_implausible(const WeatherTable& table) {
     if (!table.scale_stated) {
         readings.push_back({msg::IMPORT_FIX_TENTHS, [](double v) { return v / 10.0; }});
         if (!table.water_unit_stated && !table.water_in_mm)
-            readings.push_back({msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return mm_to_in(v / 10.0); }});
+            readings.push_back(
+                {msg::IMPORT_FIX_METRIC_TENTHS, [](double v) { return mm_to_in(v / 10.0); }});
     }
     const char* fix = msg::IMPORT_FIX_NONE;
     for (const Reading& reading : readings) {
@@ -976,8 +1028,8 @@ std::string rain_implausible(const WeatherTable& table) {
     }
     return format_text(msg::IMPORT_RAIN_IMPLAUSIBLE, worst->line,
                        date_text(date_key(worst->year, worst->month, worst->day)).c_str(),
-                       worst->value[W_RAIN], PLAUSIBLE_DAY_RAIN_IN, PLAUSIBLE_MEAN_RAIN_IN,
-                       MEAN_RAIN_DAYS, fix);
+                       worst->value[W_RAIN], PLAUSIBLE_DAY_RAIN_IN, MEAN_RAIN_DAYS,
+                       PLAUSIBLE_MEAN_RAIN_IN, fix);
 }
 
 // Solar radiation above the day's clear sky by more than PLAUSIBLE_CLEAR_SKY_SHARE.
@@ -1024,6 +1076,7 @@ std::string implausible_weather(const WeatherTable& table, const DailyBlock& sit
 // A row as read: its stamp and values, in the program's units.
 struct Row {
     int line;
+    std::string date; // the date field as written, with the time field
     Stamp stamp;
     double value[ROLE_COUNT]; // by role; NaN = not given
     char cover;
@@ -1185,6 +1238,7 @@ struct Reader {
         }
         if (!parse_stamp(date, &row.stamp))
             return fail(format_text(msg::IMPORT_BAD_DATE, record.line, quoted(date).c_str()));
+        row.date = date;
         for (Role role : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR})
             if (!value(record, role, &row.value[role])) return false;
         if (!cover(record, &row.cover)) return false;
@@ -1201,8 +1255,10 @@ struct Reader {
         if (given(row.value[TMIN]) && given(row.value[TMAX]) && row.value[TMAX] < row.value[TMIN])
             return fail(format_text(
                 msg::IMPORT_HIGH_BELOW_LOW, record.line,
-                quoted(trimmed(record.fields[static_cast<std::size_t>(columns[TMAX].index)])).c_str(),
-                quoted(trimmed(record.fields[static_cast<std::size_t>(columns[TMIN].index)])).c_str()));
+                quoted(trimmed(record.fields[static_cast<std::size_t>(columns[TMAX].index)]))
+                    .c_str(),
+                quoted(trimmed(record.fields[static_cast<std::size_t>(columns[TMIN].index)]))
+                    .c_str()));
         bool any = row.cover != '\0';
         for (Role role : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR}) any |= given(row.value[role]);
         if (!any) {
@@ -1211,7 +1267,7 @@ struct Reader {
         }
         if (row.cover == COVER_USER_SOLAR && !given(row.value[SOLAR]))
             return fail(format_text(msg::IMPORT_COVER_WITHOUT_SOLAR, record.line));
-        rows.push_back(row);
+        rows.push_back(std::move(row));
         *keep = true;
         return true;
     }
@@ -1258,7 +1314,7 @@ struct Reader {
 
         const bool sub_daily = std::any_of(rows.begin(), rows.end(),
                                            [](const Row& r) { return r.stamp.minutes >= 0; });
-        finder.describe(sub_daily);
+        if (!finder.describe(sub_daily)) return false;
         columns = finder.columns;
         note_units();
         if (!settle_dates() || !make_days(sub_daily, text)) return false;
@@ -1406,11 +1462,13 @@ struct Reader {
             return check_dates(options.date_order == DateOrder::DAY_FIRST);
         }
         if (day_proof && month_proof)
-            return fail(format_text(msg::IMPORT_MIXED_DATE_ORDER, day_proof->line, month_proof->line));
+            return fail(
+                format_text(msg::IMPORT_MIXED_DATE_ORDER, day_proof->line, month_proof->line));
         if (day_proof || month_proof) {
             const Row* proof = day_proof ? day_proof : month_proof;
-            result->notes.push_back(format_text(
-                day_proof ? msg::IMPORT_DAY_FIRST_FOUND : msg::IMPORT_MONTH_FIRST_FOUND, proof->line));
+            result->notes.push_back(
+                format_text(day_proof ? msg::IMPORT_DAY_FIRST_FOUND : msg::IMPORT_MONTH_FIRST_FOUND,
+                            proof->line));
             return check_dates(day_proof != nullptr);
         }
         // Only dates such as 01/05/2026: a reading with a day to come cannot be.
@@ -1434,8 +1492,8 @@ struct Reader {
         const std::string as_dmy = date_text(date_key(open->stamp.year, month, day));
         date_of(open->stamp, false, &month, &day);
         const std::string as_mdy = date_text(date_key(open->stamp.year, month, day));
-        return fail(format_text(msg::IMPORT_OPEN_DATE_ORDER, open->line, as_dmy.c_str(),
-                                as_mdy.c_str()));
+        return fail(
+            format_text(msg::IMPORT_OPEN_DATE_ORDER, open->line, as_dmy.c_str(), as_mdy.c_str()));
     }
 
     // Every stamp a real day in the order chosen.
@@ -1443,7 +1501,7 @@ struct Reader {
         for (Row& row : rows) {
             int month, day;
             if (!date_of(row.stamp, day_first, &month, &day))
-                return fail(format_text(msg::IMPORT_BAD_DATE, row.line, stamp_text(row).c_str()));
+                return fail(format_text(msg::IMPORT_BAD_DATE, row.line, quoted(row.date).c_str()));
             row.stamp.first = month;
             row.stamp.second = day;
             row.stamp.open_order = row.stamp.day_first = false;
@@ -1451,32 +1509,31 @@ struct Reader {
         return true;
     }
 
-    std::string stamp_text(const Row& row) const {
-        return format_text("%d/%d/%d", row.stamp.first, row.stamp.second, row.stamp.year);
-    }
-
     // The rows made into days. A daily file: the last row of a repeated date
     // wins (a correction). A sub-daily one: each day's rows are combined, the
     // lowest low, the highest high, the sums of rain and irrigation, the mean
     // of solar radiation; a day with fewer rows than a whole day's is partial.
     bool make_days(bool sub_daily, std::string_view text) {
+        const double whole_day = sub_daily ? rows_per_day() : 1.0;
         bool end_stamps = options.stamps == Stamps::END;
-        if (options.stamps == Stamps::FROM_FILE)
-            end_stamps = text.substr(0, 6) == "\"TOA5\"" || text.substr(0, 5) == "TOA5,";
+        if (options.stamps == Stamps::FROM_FILE && sub_daily) {
+            // A logger's TOA5 file says its convention; a file whose days are
+            // all whole only when 00:00 closes the day shows it.
+            if (text.substr(0, 6) == "\"TOA5\"" || text.substr(0, 5) == "TOA5,") {
+                end_stamps = true;
+                result->notes.push_back(msg::IMPORT_END_STAMPS);
+            } else if (partial_days(true, whole_day) == 0 && partial_days(false, whole_day) > 0) {
+                end_stamps = true;
+                result->notes.push_back(msg::IMPORT_END_STAMPS_FOUND);
+            }
+        } else if (sub_daily && end_stamps) {
+            result->notes.push_back(msg::IMPORT_END_STAMPS);
+        }
         std::map<int, std::vector<const Row*>> by_day;
         for (Row& row : rows) {
-            int year = row.stamp.year, month = row.stamp.first, day = row.stamp.second;
-            if (end_stamps && row.stamp.minutes == 0) {
-                previous_day(&year, &month, &day);
-                row.stamp.minutes = 24 * 60;
-            }
-            row.stamp.first = month;
-            row.stamp.second = day;
-            row.stamp.year = year;
-            by_day[date_key(year, month, day)].push_back(&row);
+            row_day(&row, end_stamps);
+            by_day[date_key(row.stamp.year, row.stamp.first, row.stamp.second)].push_back(&row);
         }
-        if (sub_daily && end_stamps) result->notes.push_back(msg::IMPORT_END_STAMPS);
-        const double whole_day = sub_daily ? rows_per_day() : 1.0;
         int combined = 0;
         for (const auto& [key, day_rows] : by_day) {
             WeatherDay day{};
@@ -1505,9 +1562,39 @@ struct Reader {
                 result->days.push_back(day);
         }
         if (sub_daily)
-            result->notes.push_back(format_text(msg::IMPORT_COMBINED, combined,
-                                                static_cast<int>(by_day.size())));
+            result->notes.push_back(
+                format_text(msg::IMPORT_COMBINED, combined, static_cast<int>(by_day.size())));
+        // Corrections are a few; most dates on several rows are a day's hours
+        // whose time column was not found, and the last row is no day.
+        if (!sub_daily && result->duplicated.size() * 2 > by_day.size()) {
+            const auto& first = by_day.at(result->duplicated.front());
+            return fail(format_text(msg::IMPORT_REPEATED_DATES, first.front()->line,
+                                    date_text(result->duplicated.front()).c_str(),
+                                    static_cast<int>(first.size())));
+        }
         return true;
+    }
+
+    // The stamp of a row moved to the day it belongs to: with end stamps,
+    // 00:00 is 24:00 of the day before.
+    static void row_day(Row* row, bool end_stamps) {
+        if (!end_stamps || row->stamp.minutes != 0) return;
+        previous_day(&row->stamp.year, &row->stamp.first, &row->stamp.second);
+        row->stamp.minutes = 24 * 60;
+    }
+
+    // How many days have rows missing under one reading of 00:00.
+    int partial_days(bool end_stamps, double whole_day) const {
+        std::map<int, std::set<int>> times; // the day's distinct stamps
+        for (Row row : rows) {
+            row_day(&row, end_stamps);
+            times[date_key(row.stamp.year, row.stamp.first, row.stamp.second)].insert(
+                row.stamp.minutes);
+        }
+        int partial = 0;
+        for (const auto& [key, stamps] : times)
+            partial += static_cast<double>(stamps.size()) < PARTIAL_SHARE * whole_day;
+        return partial;
     }
 
     // Rows per day of the file's most frequent step between stamps.
@@ -1563,7 +1650,11 @@ struct Reader {
         day->value[W_TMAX] = high;
         day->value[W_RAIN] = rain_whole ? rain : NOT_GIVEN;
         day->value[W_IRR] = irr_whole ? irr : NOT_GIVEN;
-        day->value[W_SOLAR] = solar_whole ? solar / day->rows : NOT_GIVEN;
+        // A flux (W/m2) is averaged; a stated energy (MJ/m2, Langleys) is each row's total.
+        const Unit solar_unit = columns[SOLAR].unit;
+        const bool energy =
+            columns[SOLAR].stated && (solar_unit == Unit::MJ || solar_unit == Unit::LANGLEY);
+        day->value[W_SOLAR] = !solar_whole ? NOT_GIVEN : energy ? solar : solar / day->rows;
     }
 };
 
@@ -1622,12 +1713,12 @@ DatedTable read_dated_table(const std::string& contents, const WeatherCsvOptions
         }
         Row row{};
         row.line = record.line;
-        const std::string stamp = trimmed(record.fields[table.date_column]);
-        if (!parse_stamp(stamp, &row.stamp)) {
-            table.error = format_text(msg::IMPORT_BAD_DATE, record.line, quoted(stamp).c_str());
+        row.date = trimmed(record.fields[table.date_column]);
+        if (!parse_stamp(row.date, &row.stamp)) {
+            table.error = format_text(msg::IMPORT_BAD_DATE, record.line, quoted(row.date).c_str());
             return table;
         }
-        dates.rows.push_back(row);
+        dates.rows.push_back(std::move(row));
         DatedRow dated{record.line, 0, 0, 0, {}};
         for (const std::string& field : record.fields) dated.fields.push_back(trimmed(field));
         table.rows.push_back(std::move(dated));

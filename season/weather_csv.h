@@ -78,17 +78,17 @@ enum WeatherValue { W_TMIN, W_TMAX, W_RAIN, W_IRR, W_SOLAR, WEATHER_VALUES };
 
 // One day of the file. A value not given is NaN, a cover not given '\0'.
 struct WeatherDay {
-    int year, month, day; // the calendar date (month 1-12)
-    int line;             // line of the file of its (last) row
-    int rows;             // rows made into the day: 1 unless sub-daily
+    int year, month, day;         // the calendar date (month 1-12)
+    int line;                     // line of the file of its (last) row
+    int rows;                     // rows made into the day: 1 unless sub-daily
     double value[WEATHER_VALUES]; // deg F, inches, inches, MJ/m2/day; unrounded
     char cover;                   // cloud-cover code
 };
 
 struct WeatherTable {
-    std::string error;             // empty when the file reads; else why not (with the header's line)
-    int header_line = 0;           // line of the header row; 0 = none found
-    std::string header_named;      // " (header row: line N, headers)", as errors end
+    std::string error;        // empty when the file reads; else why not (with the header's line)
+    int header_line = 0;      // line of the header row; 0 = none found
+    std::string header_named; // " (header row: line N, headers)", as errors end
     std::vector<std::string> notes;   // preview lines on how the file was read
     std::vector<std::string> columns; // a preview line for each column used: name, header, unit
     std::vector<std::string> ignored; // headers of the columns not used

@@ -1,7 +1,7 @@
 #include "season/weather_import.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "io/common.h"
 #include "season/calendar.h"

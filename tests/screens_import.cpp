@@ -87,7 +87,8 @@ TEST_F(ImportWeather, ListsThePreviewAndOkPutsTheDaysIntoTheSeason) {
         EXPECT_EQ(control_text(dialog, IDC_IMPORT_FILE), "File: " + csv);
         EXPECT_EQ(preview_lines(dialog), want);
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_IMPORT_KEEP), BST_UNCHECKED);
-        for (int id : {IDC_IMPORT_UNITS, IDC_IMPORT_DATE_ORDER, IDC_IMPORT_SOLAR, IDC_IMPORT_STAMPS})
+        for (int id :
+             {IDC_IMPORT_UNITS, IDC_IMPORT_DATE_ORDER, IDC_IMPORT_SOLAR, IDC_IMPORT_STAMPS})
             EXPECT_EQ(SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0), 0) << id;
         click_button(dialog, ID_OK);
     });
@@ -212,10 +213,11 @@ TEST_F(ImportWeather, KeepExistingKeepsTheDaysAlreadyEntered) {
 TEST_F(ImportWeather, AFileThatCannotBeImportedKeepsTheDialogOpenUntilTheMappingReadsIt) {
     write_csv("Day,Low,High\n2026-05-10,50,70\n");
     // "Day" is the date where no column is headed date; "Low" and "High" name no unit.
-    const std::string no_weather_column = format_text(
-        msg::IMPORT_NOTHING_IMPORTED,
-        (msg::IMPORT_NO_VALUE_COLUMN + format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "Day, Low, High"))
-            .c_str());
+    const std::string no_weather_column =
+        format_text(msg::IMPORT_NOTHING_IMPORTED,
+                    (msg::IMPORT_NO_VALUE_COLUMN +
+                     format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "Day, Low, High"))
+                        .c_str());
     const std::intptr_t result = open([&](HWND dialog) {
         EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{no_weather_column});
         click_button(dialog, ID_OK);
@@ -235,10 +237,11 @@ TEST_F(ImportWeather, AFileThatCannotBeImportedKeepsTheDialogOpenUntilTheMapping
 
 TEST_F(ImportWeather, ABadLineIsShownAndOkImportsNothing) {
     write_csv("date,tmin,tmax\n2026-05-10,50,70\n2026-05-11,50,hot\n");
-    const std::string bad = format_text(
-        msg::IMPORT_NOTHING_IMPORTED, (format_text(msg::IMPORT_BAD_NUMBER, 3, "tmax", "hot") +
-                                       format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "date, tmin, tmax"))
-                                          .c_str());
+    const std::string bad =
+        format_text(msg::IMPORT_NOTHING_IMPORTED,
+                    (format_text(msg::IMPORT_BAD_NUMBER, 3, "tmax", "hot") +
+                     format_text(msg::IMPORT_HEADER_OF_ERROR, 1, "date, tmin, tmax"))
+                        .c_str());
     const std::intptr_t result = open([&](HWND dialog) {
         EXPECT_EQ(preview_lines(dialog), std::vector<std::string>{bad});
         click_button(dialog, ID_OK);

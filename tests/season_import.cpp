@@ -198,6 +198,10 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
          "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n",
          {},
          {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
+        {"two mean temperatures of a daily file, neither used",
+         "date,tmin,tmax,temp_avg,temperature_mean\n2026-05-10,50,70,60,61\n",
+         {},
+         {50, 70, 0.0f, 0.0f, 'U', MISSING}},
         {"irrigation at the top of the range",
          "date,tmin,tmax,irr\n2026-05-10,50,70,99.99\n",
          {},
@@ -227,7 +231,7 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLineAndTheHeader) {
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-05-11,abc,70\n",
          at_header(format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "abc"), 1, kPlain)},
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-02-30,50,70\n",
-         at_header(format_text(msg::IMPORT_BAD_DATE, 3, "2/30/2026"), 1, kPlain)},
+         at_header(format_text(msg::IMPORT_BAD_DATE, 3, "2026-02-30"), 1, kPlain)},
         {"date,tmin,tmax\n2026.05.10,50,70\n",
          at_header(format_text(msg::IMPORT_BAD_DATE, 2, "2026.05.10"), 1, kPlain)},
         {"date,tmin,tmax\n2026-05-10 25:00,50,70\n",
@@ -241,14 +245,14 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLineAndTheHeader) {
         {"date,tmin,tmax\n\"2026-05-11\"x,50,70\n",
          at_header(format_text(msg::IMPORT_TEXT_AFTER_QUOTE, 2), 1, kPlain)},
         {"date,rain\n2026-05-10,-0.1\n",
-         at_header(format_text(msg::IMPORT_OUT_OF_RANGE, 2, "rain", "-0.1", "0 to 99.99 inches"),
-                   1, "date, rain")},
+         at_header(format_text(msg::IMPORT_OUT_OF_RANGE, 2, "rain", "-0.1", "0 to 99.99 inches"), 1,
+                   "date, rain")},
         {"date,irr\n2026-05-10,100\n",
-         at_header(format_text(msg::IMPORT_OUT_OF_RANGE, 2, "irr", "100", "0 to 99.99 inches"),
-                   1, "date, irr")},
+         at_header(format_text(msg::IMPORT_OUT_OF_RANGE, 2, "irr", "100", "0 to 99.99 inches"), 1,
+                   "date, irr")},
         {"date,tmin,tmax\n2026-05-10,1e400,70\n",
-         at_header(format_text(msg::IMPORT_OUT_OF_RANGE, 2, "tmin", "1e400", "-90 to 150 deg F"),
-                   1, kPlain)},
+         at_header(format_text(msg::IMPORT_OUT_OF_RANGE, 2, "tmin", "1e400", "-90 to 150 deg F"), 1,
+                   kPlain)},
         {"date,tmin,tmax\n2026-05-10,70,1\n",
          at_header(format_text(msg::IMPORT_HIGH_BELOW_LOW, 2, "1", "70"), 1, kPlain)},
         {"date,cover\n2026-05-10,X\n",
@@ -263,20 +267,28 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLineAndTheHeader) {
          at_header(msg::IMPORT_NO_DATE_COLUMN, 1, "Station report")},
         {"date,wind\n2026-05-10,3\n", at_header(msg::IMPORT_NO_VALUE_COLUMN, 1, "date, wind")},
         {"date,tmin_c,tmin_f\n2026-05-10,10,50\n",
-         at_header(format_text(msg::IMPORT_TWO_COLUMNS, "tmin", "tmin_c", 2, "tmin_f", 3, "tmin", 2),
-                   1, "date, tmin_c, tmin_f")},
+         at_header(
+             format_text(msg::IMPORT_TWO_COLUMNS, "tmin", "tmin_c", 2, "tmin_f", 3, "tmin", 2), 1,
+             "date, tmin_c, tmin_f")},
         {"date,precipitation_sum,rain_sum\n2026-05-10,1,1\n",
          at_header(format_text(msg::IMPORT_TWO_COLUMNS, "rain", "precipitation_sum", 2, "rain_sum",
                                3, "rain", 2),
                    1, "date, precipitation_sum, rain_sum")},
+        {"time,temp,temperature\n2026-05-10T00:00,50,51\n",
+         at_header(
+             format_text(msg::IMPORT_TWO_COLUMNS, "temp", "temp", 2, "temperature", 3, "temp", 2),
+             1, "time, temp, temperature")},
+        {"date,observer,tmin,tmax\n2026-05-10,a,50,70\n2026-05-10,b,51,71\n",
+         at_header(format_text(msg::IMPORT_REPEATED_DATES, 2, "2026-05-10", 2), 1,
+                   "date, observer, tmin, tmax")},
         {"\n\n", msg::IMPORT_EMPTY},
         {"", msg::IMPORT_EMPTY},
         // A huge bad field is quoted by its first 40 bytes, never inside a
         // UTF-8 sequence.
         {"date,tmin\n2026-05-10," + std::string(100000, '7') + "x\n",
-         at_header(format_text(msg::IMPORT_BAD_NUMBER, 2, "tmin",
-                               (std::string(40, '7') + "...").c_str()),
-                   1, "date, tmin")},
+         at_header(
+             format_text(msg::IMPORT_BAD_NUMBER, 2, "tmin", (std::string(40, '7') + "...").c_str()),
+             1, "date, tmin")},
         {"date,tmin\n" + std::string(39, '1') + "\xC3\xA9 more,50\n",
          at_header(format_text(msg::IMPORT_BAD_DATE, 2, (std::string(39, '1') + "...").c_str()), 1,
                    "date, tmin")},
@@ -352,7 +364,8 @@ TEST_F(WeatherImportTest, AMissingValueLeavesAnEnteredDayAsItWasAndANewDayNeedsB
     EXPECT_EQ(import.without_low_high, (std::vector<int>{kMay10 + 3, kMay10 + 4}));
     const std::vector<std::string> preview = import_preview(import, record, false);
     EXPECT_TRUE(has_line(preview, format_text(msg::IMPORT_NO_LOW_HIGH, 2)));
-    EXPECT_TRUE(has_line(preview, format_text(msg::IMPORT_DUPLICATED_DATES, "2026-05-13, 2026-05-14")));
+    EXPECT_TRUE(
+        has_line(preview, format_text(msg::IMPORT_DUPLICATED_DATES, "2026-05-13, 2026-05-14")));
     EXPECT_EQ(apply_weather_import(import, false, &record), 3);
     expect_day(daily, kMay10, {45, 60, 0.5f, 1.0f, 'C', MISSING});
     expect_day(daily, kMay10 + 1, {41, 62, 0.0f, 0.1f, 'I', 20.0f});
@@ -451,28 +464,27 @@ TEST_F(WeatherImportTest, FindsTheDateOrderFromTheWholeFile) {
     };
     const Case cases[] = {
         {"a first number above 12 makes the file day first",
-         "date,tmin,tmax\n01/05/2026,50,70\n13/05/2026,50,70\n", DateOrder::FROM_FILE, 20260615,
-         "", 121, format_text(msg::IMPORT_DAY_FIRST_FOUND, 3)},
+         "date,tmin,tmax\n01/05/2026,50,70\n13/05/2026,50,70\n", DateOrder::FROM_FILE, 20260615, "",
+         121, format_text(msg::IMPORT_DAY_FIRST_FOUND, 3)},
         {"a second number above 12 makes it month first",
-         "date,tmin,tmax\n05/01/2026,50,70\n05/13/2026,50,70\n", DateOrder::FROM_FILE, 20260615,
-         "", 121, format_text(msg::IMPORT_MONTH_FIRST_FOUND, 3)},
+         "date,tmin,tmax\n05/01/2026,50,70\n05/13/2026,50,70\n", DateOrder::FROM_FILE, 20260615, "",
+         121, format_text(msg::IMPORT_MONTH_FIRST_FOUND, 3)},
         {"a reading with days after today cannot be",
-         "date,tmin,tmax\n01/05/2026,50,70\n12/05/2026,50,70\n", DateOrder::FROM_FILE, 20260615,
-         "", 121, msg::IMPORT_DAY_FIRST_BY_TODAY},
-        {"nothing settles it",
-         "date,tmin,tmax\n01/05/2026,50,70\n02/05/2026,50,70\n", DateOrder::FROM_FILE, 20261231,
+         "date,tmin,tmax\n01/05/2026,50,70\n12/05/2026,50,70\n", DateOrder::FROM_FILE, 20260615, "",
+         121, msg::IMPORT_DAY_FIRST_BY_TODAY},
+        {"nothing settles it", "date,tmin,tmax\n01/05/2026,50,70\n02/05/2026,50,70\n",
+         DateOrder::FROM_FILE, 20261231,
          at_header(format_text(msg::IMPORT_OPEN_DATE_ORDER, 2, "2026-05-01", "2026-01-05"), 1,
                    "date, tmin, tmax"),
          0, ""},
-        {"the order asked for settles it",
-         "date,tmin,tmax\n01/05/2026,50,70\n02/05/2026,50,70\n", DateOrder::MONTH_FIRST, 20261231,
-         "", 5, msg::IMPORT_MONTH_FIRST_ASKED},
-        {"both orders in one file",
-         "date,tmin,tmax\n13/05/2026,50,70\n05/13/2026,50,70\n", DateOrder::FROM_FILE, 20261231,
+        {"the order asked for settles it", "date,tmin,tmax\n01/05/2026,50,70\n02/05/2026,50,70\n",
+         DateOrder::MONTH_FIRST, 20261231, "", 5, msg::IMPORT_MONTH_FIRST_ASKED},
+        {"both orders in one file", "date,tmin,tmax\n13/05/2026,50,70\n05/13/2026,50,70\n",
+         DateOrder::FROM_FILE, 20261231,
          at_header(format_text(msg::IMPORT_MIXED_DATE_ORDER, 2, 3), 1, "date, tmin, tmax"), 0, ""},
         {"two-digit years by the program's pivot, 24:00 closing the day",
-         "date,tmin,tmax\n5/10/95,50,70\n5/13/26 24:00,50,70\n", DateOrder::FROM_FILE, 20261231,
-         "", 133, format_text(msg::IMPORT_MONTH_FIRST_FOUND, 3)},
+         "date,tmin,tmax\n5/10/95,50,70\n5/13/26 24:00,50,70\n", DateOrder::FROM_FILE, 20261231, "",
+         133, format_text(msg::IMPORT_MONTH_FIRST_FOUND, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,6 +507,7 @@ TEST_F(WeatherImportTest, CombinesSubDailyRowsIntoDays) {
         Stamps stamps;
         DayValues want; // 10 May
         std::vector<int> partial;
+        int rows, days; // combined
     };
     // Four 6-hour rows a day; rain in mm, so that sums are exact.
     const std::string six_hourly = "date,time,tmin,tmax,rain_mm,solar (W/m2)\n"
@@ -504,15 +517,46 @@ TEST_F(WeatherImportTest, CombinesSubDailyRowsIntoDays) {
                                    "2026-05-11,00:00,55,62,0,0\n"
                                    "2026-05-11,06:00,50,58,0,100\n";
     const Case cases[] = {
-        {"stamped at the start: the day of 00:00 is its own", six_hourly, Stamps::START,
-         {48, 75, 0.3f, 0.0f, 'I', 21.6f}, {kMay10, kMay10 + 1}},
-        {"stamped at the end: 00:00 closes the day before", six_hourly, Stamps::END,
-         {48, 75, 0.3f, 0.0f, 'I', 21.6f}, {kMay10 + 1}},
+        {"stamped at the start: the day of 00:00 is its own",
+         six_hourly,
+         Stamps::START,
+         {48, 75, 0.3f, 0.0f, 'I', 21.6f},
+         {kMay10, kMay10 + 1},
+         5,
+         2},
+        {"stamped at the end: 00:00 closes the day before",
+         six_hourly,
+         Stamps::END,
+         {48, 75, 0.3f, 0.0f, 'I', 21.6f},
+         {kMay10 + 1},
+         5,
+         2},
+        {"a logger's hourly table: a stated energy per row is summed, a mean flux gives way",
+         "TIMESTAMP,AirTC_Avg,Rain_mm_Tot,SlrMJ_Tot,SlrkW_Avg\n"
+         "2026-05-10 06:00,10,0,0.5,0.14\n2026-05-10 12:00,20,2.52,1.5,0.42\n"
+         "2026-05-10 18:00,15,0,1.0,0.28\n2026-05-11 00:00,12,0,0,0\n",
+         Stamps::END,
+         {50, 68, 0.1f, 0.0f, 'I', 3.0f},
+         {},
+         4,
+         1},
+        {"an hour column with its zone, 2400 closing the day",
+         "Date,Hour (PST),Air Temp (F),Precip (in),Sol Rad (W/sq.m)\n"
+         "5/10/2026,0600,50,0.1,100\n5/10/2026,1200,70,0,600\n5/10/2026,1800,60,0.05,300\n"
+         "5/10/2026,2400,55,0,0\n",
+         Stamps::START,
+         {50, 70, 0.15f, 0.0f, 'I', 21.6f},
+         {},
+         4,
+         1},
         {"one temperature column gives the low and the high",
          "time,temperature (F),precipitation (in)\n2026-05-10T00:00,50,0.1\n"
          "2026-05-10T12:00,70,0.05\n2026-05-10T12:00,71,0.05\n",
          Stamps::START,
-         {50, 71, 0.15f, 0.0f, 'U', MISSING}, {}},
+         {50, 71, 0.15f, 0.0f, 'U', MISSING},
+         {},
+         2,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,8 +574,7 @@ TEST_F(WeatherImportTest, CombinesSubDailyRowsIntoDays) {
         }
         expect_day(daily, kMay10, c.want);
         EXPECT_TRUE(has_line(import_preview(import, record, false),
-                             format_text(msg::IMPORT_COMBINED, c.partial.empty() ? 2 : 5,
-                                         c.partial.empty() ? 1 : 2)));
+                             format_text(msg::IMPORT_COMBINED, c.rows, c.days)));
     }
 }
 
@@ -553,20 +596,27 @@ TEST_F(WeatherImportTest, RefusesImplausibleWeatherWithTheLikelyFix) {
     const Case cases[] = {
         {"deg C read as deg F", celsius, {}, msg::IMPORT_FIX_METRIC},
         {"deg C said to be deg F", celsius, units(ImportUnits::US), ""},
-        {"tenths of the unit a header says", "date,tmin (C),tmax (C)\n2026-05-10,103,228\n", {},
+        {"tenths of the unit a header says",
+         "date,tmin (C),tmax (C)\n2026-05-10,103,228\n",
+         {},
          msg::IMPORT_FIX_TENTHS},
         {"a heat wave", heat, {}, ""},
         {"tenths of deg C and mm",
-         "DATE,TMAX,TMIN,PRCP\n2026-05-10,228,103,33\n", {}, msg::IMPORT_FIX_METRIC_TENTHS},
+         "DATE,TMAX,TMIN,PRCP\n2026-05-10,228,103,33\n",
+         {},
+         msg::IMPORT_FIX_METRIC_TENTHS},
         {"the same with the scale", "DATE,TMAX,TMIN,PRCP\n2026-05-10,228,103,33\n", metric_tenths,
          ""},
-        {"mm of rain read as inches",
-         "date,rain\n2026-05-10,30\n", {}, msg::IMPORT_FIX_METRIC},
+        {"mm of rain read as inches", "date,rain\n2026-05-10,30\n", {}, msg::IMPORT_FIX_METRIC},
         {"a cloudburst", "date,tmin,tmax,rain\n2026-05-10,60,75,12.5\n", {}, ""},
         {"solar radiation in W/m2 or Langleys",
-         "date,tmin,tmax,solar\n2026-05-10,50,70,300\n", {}, msg::IMPORT_FIX_SOLAR_EITHER},
+         "date,tmin,tmax,solar\n2026-05-10,50,70,300\n",
+         {},
+         msg::IMPORT_FIX_SOLAR_EITHER},
         {"solar radiation in Langleys only",
-         "date,tmin,tmax,solar\n2026-05-10,50,70,700\n", {}, msg::IMPORT_FIX_SOLAR_LANGLEYS},
+         "date,tmin,tmax,solar\n2026-05-10,50,70,700\n",
+         {},
+         msg::IMPORT_FIX_SOLAR_LANGLEYS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,8 +641,8 @@ TEST_F(WeatherImportTest, FindsTheHeaderRowBelowTitleAndUnitLines) {
     ASSERT_EQ(import.error, "");
     ASSERT_EQ(import.days.size(), 1u);
     EXPECT_EQ(import.days[0].line, 6);
-    EXPECT_EQ(import.notes.front(), format_text(msg::IMPORT_HEADER_ROW, 4,
-                                                "Date, Low, High, Tmin, Tmax"));
+    EXPECT_EQ(import.notes.front(),
+              format_text(msg::IMPORT_HEADER_ROW, 4, "Date, Low, High, Tmin, Tmax"));
     EXPECT_EQ(parse("Title\nDate,Tmin\n2026-05-10,abc\n").error,
               at_header(format_text(msg::IMPORT_BAD_NUMBER, 3, "tmin", "abc"), 2, "Date, Tmin"));
 }
@@ -611,26 +661,58 @@ TEST_F(WeatherImportTest, ReadsTheStationFiles) {
     WeatherCsvOptions tenths = units(ImportUnits::METRIC);
     tenths.scale = 0.1;
     WeatherCsvOptions davis;
-    davis.stamps = Stamps::END;
     davis.solar = SolarUnits::W_M2;
     const Case cases[] = {
-        {"open-meteo-daily.csv", "", {}, 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f},
+        {"open-meteo-daily.csv",
+         "",
+         {},
+         2,
+         {50, 73, 0.13f, 0.0f, 'I', 19.2f},
          format_text(msg::IMPORT_COLUMN, "date", "time", "", "")},
-        {"open-meteo-hourly.csv", "", {}, 1, {50, 73, 0.13f, 0.0f, 'I', 22.54f},
+        {"open-meteo-hourly.csv",
+         "",
+         {},
+         1,
+         {50, 73, 0.13f, 0.0f, 'I', 22.54f},
          format_text(msg::IMPORT_COMBINED, 24, 1)},
         {"toa5-daily.dat", "", {}, 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f}, msg::IMPORT_END_STAMPS},
-        {"davis-30min.txt", msg::IMPORT_FIX_SOLAR_EITHER, davis, 1,
-         {51, 82, 0.32f, 0.0f, 'I', 21.97f}, format_text(msg::IMPORT_COMBINED, 48, 1)},
-        {"mesonet-daily.csv", "", {}, 2, {50, 71, 0.25f, 0.0f, 'I', 24.5f},
+        // Stamped at the end of each half hour, from 12:30a to 12:00a.
+        {"davis-30min.txt",
+         msg::IMPORT_FIX_SOLAR_EITHER,
+         davis,
+         1,
+         {51, 82, 0.32f, 0.0f, 'I', 21.97f},
+         msg::IMPORT_END_STAMPS_FOUND},
+        {"mesonet-daily.csv",
+         "",
+         {},
+         2,
+         {50, 71, 0.25f, 0.0f, 'I', 24.5f},
          format_text(msg::IMPORT_COLUMN, "date", "day", "", "")},
-        {"ghcn-daily.csv", msg::IMPORT_FIX_METRIC_TENTHS, tenths, 2,
-         {50, 73, 0.13f, 0.0f, 'U', MISSING}, format_text(msg::IMPORT_SCALED, 0.1)},
-        {"spreadsheet-metric.csv", "", {}, 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f},
+        {"ghcn-daily.csv",
+         msg::IMPORT_FIX_METRIC_TENTHS,
+         tenths,
+         2,
+         {50, 73, 0.13f, 0.0f, 'U', MISSING},
+         format_text(msg::IMPORT_SCALED, 0.1)},
+        {"spreadsheet-metric.csv",
+         "",
+         {},
+         2,
+         {50, 73, 0.13f, 0.0f, 'I', 19.2f},
          format_text(msg::IMPORT_COLUMN, "rain", "Rain (mm)", ", ", "mm")},
-        {"uk-spreadsheet.csv", "", {}, 12, {50, 73, 0.13f, 0.0f, 'U', MISSING},
+        {"uk-spreadsheet.csv",
+         "",
+         {},
+         12,
+         {50, 73, 0.13f, 0.0f, 'U', MISSING},
          msg::IMPORT_DAY_FIRST_BY_TODAY},
         // Its second day has no low: not a day observed.
-        {"metric.csv", "", {}, 1, {50, 73, 0.13f, 0.0f, 'I', 19.2f},
+        {"metric.csv",
+         "",
+         {},
+         1,
+         {50, 73, 0.13f, 0.0f, 'I', 19.2f},
          format_text(msg::IMPORT_NO_LOW_HIGH, 1)},
         {"us.csv", "", {}, 1, {50, 70, 0.25f, 1.0f, 'S', MISSING}, ""},
     };

@@ -95,7 +95,8 @@ TEST_F(ReadingsImportTest, AnyRowThatCannotBeUsedFailsTheWholeFile) {
          format_text(msg::IMPORT_OUT_OF_RANGE, 2, "vwc_15cm", "101", "0-100 %")},
         {"date,percent,vwc_15cm\n2026-06-01,50,20\n", format_text(msg::READINGS_BOTH, 2)},
         {"date,percent\n2026-06-01,50,7\n", format_text(msg::IMPORT_FIELD_COUNT, 2, 3, 2)},
-        {"date,percent\n2026-13-01,50\n", ""}, // the weather import's own date message
+        {"date,percent\n2026-13-01,50\n", format_text(msg::IMPORT_BAD_DATE, 2, "2026-13-01")},
+        {"date,percent\n2026-02-30,50\n", format_text(msg::IMPORT_BAD_DATE, 2, "2026-02-30")},
         {"date,percent\n2026-06-16,50\n",
          format_text(msg::READINGS_REFUSED, 2,
                      "The reading of 2026-06-16 is after today (2026-06-15)")},
@@ -115,10 +116,7 @@ TEST_F(ReadingsImportTest, AnyRowThatCannotBeUsedFailsTheWholeFile) {
         SCOPED_TRACE(c.text);
         const ReadingsImport r = parse(c.text);
         EXPECT_TRUE(r.readings.empty());
-        if (c.error.empty())
-            EXPECT_NE(r.error, "");
-        else
-            EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.error, c.error);
     }
 }
 
