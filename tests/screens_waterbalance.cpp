@@ -5,6 +5,7 @@
 // it was given; everything between the dialog and the entry is the real code.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -628,6 +630,20 @@ TEST_F(WaterBalance, RunStoresEachDaysOwnResult) {
 // A reading's day has a mark at the end of its date, and a run shows the
 // reading there: the engine runs the season with it.
 TEST_F(WaterBalance, AReadingsDayIsMarkedAndTheRunShowsTheReading) {
+    // The real run writes OUT and wbmodel.out: in a folder of its own, not
+    // the one the other tests of this program share, which some make a FIFO.
+    const std::filesystem::path shared = std::filesystem::current_path();
+    std::string own = (std::filesystem::temp_directory_path() / "dewlet-wb-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(own.data()), nullptr);
+    std::filesystem::current_path(own);
+    struct Back {
+        std::filesystem::path shared, own;
+        ~Back() {
+            std::filesystem::current_path(shared);
+            std::error_code ignored;
+            std::filesystem::remove_all(own, ignored);
+        }
+    } back{shared, own};
     Season season(97, 3, 10); // day 100; today is day 110
     put_reading(edit_field(season.record), SoilReading{97105, 48.0f, {}});
     put_reading(edit_field(season.record), SoilReading{97111, 90.0f, {}}); // after today: not used
