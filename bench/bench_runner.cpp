@@ -5,7 +5,9 @@
 // Reported as seasons per second; the parts alone show where the time goes.
 // The nine prediction settings' due days from one engine run (the outlook's
 // way) are first checked against nine whole run_model runs on every season of
-// the batch at four dates, and both ways are timed side by side.
+// the batch at four dates, and both ways are timed side by side. The days
+// ahead (a forecast read from its file, a planned irrigation, the season's
+// plan) are timed against the plain outlook of the same seasons.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "run/soil_water.h"
 #include "season/calendar.h"
 #include "season/field.h"
+#include "season/forecast.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -74,7 +77,7 @@ void truncate_report() {
 }
 
 // One model run per season, in the current folder (--no-scenarios --trace .).
-constexpr RunSettings ONE_SETTING{{'L', 0.0f}, false, "."};
+const RunSettings ONE_SETTING{{'L', 0.0f}, false, ".", "", true, {}, false, 0};
 
 void BM_RunnerBatch(benchmark::State& state) {
     const bool print = state.range(0) != 0;
@@ -83,7 +86,7 @@ void BM_RunnerBatch(benchmark::State& state) {
         state.PauseTiming();
         truncate_report();
         state.ResumeTiming();
-        if (sink) begin_output(sink, OutputFormat::JSON, false, false);
+        if (sink) begin_output(sink, OutputFormat::JSON, false, false, false);
         for (int k = 0; k < BATCH; ++k) {
             SeasonRun run;
             if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), ONE_SETTING, &run)) {
@@ -254,6 +257,65 @@ void BM_NineSettings(benchmark::State& state) {
         static_cast<double>(state.iterations()) * BATCH, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NineSettings)->ArgName("whole_runs")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// --- the days ahead against the plain outlook ---
+
+// Ten days of forecast after TODAYS[1], two of them with rain.
+constexpr char FORECAST_FILE[] = "forecast.csv";
+bool write_forecast() {
+    std::FILE* f = std::fopen(FORECAST_FILE, "wb");
+    if (!f) return false;
+    std::fputs("date,tmin_f,tmax_f,rain_in,cover\n", f);
+    for (int day = 16; day <= 25; ++day)
+        std::fprintf(f, "2026-06-%02d,%d,%d,%s,%c\n", day, 55 + day % 5, 80 + day % 7,
+                     day == 18   ? "0.8"
+                     : day == 22 ? "0.3"
+                                 : "0",
+                     day % 3 ? 'S' : 'L');
+    return std::fclose(f) == 0;
+}
+
+enum AheadRun { PLAIN, FORECAST, PLAN, FORECAST_AND_PLAN, SEASON_PLAN, ALL };
+
+void BM_DaysAhead(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    Loaded loaded;
+    if (!loaded.ok || !write_forecast()) {
+        state.SkipWithError("a season file or the forecast could not be written or read");
+        return;
+    }
+    const int32_t today = TODAYS[1];
+    const bool forecast = kind == FORECAST || kind == FORECAST_AND_PLAN || kind == ALL;
+    const bool plan = kind == PLAN || kind == FORECAST_AND_PLAN || kind == ALL;
+    Forecast read;
+    for (auto _ : state) {
+        state.PauseTiming();
+        truncate_report();
+        state.ResumeTiming();
+        for (Season& season : loaded.seasons) {
+            OutlookAhead ahead;
+            // The forecast is read for every season, as the runner reads it.
+            if (forecast && read_forecast(FORECAST_FILE, season.record, today, true, &read).state ==
+                                ForecastState::USED)
+                ahead.days.forecast = &read;
+            if (plan) {
+                ahead.days.plan = {{today + 5, 1.0f}};
+                if (!check_plan(&season.record, today, ahead.days.plan).empty())
+                    ahead.days.plan.clear();
+            }
+            ahead.season_plan = kind == SEASON_PLAN || kind == ALL;
+            const Outlook o = season_outlook(&season.record, today, {'L', 0.0f}, true, nullptr,
+                                             kind == PLAIN ? nullptr : &ahead);
+            benchmark::DoNotOptimize(o.refill_day);
+        }
+    }
+    state.counters["seasons/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * BATCH, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DaysAhead)
+    ->ArgName("plain0_forecast1_plan2_both3_seasonplan4_all5")
+    ->DenseRange(PLAIN, ALL)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,7 @@ namespace {
 
 const QColor OBSERVED_WATER(104, 159, 56);      // solid fill of days with data
 const QColor PREDICTED_WATER(104, 159, 56, 80); // lighter fill of predicted days
+const QColor FORECAST_WATER(104, 159, 56, 160); // forecast days, between the two
 const QColor WATER_LINE(51, 105, 30);
 const QColor RAIN(25, 118, 210, 210);
 const QColor IRRIGATION(245, 124, 0, 220);
@@ -132,7 +133,8 @@ Layout make_layout(QPainter& p, const ChartSeason& run, int width, int height) {
         const ChartDay& row = row_at(run, i);
         const double rain = std::isfinite(row.rain) ? std::max(row.rain, 0.0f) : 0.0;
         const double irr = std::isfinite(row.irr) ? std::max(row.irr, 0.0f) : 0.0;
-        wettest = std::max(wettest, rain + irr);
+        const double planned = std::isfinite(row.planned) ? std::max(row.planned, 0.0f) : 0.0;
+        wettest = std::max(wettest, rain + irr + planned);
     }
     water_scale(wettest, run.amount_least, &l.water_top, &l.water_step);
     return l;
@@ -183,9 +185,14 @@ void draw_grid_and_axes(QPainter& p, const Layout& l, const ChartSeason& run) {
                  QString::fromUtf8(run.amount_axis));
 }
 
-// The soil water as a stepped area, one polygon per run of observed or of
-// predicted days (one polygon has no seams between its days), and a line
-// through the days' middles, broken where a day has no value.
+// The fill of a day's soil water: observed, forecast or predicted.
+QColor water_fill(const ChartDay& day) {
+    return day.observed ? OBSERVED_WATER : day.forecast ? FORECAST_WATER : PREDICTED_WATER;
+}
+
+// The soil water as a stepped area, one polygon per run of days of one kind
+// (one polygon has no seams between its days), and a line through the days'
+// middles, broken where a day has no value.
 void draw_soil_water(QPainter& p, const Layout& l, const ChartSeason& run) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < l.days;) {
@@ -193,15 +200,15 @@ void draw_soil_water(QPainter& p, const Layout& l, const ChartSeason& run) {
             ++i;
             continue;
         }
-        const bool observed = row_at(run, i).observed;
+        const QColor fill = water_fill(row_at(run, i));
         QPolygonF area;
         area << QPointF(x_of(l, i), l.plot.bottom());
-        for (; i < l.days && row_at(run, i).has_water && row_at(run, i).observed == observed; ++i) {
+        for (; i < l.days && row_at(run, i).has_water && water_fill(row_at(run, i)) == fill; ++i) {
             const double y = y_of_fraction(l, row_at(run, i).water);
             area << QPointF(x_of(l, i), y) << QPointF(x_of(l, i + 1), y);
         }
         area << QPointF(x_of(l, i), l.plot.bottom());
-        p.setBrush(observed ? OBSERVED_WATER : PREDICTED_WATER);
+        p.setBrush(fill);
         p.drawPolygon(area);
     }
     p.setBrush(Qt::NoBrush);
@@ -251,6 +258,13 @@ void draw_bars(QPainter& p, const Layout& l, const ChartSeason& run) {
             const double h = height_of_amount(l, std::min<double>(amounts[k], l.water_top));
             p.fillRect(QRectF(x, base - h, bar, h), colours[k]);
             base -= h;
+        }
+        // A planned irrigation: an outline on top, so what is entered stays solid.
+        if (std::isfinite(row.planned) && row.planned > 0.0f) {
+            const double h = height_of_amount(l, std::min<double>(row.planned, l.water_top));
+            p.setPen(QPen(IRRIGATION, std::max(1.5, l.height / 300.0)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(x, base - h, bar, h));
         }
     }
 }
@@ -317,16 +331,24 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
     struct Entry {
         QColor colour;
         QString label;
+        bool outline = false; // drawn as the planned irrigation's outline
     };
     const auto label = [](const char* text, const char* none) {
         return QString::fromUtf8(text ? text : none);
     };
-    // The readings' entry only on a chart that has any: other charts stay as they were.
-    std::vector<Entry> entries = {{OBSERVED_WATER, label(run.observed_label, "observed")},
-                                  {PREDICTED_WATER, label(run.predicted_label, "predicted")},
-                                  {RAIN, QStringLiteral("rain")},
-                                  {IRRIGATION, QStringLiteral("irrigation")},
-                                  {TRIGGER, trigger_label(run)}};
+    // Forecast and planned appear only on a chart that has them.
+    bool forecast = false, planned = false;
+    for (int i = 0; i < l.days; ++i) {
+        forecast |= row_at(run, i).forecast;
+        planned |= row_at(run, i).planned > 0.0f;
+    }
+    std::vector<Entry> entries = {{OBSERVED_WATER, label(run.observed_label, "observed")}};
+    if (forecast) entries.push_back({FORECAST_WATER, QStringLiteral("forecast")});
+    entries.push_back({PREDICTED_WATER, label(run.predicted_label, "predicted")});
+    entries.push_back({RAIN, QStringLiteral("rain")});
+    entries.push_back({IRRIGATION, QStringLiteral("irrigation")});
+    if (planned) entries.push_back({IRRIGATION, QStringLiteral("planned"), true});
+    entries.push_back({TRIGGER, trigger_label(run)});
     if (has_readings(run)) entries.push_back({READING, QStringLiteral("reading")});
     const QFontMetricsF metrics(p.font(), p.device());
     double total = 0;
@@ -334,7 +356,14 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
     double x = std::max(0.0, (l.width - total) / 2);
     const double y = l.line * 2.1;
     for (const Entry& e : entries) {
-        p.fillRect(QRectF(x, y - l.line * 0.35, l.line * 0.7, l.line * 0.7), e.colour);
+        const QRectF swatch(x, y - l.line * 0.35, l.line * 0.7, l.line * 0.7);
+        if (e.outline) {
+            p.setPen(QPen(e.colour, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(swatch);
+        } else {
+            p.fillRect(swatch, e.colour);
+        }
         p.setPen(Qt::black);
         text(p, x + l.line * 0.9, y, e.label, Qt::AlignLeft | Qt::AlignVCenter);
         x += l.line * 1.6 + metrics.horizontalAdvance(e.label);
@@ -402,13 +431,12 @@ std::string draw_season_chart(const ChartSeason& season, ChartFormat format, int
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-bool draw_season_chart_pixels(const ChartSeason& season, int width, int height,
-                              uint32_t* pixels) {
+bool draw_season_chart_pixels(const ChartSeason& season, int width, int height, uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return false;
     ensure_gui_application();
     // Drawn straight into the caller's pixels: Format_RGB32 is 0xFFRRGGBB a pixel.
-    QImage image(reinterpret_cast<uchar*>(pixels), width, height,
-                 static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                 QImage::Format_RGB32);
     return draw_image(season, image);
 }
 

@@ -1,7 +1,8 @@
 // The season chart: daily soil water against the trigger, rain and irrigation
 // bars, today and the due day marked with the refill amount, and the range of
-// the nine prediction settings' due days on the date axis. One drawing gives
-// PNG or SVG bytes, or pixels. Plain data in, bytes out: the shared library
+// the nine prediction settings' due days on the date axis; forecast days and
+// planned irrigations when the days ahead have them. One drawing gives PNG or
+// SVG bytes, or pixels. Plain data in, bytes out: the shared library
 // libdewlet_chart.so holds all of it, with Qt behind it.
 #pragma once
 
@@ -19,6 +20,8 @@ struct ChartDay {
     float water;    // soil water as shown, fraction 0..1
     float rain;     // in the unit of the right axis (inches or mm)
     float irr;      // likewise
+    bool forecast;  // a day without data that a forecast gives (between the two fills)
+    float planned;  // irrigation planned on the day, in the same unit, marked as an outline; 0 none
     bool reading;   // a soil-water reading set the day's water: drawn as a point
 };
 

@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
     TraceFolder trace;
     if (!trace.make(options.trace_dir)) return 1;
     const RunSettings settings{{options.cover, options.temp_offset}, options.scenarios,
-                               trace.path()};
+                               trace.path(),   options.forecast,
+                               options.no_forecast, options.plan,
+                               options.season_plan, options.until};
 
     int status = 0;
     int written = 0;
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
     if (options.format == OutputFormat::CSV && !options.summary)
         for (const std::string& file : options.files)
             if (!reading_column) reading_column = season_file_has_readings(file.c_str());
-    begin_output(out, options.format, options.summary, reading_column);
+    begin_output(out, options.format, options.summary, options.season_plan, reading_column);
     for (int i = 0; i < count; ++i) {
         const char* path = options.files[static_cast<std::size_t>(i)].c_str();
         SeasonRun run;
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, msg::RUNNER_READING_NOT_USED, path, unused.c_str());
             std::fputc('\n', stderr);
         }
+        if (run.forecast_failed) status = 1;
         const bool runs = run.outlook.status != OutlookStatus::CANNOT_RUN;
         if (!runs) {
             std::fflush(out);

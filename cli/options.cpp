@@ -14,7 +14,7 @@ namespace {
 // program's own calendar: any other would be read as another century.
 bool parse_date(const char* text, std::tm* date) {
     int year = 0, month = 0, day = 0;
-    if (!read_iso_date(text, &year, &month, &day)) return false;
+    if (!parse_iso_date(text, &year, &month, &day)) return false;
     if (year < FIRST_FULL_YEAR || year > LAST_FULL_YEAR) return false;
     *date = std::tm{};
     date->tm_year = year - 1900;
@@ -44,9 +44,10 @@ bool parse_size(const char* text, int* width, int* height) {
 }
 
 const char* const OPTIONS_WITH_VALUE[] = {
-    "--data",       "--cover",          "--temp",   "--today",   "--format", "--chart",
-    "--chart-size", "--import-weather", "--import-readings", "--units", "--columns",
-    "--trace",      "--date-order",     "--scale",  "--solar",   "--stamps", "--missing"};
+    "--data",    "--cover",      "--temp",           "--today",           "--format",
+    "--chart",   "--chart-size", "--import-weather", "--import-readings", "--units",
+    "--columns", "--trace",      "--date-order",     "--scale",           "--solar",
+    "--stamps",  "--missing",    "--forecast",       "--plan",            "--until"};
 
 // The import's own options: each goes with --import-weather only (--units
 // is also a run's).
@@ -177,6 +178,20 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
             return 0;
         }
         out->trace_dir = value;
+    } else if (name == "--forecast") {
+        if (!*value) {
+            *error = format_text(msg::RUNNER_MISSING_VALUE, "--forecast");
+            return 0;
+        }
+        out->forecast = value;
+    } else if (name == "--plan") {
+        // Read once all options are, in the run's units.
+        out->plan_texts.push_back(value);
+    } else if (name == "--until") {
+        if (!parse_yyddd(value, &out->until)) {
+            *error = format_text(msg::RUNNER_BAD_UNTIL, value);
+            return 0;
+        }
     } else if (name == "--chart-size") {
         if (!parse_size(value, &out->chart_width, &out->chart_height)) {
             *error = format_text(msg::RUNNER_BAD_CHART_SIZE, CHART_MIN_SIDE, CHART_MAX_SIDE, value);
@@ -245,6 +260,14 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
             out->scenarios = false;
             continue;
         }
+        if (!std::strcmp(word, "--no-forecast")) {
+            out->no_forecast = true;
+            continue;
+        }
+        if (!std::strcmp(word, "--season-plan")) {
+            out->season_plan = true;
+            continue;
+        }
         const char* equals = std::strchr(word, '=');
         const std::string name = equals ? std::string(word, equals) : std::string(word);
         const char* value = nullptr;
@@ -267,6 +290,18 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
     if (out->help || out->version) return 1;
     if (out->files.empty()) {
         *error = msg::RUNNER_NO_FILES;
+        return 0;
+    }
+    for (const std::string& text : out->plan_texts) {
+        PlannedIrrigation planned{};
+        if (!parse_plan(text, nullptr, out->units, &planned)) {
+            *error = format_text(msg::RUNNER_BAD_PLAN, text.c_str());
+            return 0;
+        }
+        out->plan.push_back(planned);
+    }
+    if (out->no_forecast && !out->forecast.empty()) {
+        *error = msg::RUNNER_FORECAST_TWICE;
         return 0;
     }
     const bool weather = !out->import_weather.empty(), readings = !out->import_readings.empty();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "outlook/outlook.h"
 #include "season/units.h"
 #include "season/weather_csv.h"
 
@@ -36,6 +37,12 @@ struct RunOptions {
     bool summary = false;           // --summary: one line per season instead of the days
     bool scenarios = true;          // --no-scenarios: skip the nine prediction settings
     std::string trace_dir;          // --trace: keep OUT and wbmodel.out here; empty = a private temporary folder
+    std::string forecast;           // --forecast: the forecast of every season; empty = each site's own
+    bool no_forecast = false;       // --no-forecast: none
+    std::vector<std::string> plan_texts; // --plan DATE=AMOUNT, each, as typed (in --units)
+    std::vector<PlannedIrrigation> plan; // those read, in inches
+    bool season_plan = false;       // --season-plan: the irrigations to the end of irrigation
+    int32_t until = 0;              // --until: the end of irrigation, YYDDD; 0 = 31 December
     std::vector<std::string> files; // the season files, in order
 };
 

@@ -14,7 +14,7 @@
 namespace {
 
 const char* kind_name(const DayRow& row) {
-    return row.observed ? "observed" : "predicted";
+    return row.observed ? "observed" : row.forecast ? "forecast" : "predicted";
 }
 
 double trigger_percent(const SeasonRun& run) {
@@ -84,6 +84,23 @@ void table_number(std::string& out, int precision, double value) {
         append_padded(out, "-", 5);
 }
 
+// The season's plan after the outlook: its line, then an irrigation a line.
+void write_table_plan(std::string& out, const SeasonPlan& plan) {
+    if (!plan.run) return;
+    out += format_text(msg::RUNNER_PLAN_HEADING, iso_date(plan.until).c_str());
+    out += '\n';
+    for (const PlanIrrigation& i : plan.irrigations) {
+        append_padded(out, iso_date(i.date).c_str(), 10, true);
+        out += ' ';
+        append_fixed(out, shown_water_cm(i.cm), shown_decimals(Quantity::WATER), 7);
+        out += ' ';
+        out += unit_symbol(Quantity::WATER);
+        out += '\n';
+    }
+    out += season_plan_text(plan);
+    out += '\n';
+}
+
 void write_table(std::string& out, const SeasonRun& run, int index) {
     if (index > 0) out += '\n';
     out += run.path;
@@ -135,6 +152,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
     out += '\n';
     out += season_so_far_text(o);
     out += '\n';
+    write_table_plan(out, o.season_plan);
 }
 
 // --- CSV ---
@@ -223,9 +241,10 @@ std::size_t utf8_sequence(const std::string& text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
     const unsigned char c = byte(0);
     if (c < 0x80) return 1;
-    const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                          : c >= 0xF0 && c <= 0xF4                          ? 4
-                                                                            : 0;
+    const std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
     if (n == 0 || i + n > text.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((byte(k) & 0xC0) != 0x80) return 0;
@@ -485,6 +504,80 @@ void json_days(std::string& out, const char* key, int days) {
     }
 }
 
+// An amount as the JSON gives it: "KEY_cm", "KEY_in" and "KEY_mm".
+void json_amount(std::string& out, const std::string& key, double cm) {
+    json_raw(out, (key + "_cm").c_str(), F4, cm);
+    out += ", ";
+    json_raw(out, (key + "_in").c_str(), F4, cm_to_in(cm));
+    out += ", ";
+    json_raw(out, (key + "_mm").c_str(), F2, cm_to_mm(cm));
+}
+
+// {"date": DATE, "NAME_in": inches} (its unit the display's), after ", " when `more`.
+void json_day_water(std::string& out, bool more, int32_t date, const char* name, double inches) {
+    out += more ? ", {" : "{";
+    json_date(out, "date", date);
+    out += ", ";
+    json_raw(out, unit_name(name, Quantity::WATER).c_str(), shown_format(Quantity::WATER),
+             shown_value(Quantity::WATER, inches));
+    out += '}';
+}
+
+// The days ahead of the outlook, as keys of their own only when they were
+// given, so a run without them writes what it always has.
+void write_json_days_ahead(std::string& out, const Outlook& o) {
+    if (o.forecast_last) {
+        out += ",\n    \"forecast\": {";
+        json_date(out, "last", o.forecast_last);
+        out += ", \"rain\": [";
+        for (std::size_t i = 0; i < o.forecast_rain.size(); ++i)
+            json_day_water(out, i > 0, o.forecast_rain[i].date, "rain", o.forecast_rain[i].inches);
+        out += "]}";
+    }
+    if (!o.plan.empty()) {
+        out += ",\n    \"plan\": [";
+        for (std::size_t i = 0; i < o.plan.size(); ++i)
+            json_day_water(out, i > 0, o.plan[i].date, "irr", o.plan[i].inches);
+        out += "], \"without_plan\": {\"status\": \"";
+        out += status_name(o.unplanned_status);
+        out += "\", ";
+        json_date(out, "due", o.unplanned_due);
+        out += '}';
+    }
+    const SeasonPlan& p = o.season_plan;
+    if (!p.run) return;
+    out += ",\n    \"season_plan\": {";
+    json_date(out, "until", p.until);
+    out += ", ";
+    json_int(out, "count", static_cast<long long>(p.irrigations.size()));
+    out += ", ";
+    json_amount(out, "total", p.total_cm);
+    out += ", \"irrigations\": [";
+    for (std::size_t i = 0; i < p.irrigations.size(); ++i) {
+        out += i ? ", {" : "{";
+        json_date(out, "date", p.irrigations[i].date);
+        out += ", ";
+        json_amount(out, "amount", p.irrigations[i].cm);
+        out += '}';
+    }
+    out += "], \"text\": ";
+    json_string(out, season_plan_text(p));
+    if (p.scenarios) {
+        out += ", \"range\": {";
+        json_int(out, "fewest", p.fewest);
+        out += ", ";
+        json_int(out, "most", p.most);
+        out += ", ";
+        json_amount(out, "least", p.least_cm);
+        out += ", ";
+        json_amount(out, "most", p.most_cm);
+        out += '}';
+    } else {
+        out += ", \"range\": null";
+    }
+    out += '}';
+}
+
 void write_json_outlook(std::string& out, const Outlook& o) {
     const bool runs = o.status != OutlookStatus::CANNOT_RUN;
     out += "{\"status\": \"";
@@ -574,7 +667,9 @@ void write_json_outlook(std::string& out, const Outlook& o) {
     json_int(out, "days_below_observed", o.below_observed);
     out += ", ";
     json_int(out, "days_below_predicted", o.below_predicted);
-    out += "}}";
+    out += '}';
+    write_json_days_ahead(out, o);
+    out += '}';
 }
 
 // A season's object up to its planting date, in both JSON documents.
@@ -645,10 +740,12 @@ constexpr char SUMMARY_CSV_HEADER_METRIC[] = "file,site,soil,planting,soil_water
                                              "counted_to_cm,gross_mm,run_time_h,passes,pass_mm,"
                                              "volume_acre_in,volume_m3,last_reading,"
                                              "last_reading_pct\n";
-// The summary table's columns.
+// The summary table's columns (the line ends after the season plan's, when asked for).
 constexpr char SUMMARY_TABLE_LINE[] =
     "%-24s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s %-10s %-10s %5s %5s %7s %6s %5s "
-    "%6s %-10s\n";
+    "%6s %-10s";
+constexpr char SUMMARY_CSV_PLAN[] = ",plan_count,plan_in,plan_mm";
+constexpr char SUMMARY_CSV_PLAN_METRIC[] = ",plan_count,plan_mm,plan_in";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
@@ -657,6 +754,34 @@ int today_percent(const Outlook& o) {
 
 std::string date_or(int32_t yyddd, const char* none) {
     return yyddd ? iso_date(yyddd) : std::string(none);
+}
+
+// The plan's count and total at the end of a summary line: " %4s %7s" in
+// the table, ",count,in,mm" in CSV; empty fields when it was not run.
+void summary_plan(std::string& out, const SeasonRun& run, bool csv) {
+    if (!run.season_plan) return;
+    const SeasonPlan& p = run.outlook.season_plan;
+    const std::string count = p.run ? std::to_string(p.irrigations.size()) : (csv ? "" : "-");
+    std::string total = csv ? "" : "-";
+    if (p.run) {
+        total.clear();
+        append_fixed(total, shown_water_cm(p.total_cm), shown_decimals(Quantity::WATER));
+    }
+    if (csv) {
+        // Both units, the display's first, as the refill.
+        const bool metric = display_units() == Units::METRIC;
+        out += ',' + count + ',';
+        if (p.run)
+            append_fixed(out, metric ? cm_to_mm(p.total_cm) : cm_to_in(p.total_cm), metric ? 1 : 3);
+        out += ',';
+        if (p.run)
+            append_fixed(out, metric ? cm_to_in(p.total_cm) : cm_to_mm(p.total_cm), metric ? 3 : 1);
+        return;
+    }
+    out += ' ';
+    append_padded(out, count.c_str(), 4);
+    out += ' ';
+    append_padded(out, total.c_str(), 7);
 }
 
 void write_summary_table(std::string& out, const SeasonRun& run) {
@@ -692,6 +817,8 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
                                                 : "-",
                        depth.c_str(), counted.c_str(), gross.c_str(), hours.c_str(),
                        passes.c_str(), date_or(o.last_reading, "-").c_str());
+    summary_plan(out, run, false);
+    out += '\n';
 }
 
 // The system's application of the refill and the last reading, each field
@@ -782,6 +909,7 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
         out += ',';
     }
     write_summary_field_csv(out, o);
+    summary_plan(out, run, true);
     out += '\n';
 }
 
@@ -803,19 +931,28 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
 
 } // namespace
 
-void begin_output(std::FILE* out, OutputFormat format, bool summary, bool reading_column) {
+void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season_plan,
+                  bool reading_column) {
     const bool metric = display_units() == Units::METRIC;
-    if (format == OutputFormat::CSV && summary)
-        std::fputs(metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER, out);
-    if (format == OutputFormat::CSV && !summary)
-        std::fprintf(out, "%s%s\n", csv_header().c_str(), reading_column ? CSV_READING_COLUMN : "");
+    if (format == OutputFormat::CSV) {
+        std::string header = summary ? (metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER)
+                                     : csv_header() + (reading_column ? CSV_READING_COLUMN : "") +
+                                           "\n";
+        if (summary && season_plan)
+            header.insert(header.size() - 1, metric ? SUMMARY_CSV_PLAN_METRIC : SUMMARY_CSV_PLAN);
+        std::fputs(header.c_str(), out);
+    }
     if (format == OutputFormat::JSON)
         std::fprintf(out, "{\"schema_version\": %d, \"%s\": [", JSON_SCHEMA_VERSION,
                      summary ? "summary" : "seasons");
-    if (format == OutputFormat::TABLE && summary)
+    if (format == OutputFormat::TABLE && summary) {
         std::fprintf(out, SUMMARY_TABLE_LINE, "file", "site", "soil", "planted", "water", "status",
                      "due", "days", "refill", "earliest", "latest", "entered", "since", "depth",
                      "counted", "gross", "hours", "passes", "read");
+        if (season_plan)
+            std::fprintf(out, " %4s %7s", "plan", unit_name("plan", Quantity::WATER).c_str());
+        std::fputc('\n', out);
+    }
 }
 
 void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index,

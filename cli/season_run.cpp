@@ -18,16 +18,20 @@
 
 namespace {
 
-void fill_rows(const SeasonRecord* season, const float* result, SeasonRun* out) {
+void fill_rows(const SeasonRecord* season, const float* result, const DaysAhead& ahead,
+               SeasonRun* out) {
     out->due_row = -1;
     SeasonDay days[DAY_SLOTS];
-    const int count = season_days(season, out->cover, days);
+    const int count = season_days(season, out->cover, days, ahead.forecast);
+    const PlannedInches planned = planned_inches(ahead);
     out->rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         DayRow row{};
         static_cast<SeasonDay&>(row) = days[i];
         const int doy = day_of_year(row.date);
-        row.inputs = compute_day_inputs(season->daily, doy, out->cover, out->temp_offset);
+        // A planned irrigation goes into the day's water, not into what was entered.
+        row.inputs = ahead_day_inputs(season->daily, doy, out->cover, out->temp_offset,
+                                      ahead.forecast, planned.inches[doy]);
         row.fraction = result[doy];
         row.has_water = doy <= LAST_SIMULATED_DAY && clamp_soil_water(row.fraction, &row.shown);
         if (row.has_water) {
@@ -67,6 +71,21 @@ private:
 
 void quiet(const char*, const char*, bool) {}
 
+// The forecast of the season: the one named, else the site's own file when
+// there is one. False when it cannot be used, having said why.
+bool read_season_forecast(const SeasonRecord& season, const RunSettings& settings,
+                          Forecast* forecast, bool* used) {
+    *used = false;
+    if (settings.no_forecast) return true;
+    const bool named = !settings.forecast.empty();
+    const std::string path =
+        named ? settings.forecast : startup_path(forecast_name(season.daily->SITE).c_str());
+    const ForecastRead read = read_forecast(path.c_str(), season, today.date, named, forecast);
+    if (!read.message.empty()) show_error(read.message.c_str());
+    *used = read.state == ForecastState::USED;
+    return read.state != ForecastState::BAD;
+}
+
 } // namespace
 
 bool season_file_has_readings(const char* path) {
@@ -96,8 +115,23 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         out->today = today.date;
         out->cover = settings.chosen.cover;
         out->temp_offset = settings.chosen.temp_offset;
+        out->season_plan = settings.season_plan;
+        Forecast forecast;
+        bool forecast_used = false;
+        out->forecast_failed = !read_season_forecast(season, settings, &forecast, &forecast_used);
+        OutlookAhead ahead;
+        ahead.days.forecast = forecast_used ? &forecast : nullptr;
+        ahead.days.plan = settings.plan;
+        ahead.season_plan = settings.season_plan;
+        ahead.until = settings.until;
+        std::string refused = check_plan(&season, today.date, settings.plan);
+        if (refused.empty()) refused = check_until(&season, settings.until);
         float* result = nullptr;
-        {
+        if (!refused.empty()) {
+            std::fprintf(stderr, msg::RUNNER_PLAN_REFUSED, path, refused.c_str());
+            std::fputc('\n', stderr);
+            ok = 0;
+        } else {
             InFolder trace(settings.trace_dir);
             if (!trace.entered()) {
                 std::fprintf(stderr, msg::RUNNER_TRACE_FAILED, settings.trace_dir,
@@ -106,11 +140,11 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
                 ok = 0;
             } else {
                 out->outlook = season_outlook(&season, today.date, settings.chosen,
-                                              settings.scenarios, &result);
+                                              settings.scenarios, &result, &ahead);
             }
         }
         out->due_row = -1;
-        if (result) fill_rows(&season, result, out);
+        if (result) fill_rows(&season, result, ahead.days, out);
         release(result);
     }
     set_default_soil(&season.soil); // releases the layer arrays

@@ -36,6 +36,8 @@ struct SeasonRun {
     Outlook outlook;          // status, refill, the nine settings, the season so far
     std::vector<DayRow> rows; // planting to 31 December; none when the season cannot run
     int due_row;              // the row of the outlook's refill day if it has soil water; -1 none
+    bool forecast_failed;     // the forecast could not be read (said on standard error)
+    bool season_plan;         // the season's plan was asked for (outlook.season_plan)
 };
 
 // How the runner runs each season.
@@ -43,6 +45,14 @@ struct RunSettings {
     PredictionSetting chosen; // the setting of the rows
     bool scenarios;           // run the other eight settings too
     const char* trace_dir;    // folder the model's trace files OUT and wbmodel.out go to
+    // The days ahead: a forecast file for every season (empty: each site's
+    // own in the data folder), or none; planned irrigations, the season's plan
+    // and the end of irrigation.
+    std::string forecast;
+    bool no_forecast;
+    std::vector<PlannedIrrigation> plan;
+    bool season_plan;
+    int32_t until;
 };
 
 // The season file at `path` holds soil-water readings (read quietly: a file
@@ -51,8 +61,10 @@ bool season_file_has_readings(const char* path);
 
 // Runs the season file at `path`. 1 when it was read (the outlook may still
 // say it cannot run); 0 when it cannot be read, after the reader's own
-// messages and "Invalid format - %s" (show_error), or when the trace folder
-// cannot be entered.
+// messages and "Invalid format - %s" (show_error), when the trace folder
+// cannot be entered, or when the plan is refused for it (said on standard
+// error). A forecast that cannot be used is said there too, and the season
+// runs without it.
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out);
 
 // "above", "near" or "below".

@@ -83,12 +83,6 @@ ProfileCheck Engine::start(const EngineInputs& in, Recording recording) {
     return check;
 }
 
-float Engine::step(const DayWeather& weather) {
-    fraction_ = MODELDAY(s_, weather);
-    ++next_day_;
-    return fraction_;
-}
-
 bool Engine::set_layer_water(int32_t L, float water) {
     if (L < 1 || L > s_.NL || !std::isfinite(water) || water < 0.0f || water > s_.SAT[L])
         return false;

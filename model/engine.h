@@ -51,7 +51,11 @@ class Engine {
     // Simulates day next_day() on the day's weather and returns its fraction
     // of available water in the management depth (SWFRAC of that day).
     // Only on a started engine that is not done().
-    float step(const DayWeather& weather);
+    float step(const DayWeather& weather) {
+        fraction_ = MODELDAY(s_, weather);
+        ++next_day_;
+        return fraction_;
+    }
 
     // The day of year the next step simulates: PLDAY after start, one more
     // after each step.

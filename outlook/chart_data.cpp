@@ -40,6 +40,8 @@ ChartDay chart_day(const SeasonDay& day, float fraction, Units units) {
                0.0f,
                static_cast<float>(shown_value(Quantity::WATER, day.rain, units)),
                static_cast<float>(shown_value(Quantity::WATER, day.irr, units)),
+               day.forecast,
+               0.0f,
                false};
     c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
     return c;
@@ -74,14 +76,27 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
                                   water_in_both(o.refill_cm, 1, units).c_str());
     c.amount_axis = format_text(outlook_msg::CHART_AMOUNTS, unit_word(Quantity::WATER, units));
     p.amount_least = shown_value(Quantity::WATER, 1.0, units); // an inch
+    // The planned irrigations, the user's and the season plan's, as outlines.
+    for (const PlannedIrrigation& planned : o.plan) {
+        const int i = index_of(planned.date, first, count);
+        if (i >= 0)
+            c.days[static_cast<std::size_t>(i)].planned +=
+                static_cast<float>(shown_value(Quantity::WATER, planned.inches, units));
+    }
+    for (const PlanIrrigation& planned : o.season_plan.irrigations) {
+        const int i = index_of(planned.date, first, count);
+        if (i >= 0)
+            c.days[static_cast<std::size_t>(i)].planned +=
+                static_cast<float>(shown_water_cm(planned.cm, units));
+    }
     p.range_first = p.range_last = -1;
     if (o.scenarios && o.scenario_due[o.earliest] != 0) {
         p.range_first = index_of(o.scenario_due[o.earliest], first, count);
         // A setting that is never due reaches the last simulated day.
         const int32_t latest = o.scenario_due[o.latest];
-        p.range_last = latest ? index_of(latest, first, count)
-                              : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first,
-                                         count);
+        p.range_last = latest
+                           ? index_of(latest, first, count)
+                           : index_of(make_yyddd(year_of(first), LAST_SIMULATED_DAY), first, count);
         const std::string early = iso_date(o.scenario_due[o.earliest]);
         c.range_label =
             o.all_agree ? format_text(outlook_msg::CHART_AGREE, early.c_str())

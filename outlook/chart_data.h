@@ -19,9 +19,9 @@ struct OutlookChart {
     std::string due_label;
     std::string range_label;
     std::string amount_axis;
-    ChartSeason plain; // the year, trigger, day indices and amount_least; texts and days are above
     std::string observed_label;  // "observed to DATE", or that none was entered
     std::string predicted_label; // what predicted days assume
+    ChartSeason plain; // the year, trigger, day indices and amount_least; texts and days are above
 
     // The chart's input, pointing into this object.
     ChartSeason season() const;
@@ -35,6 +35,7 @@ ChartDay chart_day(const SeasonDay& day, float fraction, Units units = display_u
 // The chart of an outlook whose days begin at `first` (YYDDD, the planting
 // date); the title is name, a colon and the outlook's headline (its status
 // and what it rests on), the description the whole sentence. Amounts and the
-// right axis in `units`, as chart_day gave the days.
+// right axis in `units`, as chart_day gave the days. The planned irrigations
+// and the season plan's are marked on their days.
 OutlookChart outlook_chart(const Outlook& outlook, std::vector<ChartDay> days, int32_t first,
                            const std::string& name, Units units = display_units());

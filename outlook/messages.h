@@ -94,6 +94,37 @@ constexpr char NO_DUE_DAY[] = "no due day before 31 December";
 constexpr char TIED_COUNT[] = "%d settings";
 constexpr char TIED_SEPARATOR[] = " / ";
 
+// The days ahead in the sentence: the forecast, the plan and the outlook without it.
+constexpr char WITH_FORECAST[] = "; with the forecast to %s";
+constexpr char FORECAST_NO_RAIN[] = ", no rain";
+// Amounts with their unit ("1.50 in", "38.1 mm").
+constexpr char FORECAST_FIRST_RAIN[] = ", %s of rain on %s";
+constexpr char FORECAST_MORE_RAIN[] = ", %s on %s";
+constexpr char WITH_PLAN[] = "; with %s planned on %s";
+constexpr char WITH_PLAN_MORE[] = ", %s on %s";
+constexpr char WITHOUT_PLAN_DUE[] = " (without the plan due on %s)";
+constexpr char WITHOUT_PLAN_OVERDUE[] = " (without the plan overdue)";
+constexpr char WITHOUT_PLAN_NOT_DUE[] = " (without the plan not due before 31 December)";
+
+// Why a planned irrigation or an end of irrigation is refused.
+constexpr char PLAN_NOT_AHEAD[] = "%s is not after today (%s): a plan is for the days ahead";
+constexpr char PLAN_OUTSIDE[] = "%s is not a day of the season (%s to %s)";
+constexpr char PLAN_IRRIGATED[] = "%s already has %s of irrigation entered";
+constexpr char PLAN_AMOUNT[] = "the amount planned on %s must be more than 0 and at most %s";
+constexpr char PLAN_TWICE[] = "%s is planned twice";
+constexpr char UNTIL_OUTSIDE[] = "the end of irrigation %s is not a day of %d, the season's year";
+
+// The season's irrigation plan.
+constexpr char PLAN_NONE[] = "no more irrigation to %s";
+// Amounts in both units ("4.02 in (101 mm)") or with their unit ("4.02 in").
+constexpr char PLAN_ONE[] = "1 more irrigation to %s, %s: ";
+constexpr char PLAN_MANY[] = "%d more irrigations to %s, %s in total: ";
+constexpr char PLAN_ITEM[] = "%s %s";
+constexpr char PLAN_RANGE[] = "under the nine prediction settings, from the earliest due to "
+                              "the latest, between %d and %d irrigations, %s to %s";
+constexpr char PLAN_RANGE_SAME[] = "under the nine prediction settings, from the earliest due "
+                                   "to the latest, %d irrigation%s, %s to %s";
+
 // The season so far, and the Outlook dialog's lines.
 constexpr char SO_FAR[] = "season so far: %d observed day%s, %.*f %s rain, %.*f %s irrigation; "
                           "below the trigger on %d observed and %d predicted day%s";
@@ -104,10 +135,18 @@ constexpr char DIALOG_SETTING[] = "%s    %s%s"; // due day first: the dates line
 constexpr char DIALOG_EARLIEST[] = "  earliest";
 constexpr char DIALOG_LATEST[] = "  latest";
 constexpr char DIALOG_NO_SETTINGS[] = "none: the season is over, so no day is due";
-constexpr char DIALOG_CANNOT_RUN[] = "none: the season cannot run (%s)";
+constexpr char DIALOG_FORECAST[] = "Forecast %s, days to %s";
+constexpr char DIALOG_NO_FORECAST[] = "No forecast: the days ahead take the normals. A forecast "
+                                      "of the site goes in %s in the data folder.";
+constexpr char DIALOG_PLAN_ITEM[] = "%s    %s";
+constexpr char DIALOG_PLAN_LABEL[] = "Planned irrigation (what-if), date and %s:";
+constexpr char DIALOG_BAD_PLAN[] = "A planned irrigation is a date YYYY-MM-DD and %s, "
+                                   "not \"%s\" and \"%s\"";
+constexpr char DIALOG_BAD_UNTIL[] = "The end of irrigation is a date YYYY-MM-DD, not \"%s\"";
 
 // The trigger as the runner's table and the chart label it (TRGGR x 100).
 constexpr char TRIGGER[] = "trigger: %.4g%%";
+constexpr char DIALOG_CANNOT_RUN[] = "none: the season cannot run (%s)";
 
 // The chart's labels at the refill day and beside the nine settings' range.
 constexpr char CHART_DUE[] = "due: about %s";

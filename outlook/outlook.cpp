@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "io/common.h"
 #include "io/numtext.h"
 #include "outlook/basis.h"
 #include "outlook/messages.h"
 #include "outlook/physical.h"
+#include "run/days_ahead.h"
 #include "run/engine_run.h"
 #include "run/model_inputs.h"
 #include "run/readings.h"
@@ -28,6 +31,47 @@ bool same_setting(PredictionSetting a, PredictionSetting b) {
     return a.cover == b.cover && a.temp_offset == b.temp_offset;
 }
 
+// "MM-DD" of a YYDDD date, for the short lists.
+std::string month_day(int32_t yyddd) {
+    return iso_date(yyddd).substr(5);
+}
+
+// What the days ahead add to the sentence: the forecast's last day and rain,
+// the plan, and the outlook without it.
+std::string days_ahead_text(const Outlook& o, Units units) {
+    const auto water = [units](double inches) {
+        return shown_text(Quantity::WATER, inches, units);
+    };
+    std::string text;
+    if (o.forecast_last) {
+        text += format_text(outlook_msg::WITH_FORECAST, iso_date(o.forecast_last).c_str());
+        if (o.forecast_rain.empty()) text += outlook_msg::FORECAST_NO_RAIN;
+        for (std::size_t i = 0; i < o.forecast_rain.size(); ++i)
+            text +=
+                format_text(i ? outlook_msg::FORECAST_MORE_RAIN : outlook_msg::FORECAST_FIRST_RAIN,
+                            water(o.forecast_rain[i].inches).c_str(),
+                            month_day(o.forecast_rain[i].date).c_str());
+    }
+    if (o.plan.empty()) return text;
+    for (std::size_t i = 0; i < o.plan.size(); ++i)
+        text += format_text(i ? outlook_msg::WITH_PLAN_MORE : outlook_msg::WITH_PLAN,
+                            water(o.plan[i].inches).c_str(), month_day(o.plan[i].date).c_str());
+    switch (o.unplanned_status) {
+    case OutlookStatus::OVERDUE:
+        text += outlook_msg::WITHOUT_PLAN_OVERDUE;
+        break;
+    case OutlookStatus::DUE:
+    case OutlookStatus::NOT_PLANTED:
+        text += o.unplanned_due
+                    ? format_text(outlook_msg::WITHOUT_PLAN_DUE, iso_date(o.unplanned_due).c_str())
+                    : std::string(outlook_msg::WITHOUT_PLAN_NOT_DUE);
+        break;
+    default:
+        text += outlook_msg::WITHOUT_PLAN_NOT_DUE;
+        break;
+    }
+    return text;
+}
 
 // The soil water of day `doy` is below the trigger, as the screen bands it.
 bool below_on(const float* fractions, int doy, float trigger) {
@@ -69,10 +113,10 @@ bool below_today(const float* fractions, const Timing& t, float trigger) {
     return t.planted && t.now >= t.planting_doy && below_on(fractions, t.now, trigger);
 }
 
-// A setting's refill day from its first day below the trigger (searched from
-// t.from): today when that is today's soil water (day 366 has day 365's);
-// 0 when none, or when the season is over.
-int refill_day(int first_below, const Timing& t) {
+// A setting's refill day, as a day of year, from its first day below the
+// trigger (searched from t.from): today when that is today's soil water (day
+// 366 has day 365's); 0 when none, or when the season is over.
+int refill_doy(int first_below, const Timing& t) {
     if (t.over || first_below == 0) return 0;
     return t.planted && first_below < t.today_doy ? t.today_doy : first_below;
 }
@@ -82,34 +126,191 @@ long due_order(int32_t due) {
     return due == 0 ? 1L << 30 : day_number(due);
 }
 
-// The chosen setting and, when `all`, the nine settings from one engine run
-// (run/engine_run.h): the management depth's water, each setting's due date,
-// the chosen setting's daily fractions (alloc_or_exit) returned.
-float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, Outlook* out) {
-    PredictionSetting settings[SETTING_COUNT + 1] = {out->chosen};
-    int index[SETTING_COUNT + 1] = {-1}; // of each setting in PREDICTION_SETTINGS; -1 the chosen
+// The settings an outlook runs: the chosen one first and, when `all`, the
+// other eight; index[] gives each one's place in PREDICTION_SETTINGS (-1 the
+// chosen). Returns how many.
+int outlook_settings(PredictionSetting chosen, bool all, PredictionSetting* settings, int* index) {
+    settings[0] = chosen;
+    index[0] = -1;
     int count = 1;
     for (int k = 0; all && k < SETTING_COUNT; ++k) {
-        if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) continue;
+        if (same_setting(PREDICTION_SETTINGS[k], chosen)) continue;
         settings[count] = PREDICTION_SETTINGS[k];
         index[count++] = k;
     }
-    int first_below[SETTING_COUNT + 1];
-    const SettingRuns runs =
-        run_settings(season, settings, count, t.from, out->trigger, first_below);
-    out->management = ManagementDepth{season->IRDEP, runs.water.layers, runs.water.layers_bottom_cm,
-                                      double(runs.water.dul_cm - runs.water.ll_cm)};
+    return count;
+}
+
+// Each setting's due date from its first day below the trigger (first_below[i]
+// for settings[i] of outlook_settings), and the management depth's water.
+void fill_due_dates(const SeasonRecord* season, const Timing& t, bool all,
+                    const wbm::ManagedWater& water, const int* index, const int* first_below,
+                    int count, Outlook* out) {
+    out->management = ManagementDepth{season->IRDEP, water.layers, water.layers_bottom_cm,
+                                      double(water.dul_cm - water.ll_cm)};
     const auto due_date = [&](int first) {
-        const int doy = refill_day(first, t);
+        const int doy = refill_doy(first, t);
         return doy ? make_yyddd(season->PYEAR, doy) : 0;
     };
     for (int i = 1; i < count; ++i) out->scenario_due[index[i]] = due_date(first_below[i]);
     out->refill_day = due_date(first_below[0]);
     if (all) {
         for (int k = 0; k < SETTING_COUNT; ++k)
-            if (same_setting(PREDICTION_SETTINGS[k], out->chosen)) out->scenario_due[k] = out->refill_day;
+            if (same_setting(PREDICTION_SETTINGS[k], out->chosen))
+                out->scenario_due[k] = out->refill_day;
     }
+}
+
+// The chosen setting and, when `all`, the nine settings from one engine run
+// (run/engine_run.h): the management depth's water, each setting's due date,
+// the chosen setting's daily fractions (alloc_or_exit) returned.
+float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, Outlook* out) {
+    PredictionSetting settings[SETTING_COUNT + 1];
+    int index[SETTING_COUNT + 1];
+    const int count = outlook_settings(out->chosen, all, settings, index);
+    int first_below[SETTING_COUNT + 1];
+    const SettingRuns runs =
+        run_settings(season, settings, count, t.from, out->trigger, first_below);
+    fill_due_dates(season, t, all, runs.water, index, first_below, count, out);
     return runs.fractions;
+}
+
+// The runs of the days ahead start from one engine, stepped over the days
+// every setting shares up to the day before the due day's search begins: the
+// outlook's runs and the season plan's go on from copies of it.
+struct AheadStart {
+    const DaysAhead* days;
+    PlannedInches planned;
+    wbm::Engine shared;
+    float fractions[DAY_SLOTS]; // of the shared days
+};
+
+// The setting the season plan's range ends with: of those due latest the
+// last, the cloudy and cold side, so that settings that all agree on the due
+// day still span the driest to the wettest.
+int plan_latest(const Outlook& o) {
+    int k = SETTING_COUNT - 1;
+    while (k > o.latest && o.scenario_due[k] != o.scenario_due[o.latest]) --k;
+    return k;
+}
+
+// The shared start of the season plan after plain runs: the chosen setting's
+// and those due earliest and latest.
+void start_plans(const SeasonRecord* season, const Timing& t, const DaysAhead& days,
+                 const Outlook* out, AheadStart* start) {
+    PredictionSetting settings[3] = {out->chosen, out->chosen, out->chosen};
+    if (out->scenarios) {
+        settings[1] = PREDICTION_SETTINGS[out->earliest];
+        settings[2] = PREDICTION_SETTINGS[plan_latest(*out)];
+    }
+    start->days = &days;
+    start->planned = planned_inches(days);
+    std::memset(start->fractions, 0, sizeof start->fractions);
+    start_shared(season, days, start->planned, settings, 3, t.from - 1, &start->shared,
+                 start->fractions);
+}
+
+// The same with the days ahead (quiet: no trace files): the chosen setting
+// to day 365, each other one to its first day below the trigger.
+float* run_ahead_settings(const SeasonRecord* season, const Timing& t, bool all,
+                          const DaysAhead& days, AheadStart* start, Outlook* out) {
+    PredictionSetting settings[SETTING_COUNT + 1];
+    int index[SETTING_COUNT + 1];
+    const int count = outlook_settings(out->chosen, all, settings, index);
+    start->days = &days;
+    start->planned = planned_inches(days);
+    std::memset(start->fractions, 0, sizeof start->fractions);
+    // The season was checked: the engine takes it.
+    start_shared(season, days, start->planned, settings, count, t.from - 1, &start->shared,
+                 start->fractions);
+    int first_below[SETTING_COUNT + 1];
+    auto* result = static_cast<float*>(alloc_or_exit(sizeof start->fractions));
+    for (int i = 0; i < count; ++i) {
+        float scratch[DAY_SLOTS];
+        float* f = i == 0 ? result : scratch;
+        std::memcpy(f, start->fractions, sizeof start->fractions);
+        wbm::Engine engine = start->shared;
+        first_below[i] =
+            run_until_below(season, days, start->planned, settings[i], t.from, &engine, f);
+        if (i == 0)
+            run_until(season, days, start->planned, settings[0], LAST_SIMULATED_DAY, &engine, f);
+    }
+    fill_due_dates(season, t, all, start->shared.managed_water(), index, first_below, count, out);
+    return result;
+}
+
+// The season's irrigations under a setting from the shared start: from the
+// search's first day to day `until`, a day that falls below the trigger is
+// stepped again from the state before it with the refill added, and the run
+// goes on from there.
+std::vector<PlanIrrigation> plan_irrigations(const SeasonRecord* season, const AheadStart& start,
+                                             PredictionSetting setting, const Timing& t, int until,
+                                             double available_cm) {
+    wbm::Engine engine = start.shared;
+    float scratch[DAY_SLOTS];
+    run_until(season, *start.days, start.planned, setting, t.from - 1, &engine, scratch);
+    std::vector<PlanIrrigation> irrigations;
+    const auto weather = [&](int day, double refill_in) {
+        return day_weather(ahead_day_inputs(season->daily, day, setting.cover, setting.temp_offset,
+                                            start.days->forecast,
+                                            start.planned.inches[day] + refill_in));
+    };
+    while (!engine.done() && engine.next_day() <= until) {
+        const int day = engine.next_day();
+        const wbm::Engine before = engine;
+        const float fraction = engine.step(weather(day, 0.0));
+        if (!below_trigger(fraction, season->TRGGR)) continue;
+        const double refill_cm = (1.0 - double(fraction)) * available_cm;
+        engine = before;
+        engine.step(weather(day, refill_cm / CM_PER_INCH));
+        irrigations.push_back({make_yyddd(season->PYEAR, day), refill_cm});
+    }
+    return irrigations;
+}
+
+double total_cm(const std::vector<PlanIrrigation>& irrigations) {
+    double total = 0.0;
+    for (const PlanIrrigation& i : irrigations) total += i.cm;
+    return total;
+}
+
+// The plan under the chosen setting and, when the nine were run, its range
+// from the setting due earliest to the one due latest.
+void fill_season_plan(const SeasonRecord* season, const AheadStart& start, const Timing& t,
+                      int until, Outlook* out) {
+    SeasonPlan& plan = out->season_plan;
+    const double available = out->management.available_cm;
+    plan.run = true;
+    plan.until = make_yyddd(season->PYEAR, until);
+    plan.irrigations = plan_irrigations(season, start, out->chosen, t, until, available);
+    plan.total_cm = total_cm(plan.irrigations);
+    if (!out->scenarios) return;
+    plan.scenarios = true;
+    plan.earliest = out->earliest;
+    plan.latest = plan_latest(*out);
+    const auto plan_of = [&](int k) {
+        return same_setting(PREDICTION_SETTINGS[k], out->chosen)
+                   ? plan.irrigations
+                   : plan_irrigations(season, start, PREDICTION_SETTINGS[k], t, until, available);
+    };
+    const std::vector<PlanIrrigation> early = plan_of(plan.earliest);
+    const std::vector<PlanIrrigation> late = plan_of(plan.latest);
+    const int n_early = static_cast<int>(early.size()), n_late = static_cast<int>(late.size());
+    plan.fewest = std::min(n_early, n_late);
+    plan.most = std::max(n_early, n_late);
+    plan.least_cm = std::min(total_cm(early), total_cm(late));
+    plan.most_cm = std::max(total_cm(early), total_cm(late));
+}
+
+// The forecast days the runs took, and those with rain.
+void note_forecast(const SeasonRecord* season, const Forecast* forecast, Outlook* out) {
+    for (int day = day_of_year(season->PDATE); forecast && day >= 1 && day <= LAST_SIMULATED_DAY;
+         ++day) {
+        if (!is_forecast_day(season->daily, day, forecast)) continue;
+        out->forecast_last = make_yyddd(season->PYEAR, day);
+        if (forecast->days[day].rain > 0.0f)
+            out->forecast_rain.push_back({out->forecast_last, forecast->days[day].rain});
+    }
 }
 
 // The earliest and the latest of the nine settings' due days (the first of
@@ -155,9 +356,9 @@ void fill_status_and_refill(const SeasonRecord* season, const float* fractions, 
         while (first > t.planting_doy && below_on(fractions, first - 1, season->TRGGR)) --first;
         out->since = make_yyddd(season->PYEAR, first);
     } else {
-        out->status = !t.planted ? OutlookStatus::NOT_PLANTED
+        out->status = !t.planted        ? OutlookStatus::NOT_PLANTED
                       : out->refill_day ? OutlookStatus::DUE
-                                 : OutlookStatus::NOT_DUE;
+                                        : OutlookStatus::NOT_DUE;
     }
     if (out->refill_day) {
         out->days_until = static_cast<int>(day_number(out->refill_day) - t.today_number);
@@ -184,6 +385,24 @@ void fill_field(const SeasonRecord* season, const float* fractions, Outlook* out
             out->last_reading_fraction = fractions[d];
         }
     out->unused_readings = std::move(readings.refused);
+}
+
+// The status and due day without the planned irrigations, beside the outlook with them.
+void fill_unplanned(const SeasonRecord* season, const Timing& t, const DaysAhead& days,
+                    Outlook* out) {
+    DaysAhead without;
+    without.forecast = days.forecast;
+    const PlannedInches none = planned_inches(without);
+    float f[DAY_SLOTS] = {};
+    wbm::Engine engine;
+    start_shared(season, without, none, &out->chosen, 1, t.from - 1, &engine, f);
+    const int doy =
+        refill_doy(run_until_below(season, without, none, out->chosen, t.from, &engine, f), t);
+    Outlook plain = *out;
+    plain.refill_day = doy ? make_yyddd(season->PYEAR, doy) : 0;
+    fill_status_and_refill(season, f, t, &plain);
+    out->unplanned_status = plain.status;
+    out->unplanned_due = plain.refill_day;
 }
 
 } // namespace
@@ -229,7 +448,7 @@ SeasonCheck check_season(const SeasonRecord* season) {
 }
 
 Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
-                       bool scenarios, float** fractions) {
+                       bool scenarios, float** fractions, const OutlookAhead* ahead) {
     Outlook out{};
     out.today = today;
     out.planting = season->PDATE;
@@ -239,11 +458,13 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     out.field = field_name(season);
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
+    // Without days ahead that the season takes, the runs are the plain ones.
+    const bool days_ahead = ahead && uses_days_ahead(season, ahead->days);
     fill_data_basis(season, today, &out);
 
     SeasonCheck check = check_season(season);
     if (check.ok) check = check_physical(season);
-    if (check.ok) check.reason = refused_model_output();
+    if (check.ok && !days_ahead) check.reason = refused_model_output();
     if (!check.reason.empty()) {
         out.status = OutlookStatus::CANNOT_RUN;
         out.reason = check.reason;
@@ -251,14 +472,9 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     }
     const Timing t = timing_of(season, today);
     const bool all = scenarios && !t.over;
-    float* result = run_the_settings(season, t, all, &out);
-    // A result that is no soil water: the season cannot run, as its Run Model says.
-    if (const int day = first_unfinite_day(result, t.planting_doy)) {
-        release(result);
-        out.status = OutlookStatus::CANNOT_RUN;
-        out.reason = format_text(msg::MODEL_RESULT_NOT_FINITE, day);
-        return out;
-    }
+    AheadStart start;
+    float* result = days_ahead ? run_ahead_settings(season, t, all, ahead->days, &start, &out)
+                               : run_the_settings(season, t, all, &out);
     if (all) rank_settings(&out);
     if (!t.over && t.planted && t.today_doy <= LAST_SIMULATED_DAY) {
         float shown = 0.0f;
@@ -268,6 +484,18 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     const int so_far_end = t.over ? days_in_year(season->PYEAR) : t.planted ? t.today_doy : 0;
     fill_season_so_far(season, result, so_far_end, &out);
     fill_status_and_refill(season, result, t, &out);
+    if (days_ahead) {
+        note_forecast(season, ahead->days.forecast, &out);
+        out.plan = ahead->days.plan;
+        if (!out.plan.empty()) fill_unplanned(season, t, ahead->days, &out);
+    }
+    if (ahead && ahead->season_plan && !t.over) {
+        // After plain runs the plan's own start, shared by the settings it plans under.
+        if (!days_ahead) start_plans(season, t, ahead->days, &out, &start);
+        // The plan irrigates from the due day's search to the end of irrigation.
+        const int until = ahead->until ? day_of_year(ahead->until) : days_in_year(season->PYEAR);
+        fill_season_plan(season, start, t, until, &out);
+    }
 
     fill_field(season, result, &out);
 
@@ -413,7 +641,108 @@ std::string outlook_sentence(const Outlook& o, Units units) {
         sentence += application_text(o, units);
     }
     sentence += last_reading_text(o);
+    sentence += days_ahead_text(o, units);
     append_clause(sentence, data_basis_text(o));
     append_clause(sentence, scenario_text(o));
     return sentence;
+}
+
+std::string check_plan(const SeasonRecord* season, int32_t today,
+                       const std::vector<PlannedIrrigation>& plan, Units units) {
+    constexpr float MOST_INCHES = 99.99f; // the most a season's day holds
+    const int last = LAST_SIMULATED_DAY;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedIrrigation& p = plan[i];
+        const std::string date = iso_date(p.date);
+        const int doy = day_of_year(p.date);
+        if (day_number(p.date) <= day_number(today))
+            return format_text(outlook_msg::PLAN_NOT_AHEAD, date.c_str(), iso_date(today).c_str());
+        if (year_of(p.date) != season->PYEAR || doy < day_of_year(season->PDATE) || doy > last)
+            return format_text(outlook_msg::PLAN_OUTSIDE, date.c_str(),
+                               iso_date(season->PDATE).c_str(),
+                               iso_date(make_yyddd(season->PYEAR, last)).c_str());
+        const DailyBlock* d = season->daily;
+        if (d->TMIN[doy] > MISSING && d->IRR[doy] > 0.0f)
+            return format_text(outlook_msg::PLAN_IRRIGATED, date.c_str(),
+                               shown_text(Quantity::WATER, d->IRR[doy], units).c_str());
+        if (!(p.inches > 0.0f && p.inches <= MOST_INCHES))
+            return format_text(outlook_msg::PLAN_AMOUNT, date.c_str(),
+                               shown_text(Quantity::WATER, MOST_INCHES, units).c_str());
+        for (std::size_t k = 0; k < i; ++k)
+            if (plan[k].date == p.date) return format_text(outlook_msg::PLAN_TWICE, date.c_str());
+    }
+    return "";
+}
+
+std::string check_until(const SeasonRecord* season, int32_t until) {
+    if (until == 0 || year_of(until) == season->PYEAR) return "";
+    return format_text(outlook_msg::UNTIL_OUTSIDE, iso_date(until).c_str(),
+                       full_year(season->PYEAR));
+}
+
+bool parse_yyddd(const std::string& text, int32_t* yyddd) {
+    int year = 0, month = 0, day = 0;
+    if (!parse_iso_date(text.c_str(), &year, &month, &day)) return false;
+    // Two-digit years stand for 1995 to 2094.
+    if (full_year(year % 100) != year) return false;
+    *yyddd = date_to_yyddd(static_cast<int16_t>(year % 100), static_cast<int16_t>(month - 1),
+                           static_cast<int16_t>(day));
+    return true;
+}
+
+bool parse_plan(const std::string& text, const char* amount, Units units, PlannedIrrigation* out) {
+    std::string date = text;
+    std::string value = amount ? amount : "";
+    if (!amount) {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos) return false;
+        date = text.substr(0, equals);
+        value = text.substr(equals + 1);
+    }
+    char* end = nullptr;
+    const double inches = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(inches)) return false;
+    if (!parse_yyddd(date, &out->date)) return false;
+    out->inches = static_cast<float>(units == Units::METRIC ? mm_to_in(inches) : inches);
+    return true;
+}
+
+namespace {
+
+// An amount of water in cm with the display's unit: "4.02 in", "101.3 mm".
+std::string water_text(double cm, Units units) {
+    return shown_text(Quantity::WATER, cm_to_in(cm), units);
+}
+
+} // namespace
+
+std::string season_plan_range_text(const SeasonPlan& p, Units units) {
+    if (!p.run || !p.scenarios) return "";
+    const std::string least = water_text(p.least_cm, units), most = water_text(p.most_cm, units);
+    if (p.fewest == p.most)
+        return format_text(outlook_msg::PLAN_RANGE_SAME, p.fewest, p.fewest == 1 ? "" : "s",
+                           least.c_str(), most.c_str());
+    return format_text(outlook_msg::PLAN_RANGE, p.fewest, p.most, least.c_str(), most.c_str());
+}
+
+std::string season_plan_text(const SeasonPlan& p, Units units) {
+    if (!p.run) return "";
+    const std::string until = iso_date(p.until);
+    const int n = static_cast<int>(p.irrigations.size());
+    std::string text;
+    if (n == 0) {
+        text = format_text(outlook_msg::PLAN_NONE, until.c_str());
+    } else {
+        const std::string total = water_in_both(p.total_cm, 2, units);
+        text = n == 1 ? format_text(outlook_msg::PLAN_ONE, until.c_str(), total.c_str())
+                      : format_text(outlook_msg::PLAN_MANY, n, until.c_str(), total.c_str());
+        for (int i = 0; i < n; ++i) {
+            if (i) text += ", ";
+            text += format_text(outlook_msg::PLAN_ITEM, month_day(p.irrigations[i].date).c_str(),
+                                water_text(p.irrigations[i].cm, units).c_str());
+        }
+    }
+    const std::string range = season_plan_range_text(p, units);
+    if (!range.empty()) text += "; " + range;
+    return text;
 }

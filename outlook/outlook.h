@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/profile.h"
+#include "run/days_ahead.h"
 #include "run/engine_run.h"
 #include "season/calendar.h"
 #include "season/field.h"
@@ -47,6 +48,44 @@ struct ManagementDepth {
     int layers;            // model layers taken
     float layers_cm;       // bottom of the last layer taken, cm
     double available_cm;   // drained upper limit minus lower limit over them, cm
+};
+
+// An irrigation of the season's plan: the refill of the management depth on
+// a due day.
+struct PlanIrrigation {
+    int32_t date; // YYDDD
+    double cm;
+};
+
+// The season's irrigation plan: from today (or planting) to the end of
+// irrigation, on each due day the refill goes on and the model goes on from
+// there, to the next due day.
+struct SeasonPlan {
+    bool run;                                // asked for, and the season not over
+    int32_t until;                           // the last day that may be irrigated, YYDDD
+    std::vector<PlanIrrigation> irrigations; // under the chosen setting
+    double total_cm;
+    // Under the nine settings: the plans of the setting due earliest (the
+    // first, sunny and hot side, of those tied) and of the one due latest
+    // (the last, cloudy and cold side, of those tied), their fewer and more
+    // irrigations and totals.
+    bool scenarios;
+    int earliest, latest; // setting indices
+    int fewest, most;
+    double least_cm, most_cm;
+};
+
+// A day of the forecast with rain, as the sentence names it.
+struct ForecastRain {
+    int32_t date; // YYDDD
+    float inches;
+};
+
+// What the outlook takes beyond the season's own days.
+struct OutlookAhead {
+    DaysAhead days;           // the forecast and the planned irrigations
+    bool season_plan = false; // plan the season's irrigations
+    int32_t until = 0;        // end of irrigation, YYDDD; 0 = 31 December
 };
 
 struct Outlook {
@@ -99,6 +138,14 @@ struct Outlook {
     int32_t last_reading;          // the last reading the run applied, YYDDD; 0 = none
     float last_reading_fraction;   // the model's fraction of that day, after the reading
     std::vector<std::string> unused_readings; // why each other reading was not applied
+
+    // The days ahead (all empty without them).
+    int32_t forecast_last;                   // the last forecast day the runs took, YYDDD; 0 none
+    std::vector<ForecastRain> forecast_rain; // the forecast days with rain they took
+    std::vector<PlannedIrrigation> plan;     // the planned irrigations in place
+    OutlookStatus unplanned_status;          // with a plan: the status and refill day without it
+    int32_t unplanned_due;
+    SeasonPlan season_plan;
 };
 
 // The outlook of the season on date `today` (YYDDD), working on its committed
@@ -108,8 +155,28 @@ struct Outlook {
 // run_model call of it would. When `fractions` is not null it
 // receives the chosen run's daily fractions (DAY_SLOTS floats from
 // alloc_or_exit, for the caller to release), or null when the season cannot run.
+//
+// With `ahead` (null: none) the days ahead take its forecast and planned
+// irrigations, which check_plan must have accepted, and the season's plan is
+// made when asked; these runs write no trace files. A season whose days
+// ahead take nothing of them runs as without.
 Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting chosen,
-                       bool scenarios, float** fractions);
+                       bool scenarios, float** fractions, const OutlookAhead* ahead = nullptr);
+
+// Why a planned irrigation cannot be applied to the season on date `today`
+// (a day on or before today or outside planting..365 of the season's year,
+// a day with irrigation entered, an amount outside 0..99.99 in, a day planned
+// twice), in a user's words; "" when the plan is accepted.
+std::string check_plan(const SeasonRecord* season, int32_t today,
+                       const std::vector<PlannedIrrigation>& plan, Units units = display_units());
+// Why an end of irrigation cannot be used: a date outside the season's year; "" when it can.
+std::string check_until(const SeasonRecord* season, int32_t until);
+// "2026-07-12=1.0" (or a date and an amount apart, with `amount` not null),
+// the amount typed in `units` (inches or mm), into a planned irrigation;
+// false when it is not a YYYY-MM-DD date from 1995 to 2094 and a number.
+bool parse_plan(const std::string& text, const char* amount, Units units, PlannedIrrigation* out);
+// A YYYY-MM-DD date from 1995 to 2094 as YYDDD; false when it is not one.
+bool parse_yyddd(const std::string& text, int32_t* yyddd);
 
 // The deficit of a day in cm: (1 - fraction) x the available water.
 double deficit_cm(const Outlook& outlook, float fraction);
@@ -140,3 +207,9 @@ std::string last_reading_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation; below the
 // trigger on A observed and B predicted days", in mm in metric.
 std::string season_so_far_text(const Outlook& outlook, Units units = display_units());
+// The season plan: "4 more irrigations to 2026-12-31, 12.30 in (310 mm) in
+// total: 07-14 4.00 in, ...", then under the nine settings "between 3 and 5
+// irrigations, 10.10 to 14.00 in"; "" when it was not run.
+std::string season_plan_text(const SeasonPlan& plan, Units units = display_units());
+// The plan's range under the nine settings alone; "" when not run under them.
+std::string season_plan_range_text(const SeasonPlan& plan, Units units = display_units());

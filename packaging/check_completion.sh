@@ -21,8 +21,11 @@ expect() {
         status=1
     fi
 }
-expect "--format" dewlet-run --for
-expect "--no-scenarios" dewlet-run --no
+expect "--format" dewlet-run --form
+expect "--format --forecast" dewlet-run --for
+expect "--no-scenarios --no-forecast" dewlet-run --no
+expect "--season-plan" dewlet-run --sea
+expect "" dewlet-run --plan 2
 expect "sunny" dewlet-run --cover s
 expect "csv" dewlet-run --format c
 expect "hot" dewlet-run SUMMER.MGT --temp h

@@ -5,16 +5,17 @@ _dewlet_run() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     case $prev in
         --data|--trace) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+        --forecast) COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --import-weather|--import-readings) COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --units) COMPREPLY=($(compgen -W "metric us" -- "$cur")); return ;;
         --cover) COMPREPLY=($(compgen -W "sunny mostly-cloudy cloudy" -- "$cur")); return ;;
         --temp) COMPREPLY=($(compgen -W "hot mild cold" -- "$cur")); return ;;
         --format) COMPREPLY=($(compgen -W "table csv json" -- "$cur")); return ;;
         --chart) COMPREPLY=($(compgen -f -X '!*.[pPsS][nNvV][gG]' -- "$cur") $(compgen -d -- "$cur")); return ;;
-        --today|--chart-size|--columns) return ;;
+        --today|--chart-size|--columns|--plan|--until) return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --units --chart --chart-size --summary --no-scenarios --trace --import-weather --import-readings --keep-existing --units --columns --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --units --chart --chart-size --summary --no-scenarios --trace --forecast --no-forecast --plan --season-plan --until --import-weather --import-readings --keep-existing --units --columns --help --version" -- "$cur"))
     else
         COMPREPLY=($(compgen -f -X '!*.[mM][gG][tT]' -- "$cur") $(compgen -d -- "$cur"))
     fi

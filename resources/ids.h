@@ -97,6 +97,14 @@ constexpr int IDC_OUTLOOK_DEPTH = 603;
 constexpr int IDC_OUTLOOK_SO_FAR = 604;
 constexpr int IDC_OUTLOOK_SETTINGS = 605;
 constexpr int IDC_OUTLOOK_CHART = 606;
+constexpr int IDC_OUTLOOK_PLAN_DATE = 607;   // a planned irrigation: its date,
+constexpr int IDC_OUTLOOK_PLAN_AMOUNT = 608; // its amount (inches or mm),
+constexpr int IDC_OUTLOOK_UNTIL = 609;       // the end of irrigation
+constexpr int IDC_OUTLOOK_APPLY = 610;       // and the button that applies them
+constexpr int IDC_OUTLOOK_FORECAST = 611;    // the forecast used, or why not
+constexpr int IDC_OUTLOOK_PLAN = 612;        // the season plan's irrigations
+constexpr int IDC_OUTLOOK_PLAN_TOTAL = 613;  // its count, total and range
+constexpr int IDC_OUTLOOK_PLAN_LABEL = 614;  // the plan's label, in the display's unit
 
 // Field and Readings
 constexpr int IDC_FIELD_NAME = 701;

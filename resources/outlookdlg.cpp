@@ -1,6 +1,8 @@
 // Template OUTLOOKDLG of the Irrigation Outlook dialog: the outlook sentence,
 // the refill and the management depth, the season so far, the due day under
-// each of the nine prediction settings, and the season chart.
+// each of the nine prediction settings, and the season chart; on the right
+// the days ahead: a planned irrigation and the end of irrigation with Apply,
+// the forecast, and the season's irrigation plan.
 #include <iterator>
 
 #include "resources/ids.h"
@@ -24,7 +26,20 @@ const ControlTemplate controls[] = {
      "rain.",
      236, 120, 86, 52, SS_WRAP},
     {ControlKind::Picture, IDC_OUTLOOK_CHART, "", 8, 176, CHART_WIDTH, CHART_HEIGHT, 0},
-    {ControlKind::DefPushButton, ID_OK, "OK", 272, 332, 50, 14, WS_TABSTOP},
+    {ControlKind::Static, IDC_OUTLOOK_PLAN_LABEL, "", 330, 6, 142, 8, 0},
+    {ControlKind::Edit, IDC_OUTLOOK_PLAN_DATE, "", 330, 16, 56, 12,
+     WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {ControlKind::Edit, IDC_OUTLOOK_PLAN_AMOUNT, "", 390, 16, 30, 12,
+     WS_BORDER | WS_TABSTOP | ES_RIGHT},
+    {ControlKind::PushButton, IDC_OUTLOOK_APPLY, "Apply", 426, 15, 46, 14, WS_TABSTOP},
+    {ControlKind::Static, IDC_STATIC, "End of irrigation:", 330, 34, 60, 8, 0},
+    {ControlKind::Edit, IDC_OUTLOOK_UNTIL, "", 390, 32, 56, 12,
+     WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {ControlKind::Static, IDC_OUTLOOK_FORECAST, "", 330, 50, 142, 34, SS_WRAP},
+    {ControlKind::Static, IDC_STATIC, "Season plan:", 330, 88, 142, 8, 0},
+    {ControlKind::ListBox, IDC_OUTLOOK_PLAN, "", 330, 98, 142, 130, WS_VSCROLL | WS_BORDER},
+    {ControlKind::Static, IDC_OUTLOOK_PLAN_TOTAL, "", 330, 232, 142, 92, SS_WRAP},
+    {ControlKind::DefPushButton, ID_OK, "OK", 422, 332, 50, 14, WS_TABSTOP},
 };
 
 } // namespace
@@ -35,7 +50,7 @@ const DialogTemplate OUTLOOKDLG = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     -40,
     -40,
-    330,
+    480,
     352,
     controls,
     static_cast<int>(std::size(controls)),

@@ -1,8 +1,10 @@
 #include "run/day_rows.h"
 
+#include "run/days_ahead.h"
 #include "season/calendar.h"
 
-int season_days(const SeasonRecord* season, char predicted_cover, SeasonDay* days) {
+int season_days(const SeasonRecord* season, char predicted_cover, SeasonDay* days,
+                const Forecast* forecast) {
     const DailyBlock* d = season->daily;
     const int first = day_of_year(season->PDATE);
     const int last = days_in_year(season->PYEAR);
@@ -16,7 +18,16 @@ int season_days(const SeasonRecord* season, char predicted_cover, SeasonDay* day
         yyddd_to_date(day.date, &day.year, &month_index, &day.day);
         day.month = static_cast<int16_t>(month_index + 1);
         day.observed = has_data(d->WTMIN, doy);
-        if (day.observed) {
+        day.forecast = is_forecast_day(d, doy, forecast);
+        if (day.forecast) {
+            const ForecastDay& f = forecast->days[doy];
+            day.tmin = f.tmin;
+            day.tmax = f.tmax;
+            day.rain = f.rain;
+            day.irr = 0.0f;
+            day.cover = f.cover ? f.cover : predicted_cover;
+            day.user_solar = f.solar;
+        } else if (day.observed) {
             day.tmin = d->WTMIN[doy];
             day.tmax = d->WTMAX[doy];
             day.rain = d->WRAIN[doy];

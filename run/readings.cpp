@@ -83,6 +83,12 @@ ReadingDays readings_to_apply(const SeasonRecord* season, int32_t today) {
     return days;
 }
 
+const SoilReading* reading_of_day(const SeasonRecord* season, int day, int32_t today) {
+    if (!season->field) return nullptr;
+    const SoilReading* r = reading_on(*season->field, make_yyddd(season->PYEAR, day));
+    return r && reading_refusal(season, *r, today).empty() ? r : nullptr;
+}
+
 float apply_reading(wbm::Engine* engine, const SoilReading& reading) {
     return reading.at_depths() ? apply_depths(engine, reading.depths)
                                : apply_percent(engine, reading.percent);

@@ -20,6 +20,10 @@ struct ReadingDays {
 };
 ReadingDays readings_to_apply(const SeasonRecord* season, int32_t today);
 
+// The reading a run applies at the end of day `day` (day of year) of the
+// season on `today`, or null: for runs that step a day at a time.
+const SoilReading* reading_of_day(const SeasonRecord* season, int day, int32_t today);
+
 // Sets the engine's soil water to the reading; the engine has just stepped
 // the reading's day. A percent sets every model layer of the management depth
 // to that share between its lower limit and drained upper limit. Water at

@@ -59,13 +59,14 @@ off_t report_size() {
     return ::lstat(REPORT_FILE, &info) == 0 ? info.st_size : -1;
 }
 
-} // namespace
-
+// The first simulated day whose fraction is not a finite number, or 0.
 int first_unfinite_day(const float* swfrac, int plday) {
     for (int d = plday < 1 ? 1 : plday; d <= LAST_SIMULATED_DAY; ++d)
         if (!std::isfinite(swfrac[d])) return d;
     return 0;
 }
+
+} // namespace
 
 void season_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                    DayInputs* days) {
@@ -83,10 +84,16 @@ void write_trace(const SeasonRecord* season, const DayInputs* days) {
         // "CALC(%3d): %6.3f" for a day with data and READ for a predicted one,
         // the reverse of what the words suggest; the trace has always been
         // written so and is kept as it is.
-        trace += days[d].observed ? "CALC(" : "READ(";
-        append_int(trace, d, 3);
-        trace += "): ";
-        append_fixed(trace, days[d].WINP, 3, 6);
+        char head[] = "READ(  0): ";
+        if (days[d].observed) std::memcpy(head, "CALC", 4);
+        for (int n = d, at = 7; n > 0; n /= 10, --at) head[at] = static_cast<char>('0' + n % 10);
+        trace.append(head, sizeof head - 1);
+        // Most days take no water: their number is written without the formatter.
+        const float water = days[d].WINP;
+        if (water == 0.0f && !std::signbit(water))
+            trace += " 0.000";
+        else
+            append_fixed(trace, water, 3, 6);
         trace += "\r\n";
     }
     write_trace_text(trace);

@@ -42,10 +42,6 @@ void season_inputs(const SeasonRecord* season, char predicted_cover, float predi
 // failure of the process is shown.
 void write_trace(const SeasonRecord* season, const DayInputs* days);
 
-// The first simulated day (from plday) whose fraction is not a finite
-// number, which no soil water is; 0 when there is none.
-int first_unfinite_day(const float* swfrac, int plday);
-
 // Why no run may start: the current folder is another user's, or the trace
 // "OUT" or the report "wbmodel.out" in it is a symbolic link or something
 // other than a regular file (a FIFO would hold the run for ever, a device

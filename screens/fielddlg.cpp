@@ -46,7 +46,7 @@ Typed typed_number(HWND dialog, int id, float* value) {
 // A date typed YYYY-MM-DD as YYDDD, 0 when it is not one.
 int32_t typed_date(const std::string& text) {
     int year = 0, month = 0, day = 0;
-    if (!read_iso_date(trimmed(text).c_str(), &year, &month, &day)) return 0;
+    if (!parse_iso_date(trimmed(text).c_str(), &year, &month, &day)) return 0;
     return date_to_yyddd(static_cast<int16_t>(year % 100), static_cast<int16_t>(month - 1),
                          static_cast<int16_t>(day));
 }

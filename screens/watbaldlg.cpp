@@ -1,6 +1,8 @@
 // The Water Balance dialog: the season's days from planting to 31 December,
 // the prediction settings for days without data, Edit Day, Run Model, and
-// Keep Changes / Cancel over the daily block's working arrays.
+// Keep Changes / Cancel over the daily block's working arrays. Days ahead
+// that the site's forecast gives are listed with its values, in a colour of
+// their own, and the model runs on them.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/win.h"
 #include "resources/ids.h"
 #include "run/day_rows.h"
+#include "run/days_ahead.h"
 #include "run/model_inputs.h"
 #include "run/readings.h"
 #include "run/run_model.h"
@@ -20,6 +23,7 @@
 #include "screens/notice.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
+#include "season/forecast.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/units.h"
@@ -52,10 +56,15 @@ constexpr COLORREF BLACK = RGB(0, 0, 0);
 constexpr COLORREF NAVY = RGB(0, 0, 128);
 constexpr COLORREF GREEN = RGB(0, 200, 0);
 constexpr COLORREF RED = RGB(200, 0, 0);
+constexpr COLORREF TEAL = RGB(0, 110, 140); // forecast days
 constexpr COLORREF READING_MARK = RGB(74, 20, 140); // as the chart's reading points
 // The mark of a reading's day: a band at the right end of the date column.
 constexpr char READING_MARK_TEXT[] = " ";
 constexpr int READING_MARK_WIDTH = 8; // pixels: one blank of the list's font
+
+// The site's forecast as the dialog opened, and whether it gives any day.
+Forecast forecast;
+bool forecast_used = false;
 
 // The cover column's icons, in the order of cover_icon below; the last one is
 // transparent and stands for any other code.
@@ -117,7 +126,7 @@ int build_rows(HWND dialog, const SeasonRecord* season) {
     int today_row = 0;
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_RESETCONTENT, 0, 0);
     SeasonDay days[DAY_SLOTS];
-    row_count = season_days(season, predicted_cover, days);
+    row_count = season_days(season, predicted_cover, days, forecast_used ? &forecast : nullptr);
     const ReadingDays readings = readings_to_apply(season, today.date);
     for (int i = 0; i < row_count; ++i) {
         day_rows[i] = DayRow{days[i], MISSING, readings.on[day_of_year(days[i].date)] != nullptr};
@@ -136,6 +145,12 @@ void open_dialog(HWND dialog) {
     const HINSTANCE instance = GetWindowInstance(dialog);
     for (int i = 0; i < ICON_COUNT; ++i) list_icons[i] = LoadIcon(instance, ICON_NAMES[i]);
     copy_committed_to_working(season->daily);
+    const std::string forecast_file = startup_path(forecast_name(season->daily->SITE).c_str());
+    // A forecast that cannot be used says why; the days ahead then take the normals.
+    const ForecastRead read =
+        read_forecast(forecast_file.c_str(), *season, today.date, false, &forecast);
+    forecast_used = read.state == ForecastState::USED;
+    if (read.state == ForecastState::BAD) show_error(read.message.c_str());
 
     char line[64];
     std::snprintf(line, sizeof line, "Date: %s %d, %d", month_names[today.month], today.day,
@@ -188,7 +203,7 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
     const bool selected = item->itemState & ODS_SELECTED;
     const COLORREF back = selected ? NAVY : WHITE;
     SetBkColor(dc, back);
-    SetTextColor(dc, selected ? WHITE : row.observed ? BLACK : GREY);
+    SetTextColor(dc, selected ? WHITE : row.observed ? BLACK : row.forecast ? TEAL : GREY);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%02d%17s", row.month, row.day, row.year, "");
     text_at(dc, left, top, text);
@@ -300,8 +315,18 @@ void run_and_show(HWND dialog) {
     if (check.ok) {
         set_notice_owner(dialog);
         // Null, having said why, when the model's files cannot be written.
-        result = run_model(season_of(dialog), predicted_cover, predicted_temp_offset,
-                           show_running_notice, remove_running_notice);
+        SeasonRecord* season = season_of(dialog);
+        if (forecast_used) {
+            // The forecast's days go on the engine; the plain run is the model entry's.
+            DaysAhead ahead;
+            ahead.forecast = &forecast;
+            show_running_notice();
+            result = run_days_ahead(season, ahead, {predicted_cover, predicted_temp_offset});
+            remove_running_notice();
+        } else {
+            result = run_model(season, predicted_cover, predicted_temp_offset, show_running_notice,
+                               remove_running_notice);
+        }
     }
     if (!result) {
         for (int i = 0; i < row_count; ++i) day_rows[i].soil_water = MISSING;
@@ -349,8 +374,11 @@ void on_command(HWND dialog, int id, UINT notification) {
     }
     if (is_prediction_button(id)) {
         read_prediction_buttons(dialog);
-        for (int i = 0; i < row_count; ++i)
-            if (!day_rows[i].observed) day_rows[i].cover = predicted_cover;
+        for (int i = 0; i < row_count; ++i) {
+            const int doy = day_of_year(day_rows[i].date);
+            if (!day_rows[i].observed && !(day_rows[i].forecast && forecast.days[doy].cover))
+                day_rows[i].cover = predicted_cover;
+        }
         redraw_list(dialog);
         return;
     }

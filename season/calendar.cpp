@@ -58,6 +58,20 @@ int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day) {
     return make_yyddd(y, before + day);
 }
 
+bool parse_iso_date(const char* text, int* year, int* month, int* day) {
+    const auto digits = [text](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        return true;
+    };
+    if (std::strlen(text) != 10 || !digits(0, 4) || text[4] != '-' || !digits(5, 2) ||
+        text[7] != '-' || !digits(8, 2))
+        return false;
+    std::sscanf(text, "%4d-%2d-%2d", year, month, day);
+    return *year >= 1900 && *month >= 1 && *month <= 12 && *day >= 1 &&
+           *day <= days_in_month(*year, *month - 1);
+}
+
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day) {
     const int32_t y = year_of(date);
     const int32_t d = date - y * 1000;
@@ -105,30 +119,23 @@ bool is_yyddd_date(long date) {
 std::string iso_date(int32_t yyddd) {
     int16_t year = 0, month_index = 0, day = 0;
     yyddd_to_date(yyddd, &year, &month_index, &day);
-    // "%d-%02d-%02d", without printf's cost: one date per listed day.
-    std::string text;
-    append_int(text, full_year(year));
-    text += '-';
-    append_int(text, month_index + 1, 2, true);
-    text += '-';
-    append_int(text, day, 2, true);
-    return text;
-}
-
-bool read_iso_date(const char* text, int* year, int* month, int* day) {
-    const auto digits = [text](int from, int count) {
-        for (int i = from; i < from + count; ++i)
-            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-        return true;
-    };
-    if (std::strlen(text) != 10 || !digits(0, 4) || text[4] != '-' || !digits(5, 2) ||
-        text[7] != '-' || !digits(8, 2))
-        return false;
-    int y = 0, m = 0, d = 0;
-    std::sscanf(text, "%4d-%2d-%2d", &y, &m, &d);
-    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m - 1)) return false;
-    *year = y;
-    *month = m;
-    *day = d;
-    return true;
+    const int full = full_year(year), month = month_index + 1;
+    // "%d-%02d-%02d", without printf's cost: one date per listed day. A date
+    // of a corrupt record, which may not fit these widths, takes the general way.
+    if (full < 1000 || full > 9999 || day < 0 || day > 99) {
+        std::string text;
+        append_int(text, full);
+        text += '-';
+        append_int(text, month, 2, true);
+        text += '-';
+        append_int(text, day, 2, true);
+        return text;
+    }
+    char text[] = "0000-00-00";
+    for (int at = 3, n = full; at >= 0; --at, n /= 10) text[at] = static_cast<char>('0' + n % 10);
+    text[5] = static_cast<char>('0' + month / 10);
+    text[6] = static_cast<char>('0' + month % 10);
+    text[8] = static_cast<char>('0' + day / 10);
+    text[9] = static_cast<char>('0' + day % 10);
+    return std::string(text, sizeof text - 1);
 }

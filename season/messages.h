@@ -160,7 +160,7 @@ constexpr char IMPORT_BAD_DATE[] =
 constexpr char IMPORT_BAD_NUMBER[] = "Line %d: %s \"%s\" is not a number";
 constexpr char IMPORT_OUT_OF_RANGE[] = "Line %d: %s %s is outside %s";
 constexpr char IMPORT_BAD_COVER[] = "Line %d: cover \"%s\" is not one of S, P, L, C, V, I, U";
-constexpr char IMPORT_BAD_KIND[] = "Line %d: kind \"%s\" is neither observed nor predicted";
+constexpr char IMPORT_BAD_KIND[] = "Line %d: kind \"%s\" is not observed, forecast or predicted";
 constexpr char IMPORT_COVER_WITHOUT_SOLAR[] = "Line %d: cover I needs a solar value";
 constexpr char IMPORT_BAD_SCALE[] = "The scale '%s' is not a number above 0 and at most %g";
 constexpr char IMPORT_HIGH_BELOW_LOW[] = "Line %d: the high %s is below the low %s";
@@ -231,6 +231,13 @@ constexpr char IMPORT_END_STAMPS_FOUND[] =
 // The column's name, its header and ", UNIT" (or nothing).
 constexpr char IMPORT_COLUMN[] = "Column %s: \"%s\"%s%s";
 constexpr char IMPORT_IGNORED[] = "Not used: %s";
+// A forecast file: the file and why nothing of it is used, or that it is
+// out of date (its last day, today).
+constexpr char FORECAST_BAD[] = "Forecast %s: %s - nothing of it used";
+constexpr char FORECAST_OUT_OF_DATE[] =
+    "Forecast %s is out of date: its last day is %s, today is %s; the days ahead take the normals";
+constexpr char FORECAST_NO_DAYS[] =
+    "Forecast %s is out of date: it has no day of %d after today; the days ahead take the normals";
 
 // Why a line of the field section of a season file does not read.
 constexpr char FIELD_LINE_TOO_LONG[] = "longer than %d characters";
@@ -313,7 +320,9 @@ constexpr char RUNNER_USAGE[] =
     "usage: dewlet-run [--data DIR] [--cover sunny|mostly-cloudy|cloudy] [--temp hot|mild|cold]\n"
     "                  [--today YYYY-MM-DD] [--format table|csv|json] [--units us|metric]\n"
     "                  [--chart FILE.png|FILE.svg] [--chart-size WIDTHxHEIGHT]\n"
-    "                  [--summary] [--no-scenarios] [--trace DIR] SEASON.MGT...\n"
+    "                  [--summary] [--no-scenarios] [--trace DIR]\n"
+    "                  [--forecast FILE.csv | --no-forecast] [--plan YYYY-MM-DD=AMOUNT]...\n"
+    "                  [--season-plan] [--until YYYY-MM-DD] SEASON.MGT...\n"
     "       dewlet-run --import-weather FILE.csv [--keep-existing] [--dry-run]\n"
     "                  [--units metric|us] [--columns NAME=HEADER,...]\n"
     "                  [--date-order dmy|mdy] [--scale FACTOR] [--solar mj|wm2|langley]\n"
@@ -324,9 +333,13 @@ constexpr char RUNNER_USAGE[] =
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
     "soil water of every day from planting to 31 December, in deg F and inches, or\n"
-    "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). The\n"
-    "second imports the observed days of a weather CSV file into the season file\n"
-    "and saves it; there --units gives the units of the file read:\n"
+    "with --units metric in deg C, mm and cm (2.52 cm to the program's inch). Days\n"
+    "ahead without data take the site's forecast (forecasts/SITE.csv in the data\n"
+    "folder) where it has them; --plan adds a what-if irrigation (inches, or mm\n"
+    "with --units metric) and --season-plan lists the irrigations due to the end of\n"
+    "irrigation (--until, by default 31 December). The second imports the observed\n"
+    "days of a weather CSV file into the season file and saves it; there --units\n"
+    "gives the units of the file read:\n"
     "  --keep-existing  days already entered stay as they are\n"
     "  --dry-run        print the preview only, save nothing\n"
     "  --units          of columns whose header names none (default deg F and inches,\n"
@@ -387,6 +400,13 @@ constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_CHART_NO_LIBRARY[] = "the chart library cannot be loaded (%s)";
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
 constexpr char RUNNER_READING_NOT_USED[] = "dewlet-run: %s: not used: %s"; // path, the reason
+constexpr char RUNNER_BAD_PLAN[] = "dewlet-run: --plan must be YYYY-MM-DD=AMOUNT, a date from 1995 "
+                                   "to 2094 and a number, not '%s'";
+constexpr char RUNNER_BAD_UNTIL[] = "dewlet-run: --until must be a date YYYY-MM-DD from 1995 to "
+                                    "2094, not '%s'";
+constexpr char RUNNER_FORECAST_TWICE[] = "dewlet-run: --forecast and --no-forecast go apart";
+constexpr char RUNNER_PLAN_HEADING[] = "season plan to %s:";
+constexpr char RUNNER_PLAN_REFUSED[] = "dewlet-run: %s: plan refused: %s";
 constexpr char RUNNER_TRACE_FAILED[] = "dewlet-run: cannot use the trace folder %s: %s";
 
 } // namespace msg

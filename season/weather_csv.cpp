@@ -1218,7 +1218,8 @@ struct Reader {
         if (columns[KIND].index >= 0) {
             const std::string k =
                 lower(trimmed(record.fields[static_cast<std::size_t>(columns[KIND].index)]));
-            if (k == "predicted") {
+            // The runner's forecast days are predicted ones too: not observed weather.
+            if (k == "predicted" || k == "forecast") {
                 ++result->predicted;
                 return true;
             }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,8 +37,8 @@
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
-#include "season/weather_csv.h"
 #include "season/soilfile.h"
+#include "season/weather_csv.h"
 #include "tests/data_home.h"
 
 namespace fs = std::filesystem;
@@ -1072,13 +1073,11 @@ TEST_F(CliTest, SpecialFilesFailTheirSeasonClearly) {
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_DEVICE)},
         {"weather folder", weather, FOLDER,
          format_text(msg::CANNOT_OPEN_WEATHER_FILE, weather.c_str(), msg::IS_FOLDER)},
-        {"report FIFO", "wbmodel.out", FIFO,
-         std::string("wbmodel.out: ") + msg::IS_FIFO},
+        {"report FIFO", "wbmodel.out", FIFO, std::string("wbmodel.out: ") + msg::IS_FIFO},
         {"report a link to /dev/zero", "wbmodel.out", ZERO,
          std::string("wbmodel.out: ") + msg::LINK_NOT_FOLLOWED},
         {"trace FIFO", "OUT", FIFO, std::string("OUT: ") + msg::IS_FIFO},
-        {"trace folder", "OUT", FOLDER,
-         std::string("OUT: ") + msg::IS_FOLDER},
+        {"trace folder", "OUT", FOLDER, std::string("OUT: ") + msg::IS_FOLDER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1120,10 +1119,10 @@ TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
     std::vector<std::string> alone;
     for (const char* season : seasons) {
         const std::string folder = std::string("alone-") + season;
-        ASSERT_EQ(run({"--data", DATA.string(), "--summary", "--trace", folder,
-                       (DATA / season).string()})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            run({"--data", DATA.string(), "--summary", "--trace", folder, (DATA / season).string()})
+                .status,
+            0);
         alone.push_back(read_whole(folder + "/OUT"));
     }
     ASSERT_NE(alone[0], alone[1]);
@@ -1139,7 +1138,8 @@ TEST_F(CliTest, RunnersSharingATraceFolderLeaveAWholeTrace) {
         ASSERT_TRUE(trace == alone[0] || trace == alone[1]) << "round " << round;
     }
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("shared")) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator("shared"))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"OUT", "wbmodel.out"}));
 }
@@ -1196,9 +1196,13 @@ TEST_F(CliTest, MachineFormatsStayValidWhateverTheSeasonHolds) {
 // parses, each name's bytes come back from its "_hex" key, and none is
 // taken for the UTF-8 name it resembles, which has no such key.
 TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
-    const std::vector<std::string> names = {
-        "caf\xe9.MGT",         "caf\xc3\xa9.MGT", "over\xc0\xaf.MGT", "sur\xed\xa0\x80.MGT",
-        "far\xf4\x90\x80\x80.MGT", "cut\xe2\x82.MGT",  "four\xf0\x9f\x8c\xb1.MGT"};
+    const std::vector<std::string> names = {"caf\xe9.MGT",
+                                            "caf\xc3\xa9.MGT",
+                                            "over\xc0\xaf.MGT",
+                                            "sur\xed\xa0\x80.MGT",
+                                            "far\xf4\x90\x80\x80.MGT",
+                                            "cut\xe2\x82.MGT",
+                                            "four\xf0\x9f\x8c\xb1.MGT"};
     std::vector<std::string> args = {"--data", DATA.string(), "--format", "json", "--summary"};
     for (const std::string& name : names) {
         fs::copy_file(DATA / "SPRING.MGT", name, fs::copy_options::overwrite_existing);
@@ -1217,8 +1221,9 @@ TEST_F(CliTest, JsonNamesThatAreNotUtf8ComeBackExactly) {
         const QJsonObject season = seasons[i].toObject();
         const bool utf8 = i == 1 || i == 6;
         EXPECT_EQ(season.contains("file_hex"), !utf8);
-        const QByteArray bytes = utf8 ? season["file"].toString().toUtf8()
-                                      : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
+        const QByteArray bytes =
+            utf8 ? season["file"].toString().toUtf8()
+                 : QByteArray::fromHex(season["file_hex"].toString().toLatin1());
         EXPECT_EQ(bytes.toStdString(), name);
         fs::remove(name);
     }
@@ -1595,9 +1600,12 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
     write_text(folder_ / "station.csv", "Day;Low;High;Precip;Wind\r\n"
                                         "2026-07-09;10;20,5;25,2;3\r\n"
                                         "2026-07-10;;;;\r\n");
-    const std::vector<std::string> args = {"--data",         DATA.string(),
-                                           "--import-weather", (folder_ / "station.csv").string(),
-                                           "--units=metric",   "--columns",
+    const std::vector<std::string> args = {"--data",
+                                           DATA.string(),
+                                           "--import-weather",
+                                           (folder_ / "station.csv").string(),
+                                           "--units=metric",
+                                           "--columns",
                                            "date=Day,tmin=Low,tmax=High,rain=Precip"};
     // A dry run prints the same preview and leaves the file alone.
     std::vector<std::string> dry = args;
@@ -1620,7 +1628,8 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
         format_text(msg::IMPORT_COLUMN, "tmax", "High", ", ", "deg C") + "\n" +
         format_text(msg::IMPORT_COLUMN, "rain", "Precip", ", ", "mm") + "\n" +
         format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n";
-    EXPECT_EQ(import.out, preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
+    EXPECT_EQ(import.out,
+              preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
     EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
     EXPECT_FALSE(contains(import.out, "1 days")) << import.out;
     EXPECT_EQ(looked.out, preview + format_text(msg::RUNNER_IMPORT_DRY_RUN, season.c_str()) + "\n");
@@ -1796,4 +1805,241 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
     }
+}
+
+// --- The days ahead: forecasts, planned irrigations, the season plan ---
+
+// A data folder of the test's own with the bundled files and, when given, a
+// forecast of the bundled site where both programs look for it.
+void make_data_folder(const std::string& forecast) {
+    fs::create_directory("data");
+    for (const char* name : {"SOIL.SOL", "WEATHER.WTH", "SUMMER.MGT"})
+        fs::copy_file(DATA / name, fs::path("data") / name);
+    if (forecast.empty()) return;
+    fs::create_directory("data/forecasts");
+    std::FILE* f = std::fopen("data/forecasts/Cedar Hollow.csv", "wb");
+    std::fputs(forecast.c_str(), f);
+    std::fclose(f);
+}
+
+QJsonObject season_json(const std::string& out, const char* list = "seasons") {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(out))
+        .object()[list]
+        .toArray()[0]
+        .toObject();
+}
+
+// SUMMER's observed days end on 8 July: the forecast gives the next three.
+constexpr char SUMMER_FORECAST[] = "date,tmin_f,tmax_f,rain_in,cover\n"
+                                   "2026-07-08,50,60,2.0,C\n" // today: observed weather stands
+                                   "2026-07-09,61,85,,\n"
+                                   "2026-07-10,62,70,1.5,C\n"
+                                   "2026-07-11,NA,NA,0,S\n";
+
+TEST_F(CliTest, ForecastDaysAreAKindOfTheirOwnInEveryFormat) {
+    make_data_folder(SUMMER_FORECAST);
+    const std::vector<std::string> season = {"--today", "2026-07-08", "data/SUMMER.MGT"};
+    std::vector<Output> table, csv, json;
+    std::vector<std::string> args = {"--data", "data"};
+    args.insert(args.end(), season.begin(), season.end());
+    // run_all_formats puts the bundled --data first; this folder's comes after and wins.
+    run_all_formats(args, &table, &csv, &json);
+    ASSERT_EQ(json.size(), 1u);
+    expect_same_rows(table[0], csv[0], "table and CSV");
+    expect_same_rows(csv[0], json[0], "CSV and JSON");
+    std::map<std::string, Row> by_date;
+    for (const Row& row : json[0].rows) by_date[row.date] = row;
+    EXPECT_EQ(by_date["2026-07-08"].kind, "observed");
+    EXPECT_EQ(by_date["2026-07-08"].rain, 0.0);
+    for (const char* day : {"2026-07-09", "2026-07-10", "2026-07-11"}) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(by_date[day].kind, "forecast");
+    }
+    EXPECT_EQ(by_date["2026-07-12"].kind, "predicted");
+    EXPECT_EQ(by_date["2026-07-09"].cover, 'L'); // none given: the setting's
+    EXPECT_EQ(by_date["2026-07-10"].rain, 1.5);
+    EXPECT_NEAR(by_date["2026-07-10"].water_cm, 1.5 * 2.52, 1e-5);
+    EXPECT_EQ(by_date["2026-07-11"].tmax, by_date["2026-07-12"].tmax); // the normal, both
+
+    const RunResult r =
+        run({"--data", "data", "--format", "json", "--today", "2026-07-08", "data/SUMMER.MGT"});
+    const QJsonObject outlook = season_json(r.out)["outlook"].toObject();
+    EXPECT_EQ(outlook["forecast"].toObject()["last"].toString(), "2026-07-11");
+    EXPECT_TRUE(contains(outlook["text"].toString().toStdString(),
+                         "; with the forecast to 2026-07-11, 1.50 in of rain on 07-10"))
+        << outlook["text"].toString().toStdString();
+
+    // Without it the run is the plain one, and the rain moved the due day.
+    const RunResult plain = run({"--data", "data", "--format", "json", "--today", "2026-07-08",
+                                 "--no-forecast", "data/SUMMER.MGT"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const QJsonObject plain_outlook = season_json(plain.out)["outlook"].toObject();
+    EXPECT_FALSE(plain_outlook.contains("forecast"));
+    EXPECT_LT(plain_outlook["due"].toString(), outlook["due"].toString());
+}
+
+TEST_F(CliTest, ForecastsThatCannotBeUsedAreToldAndTheRunGoesOn) {
+    make_data_folder("date,tmin,tmax,rain\n2026-07-01,60,80,0\n");
+    const std::vector<std::string> base = {"--data", "data",    "--format",
+                                           "csv",    "--today", "2026-07-08"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        a.push_back("data/SUMMER.MGT");
+        return run(a);
+    };
+    const RunResult plain = with({"--no-forecast"});
+    ASSERT_EQ(plain.status, 0);
+    // The site's own file out of date: said, and the normals taken.
+    RunResult r = with({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.err, "is out of date: its last day is 2026-07-01, today is 2026-07-08"))
+        << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    // A bad line: the file and the line, nothing of it used, and exit 1.
+    std::FILE* f = std::fopen("bad.csv", "wb");
+    std::fputs("date,tmin,tmax,rain\n2026-07-09,60,80,0\n2026-07-10,60,80,lots\n", f);
+    std::fclose(f);
+    r = with({"--forecast", "bad.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Forecast bad.csv: Line 3: rain \"lots\" is not a number (header "
+                                "row: line 1, date, tmin, tmax, rain) - nothing of it used"))
+        << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    // A named file that is not there.
+    r = with({"--forecast", "none.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "none.csv")) << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    r = run({"--forecast", "bad.csv", "--no-forecast", "data/SUMMER.MGT"});
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(CliTest, PlanAndSeasonPlanInEveryFormat) {
+    make_data_folder("");
+    const std::vector<std::string> base = {"--data",        "data",    "--today",   "2026-07-08",
+                                           "--season-plan", "--until", "2026-09-30"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        a.push_back("data/SUMMER.MGT");
+        return run(a);
+    };
+    RunResult r = with({"--format", "json", "--plan", "2026-07-12=1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject outlook = season_json(r.out)["outlook"].toObject();
+    const RunResult plain =
+        run({"--data", "data", "--today", "2026-07-08", "--format", "json", "data/SUMMER.MGT"});
+    const QJsonObject plain_outlook = season_json(plain.out)["outlook"].toObject();
+    EXPECT_EQ(outlook["plan"].toArray()[0].toObject()["date"].toString(), "2026-07-12");
+    EXPECT_EQ(outlook["plan"].toArray()[0].toObject()["irr_in"].toDouble(), 1.5);
+    EXPECT_EQ(outlook["without_plan"].toObject()["due"], plain_outlook["due"]);
+    EXPECT_GT(outlook["due"].toString(), plain_outlook["due"].toString());
+    const QJsonObject plan = outlook["season_plan"].toObject();
+    EXPECT_EQ(plan["until"].toString(), "2026-09-30");
+    const QJsonArray irrigations = plan["irrigations"].toArray();
+    ASSERT_EQ(plan["count"].toInt(), irrigations.size());
+    ASSERT_GE(irrigations.size(), 2);
+    EXPECT_EQ(irrigations[0].toObject()["date"], outlook["due"]);
+    EXPECT_NEAR(irrigations[0].toObject()["amount_in"].toDouble(), outlook["refill_in"].toDouble(),
+                1e-4);
+    double total = 0.0;
+    for (const QJsonValue& i : irrigations) {
+        EXPECT_LE(i.toObject()["date"].toString(), "2026-09-30");
+        total += i.toObject()["amount_cm"].toDouble();
+    }
+    EXPECT_NEAR(plan["total_cm"].toDouble(), total, 1e-3);
+    const QJsonObject range = plan["range"].toObject();
+    EXPECT_LE(range["fewest"].toInt(), irrigations.size());
+    EXPECT_GE(range["most"].toInt(), irrigations.size());
+
+    // The table lists the same irrigations after the outlook.
+    r = with({"--plan", "2026-07-12=1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t heading = r.out.find("season plan to 2026-09-30:\n");
+    ASSERT_NE(heading, std::string::npos) << r.out;
+    for (const QJsonValue& i : irrigations)
+        EXPECT_NE(r.out.find(i.toObject()["date"].toString().toStdString(), heading),
+                  std::string::npos);
+    EXPECT_TRUE(contains(r.out, plan["text"].toString().toStdString()));
+
+    // The summary ends with the plan's count and total in both units.
+    r = with({"--summary", "--format", "csv", "--plan", "2026-07-12=1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, line;
+    std::getline(lines, header);
+    std::getline(lines, line);
+    const std::string plan_columns = ",plan_count,plan_in,plan_mm";
+    EXPECT_EQ(header.substr(header.size() - plan_columns.size()), plan_columns);
+    const std::vector<std::string> fields = split_csv_line(line);
+    ASSERT_EQ(fields.size(), split_csv_line(header).size());
+    const std::size_t n = fields.size();
+    EXPECT_EQ(std::stoi(fields[n - 3]), irrigations.size());
+    EXPECT_NEAR(std::stod(fields[n - 2]), plan["total_in"].toDouble(), 0.0005);
+    EXPECT_NEAR(std::stod(fields[n - 1]), plan["total_mm"].toDouble(), 0.051);
+
+    // In metric the planned amount is typed in mm: the same run as 1.5 in.
+    r = with({"--format", "json", "--units", "metric", "--plan", "2026-07-12=37.8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject metric = season_json(r.out)["outlook"].toObject();
+    EXPECT_EQ(metric["due"], outlook["due"]);
+    EXPECT_EQ(metric["season_plan"].toObject()["count"], plan["count"]);
+    EXPECT_EQ(metric["plan"].toArray()[0].toObject()["irr_mm"].toDouble(), 37.8);
+}
+
+TEST_F(CliTest, RefusedPlansSayWhyAndTheSeasonIsNotRun) {
+    make_data_folder("");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--plan", "2026-07-08=1"},
+         1,
+         "dewlet-run: data/SUMMER.MGT: plan refused: 2026-07-08 is not after today (2026-07-08)"},
+        {{"--plan", "2026-06-20=1", "--today", "2026-06-15"},
+         1,
+         "plan refused: 2026-06-20 already has 1.00 in of irrigation entered"},
+        {{"--plan", "2027-01-05=1"}, 1, "plan refused: 2027-01-05 is not a day of the season"},
+        {{"--plan", "2026-07-20=0"}, 1, "the amount planned on 2026-07-20 must be more than 0"},
+        {{"--until", "2027-01-01", "--season-plan"},
+         1,
+         "the end of irrigation 2027-01-01 is not a day of 2026"},
+        {{"--plan", "2026-07-20"}, 2, "--plan must be YYYY-MM-DD=AMOUNT"},
+        {{"--plan", "07-20=1"}, 2, "--plan must be YYYY-MM-DD=AMOUNT"},
+        {{"--until", "soon"}, 2, "--until must be a date YYYY-MM-DD"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> a = {"--data", "data", "--today", "2026-07-08", "--format", "csv"};
+        a.insert(a.end(), c.args.begin(), c.args.end());
+        a.push_back("data/SUMMER.MGT");
+        const RunResult r = run(a);
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        if (c.status == 1) {
+            EXPECT_EQ(r.out, csv_header(US_NAMES) + "\n");
+        }
+    }
+}
+
+// The chart's legend names forecast days and planned irrigations only when
+// the run has them.
+TEST_F(CliTest, ChartLegendNamesForecastAndPlannedOnlyWhenThere) {
+    make_data_folder(SUMMER_FORECAST);
+    const auto legend = [&](std::vector<std::string> extra, const char* chart) {
+        std::vector<std::string> a = {"--data", "data", "--today", "2026-07-08", "--chart", chart};
+        a.insert(a.end(), extra.begin(), extra.end());
+        a.push_back("data/SUMMER.MGT");
+        const RunResult r = run(a);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string svg = read_whole(chart);
+        return std::make_pair(contains(svg, ">forecast<"), contains(svg, ">planned<"));
+    };
+    EXPECT_EQ(legend({"--no-forecast"}, "plain.svg"), std::make_pair(false, false));
+    EXPECT_EQ(legend({}, "forecast.svg"), std::make_pair(true, false));
+    EXPECT_EQ(legend({"--no-forecast", "--plan", "2026-07-20=1"}, "plan.svg"),
+              std::make_pair(false, true));
+    EXPECT_EQ(legend({"--season-plan"}, "season.svg"), std::make_pair(true, true));
 }

@@ -210,7 +210,8 @@ TEST(StripNewline, CutsAtTheFirstLineFeed) {
 }
 
 TEST(StartupDir, JoinsTheFolderAndTheName) {
-    const std::string deep = std::string(1, '/') + std::string(300, 'd') + "/" + std::string(200, 'e');
+    const std::string deep =
+        std::string(1, '/') + std::string(300, 'd') + "/" + std::string(200, 'e');
     const struct {
         std::string dir, path;
     } cases[] = {

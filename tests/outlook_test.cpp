@@ -1,11 +1,14 @@
 // The irrigation outlook on small seasons built in memory and run through the
 // real model: every status, the refill amount against a hand computation, the
-// nine prediction settings against runs of their own, and the season so far.
+// nine prediction settings against runs of their own, the season so far; the
+// days ahead: the season plan and planned irrigations against hand runs of the
+// same steps on the engine, and the forecast (its days, reading, settings).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -16,11 +19,13 @@
 #include "outlook/messages.h"
 #include "outlook/outlook.h"
 #include "outlook/physical.h"
+#include "run/days_ahead.h"
 #include "run/model_inputs.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
 #include "season/field.h"
+#include "season/forecast.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 #include "season/units.h"
@@ -296,7 +301,7 @@ int due_from_whole_run(const float* f, int year, int planting, int32_t today, fl
 
 // The nine settings run once up to the first day without data and go on from
 // copies, each only to its due day: on seasons of every kind (leap years,
-// planting early and late, observed stretches with gaps, rain and irrigation,
+// planting early and late (to day 365), observed stretches with gaps, rain and irrigation,
 // dry and wet starts, triggers from 0.3 to 0.7) at dates before, in and after
 // the season, every due day, the chosen run's fractions and its refill are
 // what nine whole runs give, and the earliest and latest setting are the
@@ -305,10 +310,11 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
     int mixed_none = 0, tied = 0, overdue_on_366 = 0, compared = 0;
     for (int g = 0; g < 240; ++g) {
         const int year = g % 3 == 0 ? 24 : 26;
-        const int planting = g % 17 == 0 ? 366 - g % 2 : 1 + (g * 53) % 340;
-        // Planting on day 366 is a value no field can have (outlook/physical.h).
-        if (planting > 365) continue;
+        const int planting = g % 17 == 0 ? 365 - g % 2 : 1 + (g * 53) % 340;
+        if (planting > days_in_year(year)) continue;
         TestSeason s(year, planting, float(g % 6) / 5.0f);
+        // A planting the outlook refuses (day 366) has no runs to compare.
+        if (!check_physical(&s.record).ok) continue;
         s.record.TRGGR = 0.3f + float(g % 5) * 0.1f;
         if (g % 2 == 1) { // a cooler, duller site, where cold and cloud may keep the soil wet
             for (int day = 1; day < DAY_SLOTS; ++day) {
@@ -350,7 +356,8 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
             }
             EXPECT_EQ(o.refill_day, due[chosen]);
             if (o.refill_day) {
-                EXPECT_EQ(o.refill_fraction, whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
+                EXPECT_EQ(o.refill_fraction,
+                          whole[chosen][std::min(day_of_year(o.refill_day), 365)]);
                 overdue_on_366 += day_of_year(o.refill_day) == 366;
             }
             if (year_of(today) > year) {
@@ -637,6 +644,493 @@ TEST(Outlook, TheSystemGivesGrossRunTimePassesAndTheAreaTheVolume) {
     EXPECT_GT(at, sentence.find("management depth"));
     sentence.erase(at, application.size());
     EXPECT_EQ(sentence.substr(13), plain);
+}
+
+// --- The days ahead: planned irrigations, the season plan, the forecast ---
+
+// The model's inputs of a day, converted by hand as the season keeps it.
+wbm::DayWeather hand_weather(float tmin_f, float tmax_f, double water_in, double srad) {
+    const auto celsius = [](double f) { return static_cast<float>((f - 32.0) * 5.0 / 9.0); };
+    return {static_cast<float>(srad), celsius(tmax_f), celsius(tmin_f),
+            static_cast<float>(water_in * 2.52)};
+}
+
+// The engine started on the test season's values, written out by hand.
+wbm::Engine hand_engine(const SeasonRecord& r) {
+    const SoilProfile& s = r.soil;
+    wbm::EngineInputs in{.profile = {.soil = {s.NLAYR, s.SLB, s.SDUL, s.SLLL, s.SSAT, s.RWUCN,
+                                              s.SSKS, s.SWCX, s.InitSW},
+                                     .IRDEP = r.IRDEP,
+                                     .PHYL = r.PHYL,
+                                     .PLDAY = day_of_year(r.PDATE)},
+                         .ELEV = r.daily->ELEV,
+                         .B = r.B,
+                         .BSTMP = r.BSTMP,
+                         .COK = r.COK,
+                         .NAO = r.NAO,
+                         .PLD = r.PLD,
+                         .PNDMX = r.PNDMX,
+                         .RDF1 = r.RDF1,
+                         .RDF2 = r.RDF2,
+                         .RLC = r.RLC,
+                         .RPF1 = r.RPF1,
+                         .RPF2 = r.RPF2,
+                         .RTDEP = r.PLDEP,
+                         .RUE = r.RUE};
+    wbm::Engine engine;
+    EXPECT_EQ(engine.start(in, wbm::Recording::QUIET).fault, wbm::ProfileFault::NONE);
+    return engine;
+}
+
+// The test season's day by hand: observed days (62/92 F, sunny, rain and
+// irrigation) up to `last_observed`, the normals after it under a setting
+// ('L' is 0.7 of the clear sky on a day without data, 'S' 0.9, 'C' 0.4).
+wbm::DayWeather test_day(const SeasonRecord& r, int day, PredictionSetting p, double extra_in) {
+    const DailyBlock* d = r.daily;
+    if (d->TMIN[day] > MISSING)
+        return hand_weather(62.0f, 92.0f, double(d->RAIN[day]) + d->IRR[day] + extra_in,
+                            27.0 * 0.9);
+    const double factor = p.cover == COVER_SUNNY ? 0.9 : p.cover == COVER_CLOUDY ? 0.4 : 0.7;
+    return hand_weather(62.0f + p.temp_offset, 92.0f + p.temp_offset, extra_in, 27.0 * factor);
+}
+
+// The season plan by hand on the engine: stepped from planting; from `from`
+// to `until`, a day whose shown water falls below the trigger is stepped
+// again from a copy of the state before it with the refill added.
+std::vector<PlanIrrigation> hand_plan(const SeasonRecord& r, int from, int until,
+                                      PredictionSetting p) {
+    wbm::Engine engine = hand_engine(r);
+    const wbm::ManagedWater m = engine.managed_water();
+    const double available = double(m.dul_cm - m.ll_cm);
+    std::vector<PlanIrrigation> plan;
+    for (int day = day_of_year(r.PDATE); day <= 365 && day <= until; ++day) {
+        const wbm::Engine before = engine;
+        const float f = engine.step(test_day(r, day, p, 0.0));
+        if (day < from || std::fmin(std::fmax(f, 0.0f), 1.0f) >= r.TRGGR) continue;
+        const double cm = (1.0 - f) * available;
+        engine = before;
+        engine.step(test_day(r, day, p, cm / 2.52));
+        plan.push_back({make_yyddd(r.PYEAR, day), cm});
+    }
+    return plan;
+}
+
+Outlook outlook_ahead(TestSeason& s, int32_t today, const OutlookAhead& ahead,
+                      bool scenarios = false, PredictionSetting chosen = TestSeason::MILD_CLOUDY) {
+    return season_outlook(&s.record, today, chosen, scenarios, nullptr, &ahead);
+}
+
+void expect_same_plan(const std::vector<PlanIrrigation>& got,
+                      const std::vector<PlanIrrigation>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(iso_date(want[i].date));
+        EXPECT_EQ(got[i].date, want[i].date);
+        EXPECT_NEAR(got[i].cm, want[i].cm, 1e-9);
+    }
+}
+
+TEST(SeasonPlan, EachDueDaysRefillAgainstAHandRunOfTheSameSteps) {
+    TestSeason s(26, 130, 1.0f);
+    for (int day = 130; day <= 150; ++day) s.observe(day, day == 140 ? 0.5f : 0.0f, 0.0f);
+    const int32_t today = make_yyddd(26, 150);
+    OutlookAhead ahead;
+    ahead.season_plan = true;
+    const Outlook o = outlook_ahead(s, today, ahead);
+    const std::vector<PlanIrrigation> want = hand_plan(s.record, 150, 366, s.MILD_CLOUDY);
+    ASSERT_GE(want.size(), 3u) << "the hot, dry site needs irrigation all summer";
+    ASSERT_TRUE(o.season_plan.run);
+    expect_same_plan(o.season_plan.irrigations, want);
+    // The first irrigation is the outlook's own refill.
+    EXPECT_EQ(o.season_plan.irrigations.front().date, o.refill_day);
+    EXPECT_NEAR(o.season_plan.irrigations.front().cm, o.refill_cm, 1e-9);
+    double total = 0.0;
+    for (const PlanIrrigation& i : want) total += i.cm;
+    EXPECT_NEAR(o.season_plan.total_cm, total, 1e-9);
+    EXPECT_EQ(o.season_plan.until, make_yyddd(26, 365));
+    const std::string text = season_plan_text(o.season_plan);
+    EXPECT_EQ(text.rfind(std::to_string(want.size()) + " more irrigations to 2026-12-31, ", 0), 0u)
+        << text;
+    // The plan changes nothing of the outlook itself.
+    EXPECT_EQ(outlook_sentence(o), outlook_sentence(s.outlook(today, false)));
+}
+
+TEST(SeasonPlan, OverdueTodayIrrigatesTodayAndNotPlantedStartsAtPlanting) {
+    TestSeason dry(26, 130, 0.2f);
+    OutlookAhead ahead;
+    ahead.season_plan = true;
+    const int32_t today = make_yyddd(26, 135);
+    for (int day = 130; day <= 135; ++day) dry.observe(day, 0.0f, 0.0f);
+    const Outlook overdue = outlook_ahead(dry, today, ahead);
+    ASSERT_EQ(overdue.status, OutlookStatus::OVERDUE);
+    ASSERT_FALSE(overdue.season_plan.irrigations.empty());
+    EXPECT_EQ(overdue.season_plan.irrigations.front().date, today);
+    expect_same_plan(overdue.season_plan.irrigations,
+                     hand_plan(dry.record, 135, 366, dry.MILD_CLOUDY));
+
+    TestSeason later(26, 160, 1.0f);
+    const Outlook not_planted = outlook_ahead(later, today, ahead);
+    ASSERT_EQ(not_planted.status, OutlookStatus::NOT_PLANTED);
+    expect_same_plan(not_planted.season_plan.irrigations,
+                     hand_plan(later.record, 160, 366, later.MILD_CLOUDY));
+}
+
+TEST(SeasonPlan, EndsAtTheEndOfIrrigation) {
+    TestSeason s(26, 130, 1.0f);
+    const int32_t today = make_yyddd(26, 130);
+    OutlookAhead ahead;
+    ahead.season_plan = true;
+    const std::vector<PlanIrrigation> full = outlook_ahead(s, today, ahead).season_plan.irrigations;
+    ASSERT_GE(full.size(), 3u);
+    // Ending the day before the third irrigation keeps the first two, the same.
+    const int32_t until = full[2].date - 1;
+    ahead.until = until;
+    const Outlook o = outlook_ahead(s, today, ahead);
+    expect_same_plan(o.season_plan.irrigations, {full[0], full[1]});
+    EXPECT_EQ(o.season_plan.until, until);
+    expect_same_plan(o.season_plan.irrigations,
+                     hand_plan(s.record, 130, day_of_year(until), s.MILD_CLOUDY));
+    // On the first due day itself it irrigates; before it, nothing.
+    ahead.until = full[0].date;
+    EXPECT_EQ(outlook_ahead(s, today, ahead).season_plan.irrigations.size(), 1u);
+    ahead.until = full[0].date - 1;
+    const Outlook none = outlook_ahead(s, today, ahead);
+    EXPECT_TRUE(none.season_plan.irrigations.empty());
+    EXPECT_EQ(season_plan_text(none.season_plan),
+              "no more irrigation to " + iso_date(full[0].date - 1));
+    // An end of irrigation in another year is refused; a season that is over plans nothing.
+    EXPECT_NE(check_until(&s.record, make_yyddd(27, 10)), "");
+    EXPECT_EQ(check_until(&s.record, make_yyddd(26, 200)), "");
+    ahead.until = 0;
+    EXPECT_FALSE(outlook_ahead(s, make_yyddd(27, 5), ahead).season_plan.run);
+}
+
+TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
+    TestSeason s(26, 130, 1.0f);
+    for (int day = 130; day <= 140; ++day) s.observe(day, 0.0f, 0.0f);
+    const int32_t today = make_yyddd(26, 140);
+    OutlookAhead ahead;
+    ahead.season_plan = true;
+    const Outlook o = outlook_ahead(s, today, ahead, true);
+    ASSERT_TRUE(o.season_plan.scenarios);
+    ASSERT_NE(o.scenario_due[o.earliest], o.scenario_due[o.latest]);
+    EXPECT_EQ(o.season_plan.earliest, o.earliest);
+    // The last of the settings tied at the latest due day.
+    int latest = o.latest;
+    for (int k = o.latest + 1; k < SETTING_COUNT; ++k)
+        if (o.scenario_due[k] == o.scenario_due[o.latest]) latest = k;
+    EXPECT_EQ(o.season_plan.latest, latest);
+    const auto total = [](const std::vector<PlanIrrigation>& p) {
+        double cm = 0.0;
+        for (const PlanIrrigation& i : p) cm += i.cm;
+        return cm;
+    };
+    const std::vector<PlanIrrigation> early =
+        hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[o.earliest]);
+    const std::vector<PlanIrrigation> late =
+        hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[latest]);
+    EXPECT_EQ(o.season_plan.fewest, static_cast<int>(std::min(early.size(), late.size())));
+    EXPECT_EQ(o.season_plan.most, static_cast<int>(std::max(early.size(), late.size())));
+    EXPECT_NEAR(o.season_plan.least_cm, std::min(total(early), total(late)), 1e-9);
+    EXPECT_NEAR(o.season_plan.most_cm, std::max(total(early), total(late)), 1e-9);
+    EXPECT_LT(o.season_plan.fewest, o.season_plan.most) << "hot and cold need different counts";
+    // Every setting plans from the shared start as a run of its own would.
+    for (int k = 0; k < SETTING_COUNT; ++k) {
+        SCOPED_TRACE(setting_name(PREDICTION_SETTINGS[k]));
+        expect_same_plan(
+            outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k]).season_plan.irrigations,
+            hand_plan(s.record, 140, 366, PREDICTION_SETTINGS[k]));
+    }
+    const std::string range = season_plan_range_text(o.season_plan);
+    EXPECT_EQ(range.rfind("under the nine prediction settings, from the earliest due to the "
+                          "latest, between " +
+                              std::to_string(o.season_plan.fewest) + " and " +
+                              std::to_string(o.season_plan.most) + " irrigations",
+                          0),
+              0u)
+        << range;
+    EXPECT_NE(season_plan_text(o.season_plan).find(range), std::string::npos);
+
+    // Overdue today, all nine agree: the range still spans sunny and hot to cloudy and cold.
+    TestSeason dry(26, 130, 0.2f);
+    for (int day = 130; day <= 135; ++day) dry.observe(day, 0.0f, 0.0f);
+    const Outlook agree = outlook_ahead(dry, make_yyddd(26, 135), ahead, true);
+    ASSERT_TRUE(agree.all_agree);
+    EXPECT_EQ(agree.season_plan.earliest, 0);
+    EXPECT_EQ(agree.season_plan.latest, SETTING_COUNT - 1);
+    const std::size_t hot = hand_plan(dry.record, 135, 366, PREDICTION_SETTINGS[0]).size();
+    const std::size_t cold =
+        hand_plan(dry.record, 135, 366, PREDICTION_SETTINGS[SETTING_COUNT - 1]).size();
+    EXPECT_EQ(agree.season_plan.fewest, static_cast<int>(std::min(hot, cold)));
+    EXPECT_EQ(agree.season_plan.most, static_cast<int>(std::max(hot, cold)));
+    EXPECT_LT(agree.season_plan.fewest, agree.season_plan.most);
+}
+
+TEST(PlannedIrrigation, MovesTheDueDateBesideTheOutlookWithoutIt) {
+    TestSeason s(26, 130, 1.0f);
+    const int32_t today = make_yyddd(26, 130);
+    const Outlook plain = s.outlook(today, false);
+    ASSERT_EQ(plain.status, OutlookStatus::DUE);
+    OutlookAhead ahead;
+    const int32_t planned_day = plain.refill_day - 2;
+    ahead.days.plan = {{planned_day, 1.5f}};
+    ASSERT_EQ(check_plan(&s.record, today, ahead.days.plan), "");
+    float* f = nullptr;
+    const Outlook o = season_outlook(&s.record, today, s.MILD_CLOUDY, false, &f, &ahead);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GT(o.refill_day, plain.refill_day);
+    EXPECT_EQ(o.unplanned_status, OutlookStatus::DUE);
+    EXPECT_EQ(o.unplanned_due, plain.refill_day);
+    // The planned day's water against a hand run of the same days.
+    wbm::Engine engine = hand_engine(s.record);
+    for (int day = 130; day <= 365; ++day) {
+        const float want = engine.step(
+            test_day(s.record, day, s.MILD_CLOUDY, day == day_of_year(planned_day) ? 1.5 : 0.0));
+        ASSERT_EQ(f[day], want) << "day " << day;
+    }
+    release(f);
+    const std::string sentence = outlook_sentence(o);
+    EXPECT_NE(sentence.find("; with 1.50 in planned on " + iso_date(planned_day).substr(5) +
+                            " (without the plan due on " + iso_date(plain.refill_day) + ")"),
+              std::string::npos)
+        << sentence;
+    // Nothing of the season changed.
+    EXPECT_FALSE(s.record.daily->IRR[day_of_year(planned_day)] > MISSING);
+}
+
+TEST(PlannedIrrigation, RefusedWithTheReason) {
+    TestSeason s(24, 100, 1.0f); // a leap year
+    s.observe(120, 0.0f, 1.0f);
+    s.observe(121, 0.3f, 0.0f);
+    const int32_t today = make_yyddd(24, 110);
+    struct Case {
+        std::vector<PlannedIrrigation> plan;
+        const char* reason; // the start of it; "" accepted
+    } cases[] = {
+        {{{make_yyddd(24, 111), 1.0f}}, ""},
+        {{{make_yyddd(24, 121), 1.0f}}, ""}, // an observed day without irrigation
+        {{{make_yyddd(24, 110), 1.0f}}, "2024-04-19 is not after today"},
+        {{{make_yyddd(24, 90), 1.0f}}, "2024-03-30 is not after today"},
+        {{{make_yyddd(24, 366), 1.0f}},
+         "2024-12-31 is not a day of the season (2024-04-09 to 2024-12-30)"},
+        {{{make_yyddd(25, 10), 1.0f}}, "2025-01-10 is not a day of the season"},
+        {{{make_yyddd(24, 120), 1.0f}}, "2024-04-29 already has 1.00 in of irrigation entered"},
+        {{{make_yyddd(24, 130), 0.0f}}, "the amount planned on 2024-05-09 must be more than 0"},
+        {{{make_yyddd(24, 130), -1.0f}}, "the amount planned"},
+        {{{make_yyddd(24, 130), 100.0f}}, "the amount planned"},
+        {{{make_yyddd(24, 130), 1.0f}, {make_yyddd(24, 130), 2.0f}}, "2024-05-09 is planned twice"},
+    };
+    for (const Case& c : cases) {
+        const std::string reason = check_plan(&s.record, today, c.plan);
+        SCOPED_TRACE(reason);
+        if (!*c.reason)
+            EXPECT_EQ(reason, "");
+        else
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u);
+    }
+    struct Text {
+        const char* text;
+        const char* amount;
+        bool ok;
+    } texts[] = {{"2024-05-09=1.5", nullptr, true}, {"2024-05-09", "1.5", true},
+                 {"2024-05-09=", nullptr, false},   {"2024-05-09=1.5in", nullptr, false},
+                 {"2024-5-9=1.5", nullptr, false},  {"2024-02-30=1", nullptr, false},
+                 {"1990-05-09=1", nullptr, false},  {"2024-05-09", "nan", false},
+                 {"2024-05-09 1.5", nullptr, false}};
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.text);
+        PlannedIrrigation p{};
+        EXPECT_EQ(parse_plan(t.text, t.amount, Units::US, &p), t.ok);
+        if (t.ok) {
+            EXPECT_EQ(p.date, make_yyddd(24, 130));
+            EXPECT_EQ(p.inches, 1.5f);
+        }
+    }
+    // In metric the amount is millimetres, of the program's 25.2 to the inch.
+    PlannedIrrigation metric{};
+    ASSERT_TRUE(parse_plan("2024-05-09=37.8", nullptr, Units::METRIC, &metric));
+    EXPECT_FLOAT_EQ(metric.inches, 1.5f);
+    EXPECT_EQ(check_plan(&s.record, today, {{make_yyddd(24, 120), 1.0f}}, Units::METRIC),
+              "2024-04-29 already has 25.2 mm of irrigation entered");
+}
+
+// A forecast file in the working folder, read for the season: named after
+// the test, since the suite's tests run side by side there.
+struct ForecastFile {
+    Forecast forecast;
+    ForecastRead read;
+    ForecastFile(const SeasonRecord& season, int32_t today, const std::string& text) {
+        const std::string name =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".csv";
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        read = read_forecast(name.c_str(), season, today, true, &forecast);
+        std::remove(name.c_str());
+    }
+};
+
+TEST(Forecast, DaysGivenRunAsTheSameDaysObserved) {
+    // A forecast day with its own cover takes the inputs of an observed day
+    // with the same values: the run equals the model entry's on such a season.
+    TestSeason forecast_season(26, 130, 1.0f), observed_season(26, 130, 1.0f);
+    const int32_t today = make_yyddd(26, 140);
+    for (int day = 130; day <= 140; ++day) {
+        forecast_season.observe(day, 0.0f, 0.0f);
+        observed_season.observe(day, 0.0f, 0.0f);
+    }
+    const Outlook plain = forecast_season.outlook(today, false);
+    ASSERT_EQ(plain.status, OutlookStatus::DUE);
+    const int rain_day = day_of_year(plain.refill_day) - 2;
+    std::string csv = "date,tmin,tmax,rain_in,cover\n";
+    for (int day = 141; day <= rain_day + 1; ++day) {
+        const float rain = day == rain_day ? 2.0f : 0.0f;
+        csv += iso_date(make_yyddd(26, day)) + ",62,92," + std::to_string(rain) + ",S\n";
+        observed_season.observe(day, rain, 0.0f);
+    }
+    const ForecastFile file(forecast_season.record, today, csv);
+    ASSERT_EQ(file.read.state, ForecastState::USED) << file.read.message;
+    OutlookAhead ahead;
+    ahead.days.forecast = &file.forecast;
+    float* f = nullptr;
+    const Outlook o = season_outlook(&forecast_season.record, today, forecast_season.MILD_CLOUDY,
+                                     false, &f, &ahead);
+    const TestSeason::Run want(observed_season, observed_season.MILD_CLOUDY);
+    for (int day = 130; day <= 365; ++day) ASSERT_EQ(f[day], want.f[day]) << "day " << day;
+    release(f);
+    // The rain before the due day moves it.
+    EXPECT_GT(o.refill_day, plain.refill_day);
+    EXPECT_EQ(o.forecast_last, make_yyddd(26, rain_day + 1));
+    ASSERT_EQ(o.forecast_rain.size(), 1u);
+    EXPECT_EQ(o.forecast_rain[0].date, make_yyddd(26, rain_day));
+    const std::string sentence = outlook_sentence(o);
+    EXPECT_NE(sentence.find("; with the forecast to " + iso_date(o.forecast_last) +
+                            ", 2.00 in of rain on " + iso_date(make_yyddd(26, rain_day)).substr(5)),
+              std::string::npos)
+        << sentence;
+}
+
+TEST(Forecast, MissingValuesTakeTheNormalsNoRainAndTheSettingsCover) {
+    TestSeason s(26, 130, 1.0f);
+    s.record.daily->NTMIN[142] = 55.0f;
+    s.record.daily->NTMAX[142] = 80.0f;
+    const ForecastFile file(s.record, make_yyddd(26, 140),
+                            "date,tmin,tmax,rain,cover,solar\n"
+                            "2026-05-22,NA,,-,S,\n"    // day 142: the normals, no rain
+                            "2026-05-23,60,85,0.5,,\n" // day 143: the setting's cover
+                            "2026-05-24,60,85,,,21.5\n");
+    ASSERT_EQ(file.read.state, ForecastState::USED) << file.read.message;
+    const Forecast* f = &file.forecast;
+    const DailyBlock* d = s.record.daily;
+    copy_committed_to_working(s.record.daily);
+    for (PredictionSetting p : PREDICTION_SETTINGS) {
+        SCOPED_TRACE(setting_name(p));
+        const DayInputs normal = ahead_day_inputs(d, 142, p.cover, p.temp_offset, f, 0.0);
+        const wbm::DayWeather want = hand_weather(55.0f, 80.0f, 0.0, 27.0 * 0.9);
+        EXPECT_EQ(normal.TMIN, want.TMIN); // no offset: the forecast's day takes the plain normal
+        EXPECT_EQ(normal.TMAX, want.TMAX);
+        EXPECT_EQ(normal.WINP, 0.0f);
+        EXPECT_EQ(normal.SRAD, want.SRAD);
+        const double factor = p.cover == COVER_SUNNY ? 0.9 : p.cover == COVER_CLOUDY ? 0.4 : 0.7;
+        const DayInputs no_cover = ahead_day_inputs(d, 143, p.cover, p.temp_offset, f, 0.0);
+        EXPECT_EQ(no_cover.SRAD, static_cast<float>(27.0 * factor));
+        EXPECT_EQ(no_cover.WINP, static_cast<float>(0.5 * 2.52));
+        EXPECT_EQ(ahead_day_inputs(d, 144, p.cover, p.temp_offset, f, 0.0).SRAD, 21.5f);
+        // After the forecast the setting's own day.
+        const DayInputs after = ahead_day_inputs(d, 145, p.cover, p.temp_offset, f, 0.0);
+        const DayInputs predicted = compute_day_inputs(d, 145, p.cover, p.temp_offset);
+        EXPECT_EQ(after.TMIN, predicted.TMIN);
+        EXPECT_EQ(after.SRAD, predicted.SRAD);
+    }
+}
+
+TEST(Forecast, RowsOnOrBeforeTodayOrOnObservedDaysAreNotUsed) {
+    TestSeason s(26, 130, 1.0f);
+    for (int day = 130; day <= 140; ++day) s.observe(day, 0.0f, 0.0f);
+    s.observe(143, 0.0f, 0.0f); // entered ahead of today
+    const int32_t today = make_yyddd(26, 140);
+    const ForecastFile file(
+        s.record, today,
+        "date,tmin,tmax,rain,cover\n2026-05-19,40,50,3,C\n2026-05-20,40,50,3,C\n"
+        "2026-05-21,40,50,0,C\n2026-05-23,40,50,3,C\n");
+    ASSERT_EQ(file.read.state, ForecastState::USED);
+    EXPECT_EQ(file.forecast.first, 141);
+    EXPECT_FALSE(file.forecast.days[140].given);
+    OutlookAhead ahead;
+    ahead.days.forecast = &file.forecast;
+    float* f = nullptr;
+    const Outlook o = season_outlook(&s.record, today, s.MILD_CLOUDY, false, &f, &ahead);
+    EXPECT_EQ(o.forecast_last, make_yyddd(26, 141));
+    EXPECT_TRUE(o.forecast_rain.empty());
+    const TestSeason::Run plain(s, s.MILD_CLOUDY);
+    for (int day = 130; day <= 140; ++day) EXPECT_EQ(f[day], plain.f[day]) << "day " << day;
+    release(f);
+    const DayInputs observed =
+        ahead_day_inputs(s.record.daily, 143, 'L', 0.0f, &file.forecast, 0.0);
+    EXPECT_TRUE(observed.observed);
+    EXPECT_EQ(observed.WINP, 0.0f);
+    // Rows only on observed days leave nothing to use: the plain run.
+    const ForecastFile overlap(s.record, today, "date,tmin,tmax,rain\n2026-05-23,40,50,3\n");
+    DaysAhead days;
+    days.forecast = &overlap.forecast;
+    EXPECT_FALSE(uses_days_ahead(&s.record, days));
+}
+
+TEST(Forecast, OutOfDateOrBadFilesAreReportedAndNotUsed) {
+    TestSeason s(26, 130, 1.0f);
+    const int32_t today = make_yyddd(26, 150);
+    const ForecastFile old(s.record, today,
+                           "date,tmin,tmax,rain\n2026-05-29,60,80,0\n"
+                           "2026-05-30,60,80,0\n");
+    EXPECT_EQ(old.read.state, ForecastState::OUT_OF_DATE);
+    EXPECT_EQ(old.read.message, "Forecast OutOfDateOrBadFilesAreReportedAndNotUsed.csv is out of "
+                                "date: its last day is 2026-05-30, today is 2026-05-30; the days "
+                                "ahead take the normals");
+    const ForecastFile other_year(s.record, today, "date,tmin,tmax,rain\n2025-06-01,60,80,0\n");
+    EXPECT_EQ(other_year.read.state, ForecastState::OUT_OF_DATE);
+    const ForecastFile bad(s.record, today,
+                           "date,tmin,tmax,rain\n2026-06-01,60,80,0\n2026-06-02,60,hot,0\n");
+    EXPECT_EQ(bad.read.state, ForecastState::BAD);
+    EXPECT_EQ(bad.read.message,
+              "Forecast OutOfDateOrBadFilesAreReportedAndNotUsed.csv: Line 3: tmax \"hot\" is not "
+              "a number (header row: line 1, date, tmin, tmax, rain) - nothing of it used");
+    EXPECT_EQ(bad.forecast.last, 0);
+    Forecast none;
+    EXPECT_EQ(read_forecast("no such forecast.csv", s.record, today, false, &none).state,
+              ForecastState::NONE);
+    const ForecastRead missing =
+        read_forecast("no such forecast.csv", s.record, today, true, &none);
+    EXPECT_EQ(missing.state, ForecastState::BAD);
+    EXPECT_NE(missing.message.find("no such forecast.csv"), std::string::npos);
+    EXPECT_EQ(forecast_name("Cedar Hollow  "), "forecasts/Cedar Hollow.csv");
+    EXPECT_EQ(forecast_name("North/South"), "forecasts/North_South.csv");
+}
+
+TEST(Forecast, TheNineSettingsTakeTheDaysAfterIt) {
+    TestSeason s(26, 130, 1.0f);
+    for (int day = 130; day <= 140; ++day) s.observe(day, 0.0f, 0.0f);
+    const int32_t today = make_yyddd(26, 140);
+    const ForecastFile file(s.record, today,
+                            "date,tmin,tmax,rain,cover\n2026-05-21,70,95,0,S\n"
+                            "2026-05-22,70,95,0.2,S\n2026-05-23,70,95,0,P\n");
+    OutlookAhead ahead;
+    ahead.days.forecast = &file.forecast;
+    const Outlook all = outlook_ahead(s, today, ahead, true);
+    ASSERT_TRUE(all.scenarios);
+    EXPECT_FALSE(all.all_agree);
+    for (int k = 0; k < SETTING_COUNT; ++k) {
+        SCOPED_TRACE(setting_name(PREDICTION_SETTINGS[k]));
+        // Each setting's due day as its own run with the forecast gives it.
+        EXPECT_EQ(all.scenario_due[k],
+                  outlook_ahead(s, today, ahead, false, PREDICTION_SETTINGS[k]).refill_day);
+        // The forecast's days are the same under every setting; the next is not.
+        const PredictionSetting p = PREDICTION_SETTINGS[k];
+        const DayInputs a =
+            ahead_day_inputs(s.record.daily, 143, p.cover, p.temp_offset, &file.forecast, 0.0);
+        const DayInputs b = ahead_day_inputs(s.record.daily, 143, 'L', 0.0f, &file.forecast, 0.0);
+        EXPECT_EQ(a.TMIN, b.TMIN);
+        EXPECT_EQ(a.SRAD, b.SRAD);
+    }
 }
 
 // The last day with weather, the days since it and whether the status rests

@@ -590,8 +590,8 @@ TEST_F(PlatformDialogs, PictureControlShowsPixels) {
         std::vector<uint32_t> pixels(std::size_t(width) * height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels[std::size_t(y) * width + x] = 0xFF000000u | uint32_t(x % 256) << 16 |
-                                                     uint32_t(y % 256) << 8;
+                pixels[std::size_t(y) * width + x] =
+                    0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8;
         return pixels;
     };
     const std::vector<uint32_t> large = image(960, 600), small = image(30, 20);

@@ -1,4 +1,5 @@
-// The Irrigation Outlook dialog driven through its controls, on a season of
+// The Irrigation Outlook dialog driven through its controls (a planned
+// irrigation applied, the end of irrigation, the site's forecast), on a season of
 // the test soil and site, with the real model.
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 
 #include "chart/chart.h"
 
+#include "io/common.h"
 #include "outlook/outlook.h"
-#include "season/units.h"
 #include "platform/testing.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
+#include "season/calendar.h"
+#include "season/units.h"
 #include "tests/png_image.h"
 #include "tests/screens_dialog_support.h"
 
@@ -117,32 +120,152 @@ TEST_F(OutlookDialog, SeasonThatCannotRunSaysWhyAndShowsNothingElse) {
     EXPECT_TRUE(shown_boxes().empty());
 }
 
-// The dialog's chart comes as pixels, without a PNG file in between: the same
-// drawing, pixel for pixel, as the PNG the runner writes.
-TEST(OutlookChart, PixelsAreThePngsPixels) {
-    std::vector<ChartDay> days;
-    for (int d = 1; d <= 60; ++d)
-        days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
-                                0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
-                                d % 11 == 0 ? 1.0f : 0.0f, d == 15});
-    const ChartSeason season{"FIELD.MGT", "", 2026, 0.5f, "trigger: 50%", days.data(),
-                             int(days.size()), 10, 25, "due: about 1.0 in (25 mm)", 22, 30,
-                             "nine settings", "Rain and irrigation (inches)", 1.0, nullptr, nullptr};
-    const int width = 320, height = 160;
-    std::vector<uint32_t> pixels(std::size_t(width) * height);
-    ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
-    const std::string png = draw_season_chart(season, ChartFormat::PNG, width, height);
-    if (std::FILE* f = std::fopen("chart.png", "wb")) {
-        std::fwrite(png.data(), 1, png.size(), f);
+// The list box's entries, in order.
+std::vector<std::string> list_items(HWND d, int id) {
+    std::vector<std::string> items;
+    const LRESULT count = SendDlgItemMessage(d, id, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) items.push_back(item_text(d, id, i));
+    return items;
+}
+
+// The season plan's lines as the dialog lists them.
+std::vector<std::string> plan_lines(const SeasonPlan& plan) {
+    std::vector<std::string> lines;
+    for (const PlanIrrigation& i : plan.irrigations)
+        lines.push_back(iso_date(i.date) + "    " + water_in_both(i.cm, 2));
+    return lines;
+}
+
+TEST_F(OutlookDialog, AppliesAPlannedIrrigationAndTheEndOfIrrigation) {
+    StartupFolder folder;
+    Season season;
+    set_crop(season.record);
+    attach(season);
+    OutlookAhead ahead;
+    ahead.season_plan = true;
+    const Outlook plain = season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f},
+                                         true, nullptr, &ahead);
+    ASSERT_EQ(plain.status, OutlookStatus::DUE);
+    ASSERT_GE(plain.season_plan.irrigations.size(), 2u);
+    // What Apply should give: 1.5 in two days before the due day, irrigation to the end of July.
+    OutlookAhead planned = ahead;
+    const int32_t plan_day = plain.refill_day - 2;
+    planned.days.plan = {{plan_day, 1.5f}};
+    planned.until = make_yyddd(26, 212);
+    const Outlook expected = season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f},
+                                            true, nullptr, &planned);
+    ASSERT_GT(expected.refill_day, plain.refill_day);
+
+    run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(plain));
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_PLAN_LABEL),
+                  "Planned irrigation (what-if), date and inches:");
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_UNTIL), "2026-12-31");
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_FORECAST),
+                  "No forecast: the days ahead take the normals. A forecast of the site goes in "
+                  "forecasts/" +
+                      std::string(season.record.daily->SITE) + ".csv in the data folder.");
+        EXPECT_EQ(list_items(d, IDC_OUTLOOK_PLAN), plan_lines(plain.season_plan));
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_PLAN_TOTAL), season_plan_text(plain.season_plan));
+
+        type_text(d, IDC_OUTLOOK_PLAN_DATE, iso_date(plan_day).c_str());
+        type_text(d, IDC_OUTLOOK_PLAN_AMOUNT, "1.5");
+        type_text(d, IDC_OUTLOOK_UNTIL, "2026-07-31");
+        click_button(d, IDC_OUTLOOK_APPLY);
+        EXPECT_TRUE(shown_boxes().empty());
+        const std::string status = control_text(d, IDC_OUTLOOK_STATUS);
+        EXPECT_EQ(status, outlook_sentence(expected));
+        EXPECT_TRUE(status.find("(without the plan due on " + iso_date(plain.refill_day) + ")") !=
+                    std::string::npos)
+            << status;
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_REFILL)
+                      .rfind("Refill on " + iso_date(expected.refill_day), 0),
+                  0u);
+        EXPECT_EQ(list_items(d, IDC_OUTLOOK_PLAN), plan_lines(expected.season_plan));
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_PLAN_TOTAL), season_plan_text(expected.season_plan));
+
+        // Refused plans keep what was applied and say why.
+        const struct {
+            const char* date;
+            const char* amount;
+            const char* until;
+            std::string box;
+        } refused[] = {
+            {"2026-05-10", "1", "2026-07-31",
+             "2026-05-10 is not after today (2026-05-10): a plan is for the days ahead"},
+            {"2026-06-01", "lots", "2026-07-31",
+             "A planned irrigation is a date YYYY-MM-DD and inches, not \"2026-06-01\" and "
+             "\"lots\""},
+            {"", "", "2027-07-31",
+             "the end of irrigation 2027-07-31 is not a day of 2026, the "
+             "season's year"},
+            {"", "", "July", "The end of irrigation is a date YYYY-MM-DD, not \"July\""},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.box);
+            clear_recorded_message_boxes();
+            type_text(d, IDC_OUTLOOK_PLAN_DATE, r.date);
+            type_text(d, IDC_OUTLOOK_PLAN_AMOUNT, r.amount);
+            type_text(d, IDC_OUTLOOK_UNTIL, r.until);
+            click_button(d, IDC_OUTLOOK_APPLY);
+            EXPECT_EQ(shown_boxes(), std::vector<std::string>{r.box});
+            EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), status);
+        }
+        // Empty fields take the plan away: the outlook as it opened.
+        clear_recorded_message_boxes();
+        type_text(d, IDC_OUTLOOK_PLAN_DATE, "");
+        type_text(d, IDC_OUTLOOK_PLAN_AMOUNT, "");
+        type_text(d, IDC_OUTLOOK_UNTIL, "");
+        click_button(d, IDC_OUTLOOK_APPLY);
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(plain));
+        EXPECT_EQ(list_items(d, IDC_OUTLOOK_PLAN), plan_lines(plain.season_plan));
+        click_button(d, ID_OK);
+    });
+    // The plan is a what-if: nothing of the season changed.
+    EXPECT_FALSE(season.record.daily->IRR[day_of_year(plan_day)] > MISSING);
+    EXPECT_EQ(season.record.changed, 1);
+}
+
+TEST_F(OutlookDialog, TakesTheSitesForecastFromTheDataFolder) {
+    StartupFolder folder;
+    Season season;
+    set_crop(season.record);
+    attach(season);
+    const Outlook plain =
+        season_outlook(&season.record, today.date, {COVER_MOSTLY_CLOUDY, 0.0f}, true, nullptr);
+    ASSERT_EQ(plain.status, OutlookStatus::DUE);
+    const std::string name = "forecasts/" + std::string(season.record.daily->SITE) + ".csv";
+    fs::create_directory(startup_path("forecasts"));
+    const auto write = [&](const std::string& text) {
+        std::FILE* f = std::fopen(startup_path(name.c_str()).c_str(), "wb");
+        std::fputs(text.c_str(), f);
         std::fclose(f);
-    }
-    png_test::Image image;
-    ASSERT_TRUE(png_test::read_png("chart.png", &image));
-    ASSERT_EQ(image.width, width);
-    ASSERT_EQ(image.height, height);
-    EXPECT_EQ(image.pixels, pixels);
-    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFFu), long(pixels.size()));
-    EXPECT_FALSE(draw_season_chart_pixels(season, 0, height, pixels.data()));
+    };
+    // Rain two days before the due day moves it.
+    const std::string rain_day = iso_date(plain.refill_day - 2);
+    write("date,tmin,tmax,rain\n" + rain_day + ",55,75,2.5\n");
+    run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_FORECAST),
+                  "Forecast " + name + ", days to " + rain_day);
+        const std::string status = control_text(d, IDC_OUTLOOK_STATUS);
+        EXPECT_NE(status.find("; with the forecast to " + rain_day + ", 2.50 in of rain on " +
+                              rain_day.substr(5)),
+                  std::string::npos)
+            << status;
+        EXPECT_NE(status, outlook_sentence(plain));
+        click_button(d, ID_OK);
+    });
+    // A bad one is told in the dialog and not used.
+    write("date,tmin,tmax,rain\n" + rain_day + ",55,warm,2.5\n");
+    run_dialog("OutlookDlg", OUTLOOKDLGPROC, main_window, [&](HWND d) {
+        EXPECT_EQ(
+            control_text(d, IDC_OUTLOOK_FORECAST)
+                .rfind("Forecast " + startup_path(name.c_str()) + ": Line 2: tmax \"warm\"", 0),
+            0u)
+            << control_text(d, IDC_OUTLOOK_FORECAST);
+        EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(plain));
+        click_button(d, ID_OK);
+    });
 }
 
 // A value no field can have: the outlook cannot run, and the table says why.
@@ -185,6 +308,48 @@ TEST_F(OutlookDialog, RefillAboveTheAvailableWaterSaysWhy) {
         EXPECT_EQ(control_text(d, IDC_OUTLOOK_STATUS), outlook_sentence(expected));
         click_button(d, ID_OK);
     });
+}
+
+// The dialog's chart comes as pixels, without a PNG file in between: the same
+// drawing, pixel for pixel, as the PNG the runner writes.
+TEST(OutlookChart, PixelsAreThePngsPixels) {
+    std::vector<ChartDay> days;
+    for (int d = 1; d <= 60; ++d)
+        days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
+                                0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
+                                d % 11 == 0 ? 1.0f : 0.0f, false, 0.0f, d == 15});
+    const ChartSeason season{"FIELD.MGT",
+                             "",
+                             2026,
+                             0.5f,
+                             "trigger: 50%",
+                             days.data(),
+                             int(days.size()),
+                             10,
+                             25,
+                             "due: about 1.0 in (25 mm)",
+                             22,
+                             30,
+                             "nine settings",
+                             "Rain and irrigation (inches)",
+                             1.0,
+                             nullptr,
+                             nullptr};
+    const int width = 320, height = 160;
+    std::vector<uint32_t> pixels(std::size_t(width) * height);
+    ASSERT_TRUE(draw_season_chart_pixels(season, width, height, pixels.data()));
+    const std::string png = draw_season_chart(season, ChartFormat::PNG, width, height);
+    if (std::FILE* f = std::fopen("chart.png", "wb")) {
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+    png_test::Image image;
+    ASSERT_TRUE(png_test::read_png("chart.png", &image));
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+    EXPECT_EQ(image.pixels, pixels);
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFFu), long(pixels.size()));
+    EXPECT_FALSE(draw_season_chart_pixels(season, 0, height, pixels.data()));
 }
 
 } // namespace

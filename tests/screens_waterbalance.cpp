@@ -398,6 +398,88 @@ TEST_F(WaterBalance, RowsDrawTheirColumnsInBlackGreyOrSelected) {
     });
 }
 
+// The site's forecast where the dialog looks for it, in a data folder of the
+// test's own (the suite's other tests run beside it in the working folder),
+// removed afterwards.
+struct SiteForecast {
+    std::string root, folder, file;
+    SiteForecast(const DailyBlock* daily, const std::string& text) {
+        char pattern[] = "/tmp/watbal-forecast.XXXXXX";
+        if (!::mkdtemp(pattern)) ADD_FAILURE() << "cannot create a temporary folder";
+        root = pattern;
+        set_startup_dir(root.c_str());
+        folder = startup_path("forecasts");
+        file = startup_path(("forecasts/" + std::string(daily->SITE) + ".csv").c_str());
+        ::mkdir(folder.c_str(), 0777);
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    ~SiteForecast() {
+        std::remove(file.c_str());
+        ::rmdir(folder.c_str());
+        ::rmdir(root.c_str());
+        set_startup_dir("");
+    }
+};
+
+TEST_F(WaterBalance, ForecastDaysDrawTheForecastInAColourOfTheirOwnAndRunOnIt) {
+    constexpr COLORREF TEAL = RGB(0, 110, 140);
+    Season season(97, 3, 10); // today 20 April is row 10
+    const SiteForecast forecast(season.daily, "date,tmin,tmax,rain,cover\n"
+                                              "1997-04-20,30,40,3.0,C\n" // today: not used
+                                              "1997-04-21,50,70,0.5,S\n"
+                                              "1997-04-22,,,0.1,\n");
+    open(season, [&](HWND dialog) {
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(draw_row(dialog, 10).rain().text_color, WHITE); // today, selected
+        EXPECT_EQ(draw_row(dialog, 10).rain().text, " 0.00" + blanks(20));
+        click_button(dialog, IDC_PREDICT_HOT);
+        click_button(dialog, IDC_PREDICT_CLOUDY);
+        const Row given = draw_row(dialog, 11);
+        EXPECT_EQ(given.rain().text, " 0.50" + blanks(20));
+        EXPECT_EQ(given.tmin().text, "   50" + blanks(20)); // the forecast's, without the offset
+        EXPECT_EQ(given.tmax().text, "   70" + blanks(20));
+        EXPECT_EQ(given.icon().text, "SUN_I"); // its own cover, whatever the buttons say
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(given.ops[k].text_color, TEAL);
+        const Row normals = draw_row(dialog, 12); // the normals, without the offset
+        EXPECT_EQ(normals.rain().text, " 0.10" + blanks(20));
+        EXPECT_EQ(normals.tmin().text,
+                  format_text("%5.0f", double(season.daily->NTMIN[112])) + blanks(20));
+        EXPECT_EQ(normals.icon().text, "CDY_I"); // none given: the prediction's
+        EXPECT_EQ(normals.rain().text_color, TEAL);
+        EXPECT_EQ(draw_row(dialog, 13).rain().text_color, GREY);
+        // The forecast goes on the engine: the model entry is not called, and
+        // every day still gets its soil water.
+        click_button(dialog, IDC_RUN_MODEL);
+        EXPECT_EQ(model_call.calls, 0);
+        for (int i : {0, 11, 100}) EXPECT_NE(draw_row(dialog, i).soil_water(), nullptr) << i;
+        // A forecast day is still a day after today.
+        click_list_item(dialog, IDC_DAY_LIST, 11);
+        errors.clear();
+        click_button(dialog, IDC_EDIT_DAY);
+        EXPECT_EQ(errors, std::vector<std::string>{msg::CANNOT_EDIT_FUTURE});
+    });
+    EXPECT_EQ(edit_day_openings(), 0);
+}
+
+TEST_F(WaterBalance, ABadForecastIsToldAndTheDaysAheadArePredicted) {
+    Season season(97, 3, 10);
+    const SiteForecast forecast(season.daily, "date,tmin,tmax,rain\n1997-04-21,50,cold,0\n");
+    open(season, [&](HWND dialog) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(
+            errors[0].find(
+                ": Line 2: tmax \"cold\" is not a number (header row: line 1, date, tmin, tmax, "
+                "rain) - nothing of it used"),
+            std::string::npos)
+            << errors[0];
+        EXPECT_EQ(draw_row(dialog, 11).rain().text_color, GREY);
+        click_button(dialog, IDC_RUN_MODEL);
+        EXPECT_EQ(model_call.calls, 1);
+    });
+}
+
 TEST_F(WaterBalance, CoverIconFollowsTheCode) {
     Season season(97, 3, 10);
     const struct {

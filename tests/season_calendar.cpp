@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -62,6 +63,26 @@ TEST(Calendar, EveryDayOfEveryYearConvertsBothWays) {
             ASSERT_EQ(date_to_yyddd(y, m, day), date) << date;
         }
     }
+}
+
+// YYYY-MM-DD exactly as "%d-%02d-%02d" writes it, for every day of every
+// two-digit year and for the dates of a corrupt record.
+TEST(Calendar, IsoDateIsWhatPrintfWrites) {
+    const auto printf_date = [](int32_t yyddd) {
+        int16_t y, m, d;
+        yyddd_to_date(yyddd, &y, &m, &d);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d-%02d-%02d", full_year(y), m + 1, d);
+        return std::string(text);
+    };
+    for (int year = 0; year <= 99; ++year)
+        for (int day = 1; day <= days_in_year(year); ++day)
+            ASSERT_EQ(iso_date(make_yyddd(year, day)), printf_date(make_yyddd(year, day))) << year;
+    EXPECT_EQ(iso_date(make_yyddd(26, 130)), "2026-05-10");
+    EXPECT_EQ(iso_date(make_yyddd(95, 1)), "1995-01-01");
+    EXPECT_EQ(iso_date(make_yyddd(24, 366)), "2024-12-31");
+    for (const int32_t corrupt : {26500, 26000, 999365, -5001, 8000123})
+        EXPECT_EQ(iso_date(corrupt), printf_date(corrupt)) << corrupt;
 }
 
 TEST(Calendar, YearRules) {

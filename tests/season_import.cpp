@@ -195,7 +195,8 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
         {"the runner's own CSV: observed rows only",
          "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,soil_water_pct\n"
          "S.MGT,2026-05-10,26130,observed,0.30,50,70,0.00,I,18.50,55\n"
-         "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n",
+         "S.MGT,2026-05-11,26131,predicted,0.00,48,72,0.00,L,,54\n"
+         "S.MGT,2026-05-12,26132,forecast,0.50,55,75,0.00,C,,60\n",
          {},
          {50, 70, 0.3f, 0.0f, 'I', 18.5f}},
         {"two mean temperatures of a daily file, neither used",
@@ -259,8 +260,8 @@ TEST_F(WeatherImportTest, ABadLineImportsNothingAndNamesTheLineAndTheHeader) {
          at_header(format_text(msg::IMPORT_BAD_COVER, 2, "X"), 1, "date, cover")},
         {"date,tmin,cover\n2026-05-10,50,I\n",
          at_header(format_text(msg::IMPORT_COVER_WITHOUT_SOLAR, 2), 1, "date, tmin, cover")},
-        {"date,kind,tmin\n2026-05-10,forecast,50\n",
-         at_header(format_text(msg::IMPORT_BAD_KIND, 2, "forecast"), 1, "date, kind, tmin")},
+        {"date,kind,tmin\n2026-05-10,guessed,50\n",
+         at_header(format_text(msg::IMPORT_BAD_KIND, 2, "guessed"), 1, "date, kind, tmin")},
         {"date,tmin,tmax\n2026-05-10,50,70\n2026-06-16,50,70\n",
          at_header(format_text(msg::IMPORT_FUTURE_DAY, 3, "2026-06-16", "2026-06-15"), 1, kPlain)},
         {"Station report\nday of year,tmin,tmax\n130,50,70\n",
