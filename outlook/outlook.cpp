@@ -492,8 +492,13 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     if (ahead && ahead->season_plan && !t.over) {
         // After plain runs the plan's own start, shared by the settings it plans under.
         if (!days_ahead) start_plans(season, t, ahead->days, &out, &start);
-        // The plan irrigates from the due day's search to the end of irrigation.
-        const int until = ahead->until ? day_of_year(ahead->until) : days_in_year(season->PYEAR);
+        // The plan irrigates from the due day's search to the end of irrigation:
+        // the one asked for, else the field's last day of irrigation.
+        const int32_t field_end = last_irrigation_day(season);
+        const int32_t end = ahead->until                                             ? ahead->until
+                            : field_end && year_of(field_end) == season->PYEAR ? field_end
+                                                                                  : 0;
+        const int until = end ? day_of_year(end) : days_in_year(season->PYEAR);
         fill_season_plan(season, start, t, until, &out);
     }
 

@@ -85,7 +85,8 @@ struct ForecastRain {
 struct OutlookAhead {
     DaysAhead days;           // the forecast and the planned irrigations
     bool season_plan = false; // plan the season's irrigations
-    int32_t until = 0;        // end of irrigation, YYDDD; 0 = 31 December
+    int32_t until = 0;        // end of irrigation, YYDDD; 0 = the field's last day of
+                              // irrigation (season/field.h), else 31 December
 };
 
 struct Outlook {

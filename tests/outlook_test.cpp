@@ -803,6 +803,11 @@ TEST(SeasonPlan, EndsAtTheEndOfIrrigation) {
     EXPECT_EQ(check_until(&s.record, make_yyddd(26, 200)), "");
     ahead.until = 0;
     EXPECT_FALSE(outlook_ahead(s, make_yyddd(27, 5), ahead).season_plan.run);
+    // Without one asked for, the field's last day of irrigation ends the plan.
+    edit_field(&s.record)->last_irrigation = until;
+    const Outlook by_field = outlook_ahead(s, today, ahead);
+    EXPECT_EQ(by_field.season_plan.until, until);
+    expect_same_plan(by_field.season_plan.irrigations, {full[0], full[1]});
 }
 
 TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {
