@@ -16,7 +16,8 @@ constexpr int16_t MISSING_LAYERS = -99;
 constexpr double CM_PER_INCH = 2.52;
 
 // An observed temperature as the season keeps it: whole deg F, cut towards
-// zero (a day entered as 65.9 is 65), with -0 as 0 so it never saves as "-0".
+// zero (a day entered as 65.9 is 65; the weather import rounds first), with -0
+// as 0 so it never saves as "-0".
 inline float whole_degrees_f(float fahrenheit) {
     return std::trunc(fahrenheit) + 0.0f;
 }

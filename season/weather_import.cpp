@@ -17,8 +17,12 @@ float as_saved(double value) {
     return kept;
 }
 
+// The nearest whole deg F, not the cut that Edit Day applies to what is typed:
+// a file's 21.1 C is 69.98 F, which the file means as 70, and cutting would
+// store a degree less than it said.
 float temperature(double fahrenheit) {
-    return std::isnan(fahrenheit) ? MISSING : whole_degrees_f(static_cast<float>(fahrenheit));
+    return std::isnan(fahrenheit) ? MISSING
+                                  : whole_degrees_f(static_cast<float>(std::round(fahrenheit)));
 }
 
 float amount(double value) {

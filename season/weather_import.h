@@ -15,7 +15,7 @@
 struct ImportedDay {
     int day;     // day of year
     int line;    // line of the file it came from
-    float tmin;  // deg F, whole degrees as the Edit Day dialog stores them
+    float tmin;  // deg F, the nearest whole degree
     float tmax;  // deg F, likewise
     float rain;  // inches, hundredths as the season file keeps them
     float irr;   // inches, likewise

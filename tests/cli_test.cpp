@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -1562,13 +1563,15 @@ void write_text(const fs::path& path, const std::string& text) {
 } // namespace
 
 TEST_F(CliTest, ImportedRunnerCsvGivesTheSameRunAndTheSameDays) {
-    for (const char* name : {"SUMMER.MGT", "LEAP.MGT"}) {
-        SCOPED_TRACE(name);
+    const std::pair<const char*, const char*> runs[] = {
+        {"SUMMER.MGT", "us"}, {"LEAP.MGT", "us"}, {"SUMMER.MGT", "metric"}, {"LEAP.MGT", "metric"}};
+    for (const auto& [name, units] : runs) {
+        SCOPED_TRACE(std::string(name) + " in " + units);
         const std::string original = read_whole(DATA / name);
         const fs::path empty = folder_ / "EMPTY.MGT";
         write_text(empty, without_days(original));
-        const std::vector<std::string> run_args = {"--data",     DATA.string(), "--today",
-                                                   "2026-07-08", "--format",    "csv"};
+        const std::vector<std::string> run_args = {
+            "--data", DATA.string(), "--today", "2026-07-08", "--format", "csv", "--units", units};
         std::vector<std::string> args = run_args;
         args.push_back((DATA / name).string());
         const RunResult before = run(args);
@@ -1592,6 +1595,47 @@ TEST_F(CliTest, ImportedRunnerCsvGivesTheSameRunAndTheSameDays) {
         ASSERT_EQ(after.status, 0) << after.err;
         EXPECT_EQ(without_file_column(after.out), without_file_column(before.out));
     }
+}
+
+// The runner's metric CSV gives one decimal deg C of the season's whole deg F;
+// imported, each is the nearest whole deg F again, not the degree below it.
+TEST_F(CliTest, ImportedMetricRunnerCsvGivesTheSameDegrees) {
+    struct Case {
+        int tmin, tmax;              // deg F, as the season keeps them
+        const char *tmin_c, *tmax_c; // as the runner writes them
+    };
+    const Case cases[] = {
+        {69, 70, "20.6", "21.1"},  // 69.08 and 69.98 deg F
+        {33, 47, "0.6", "8.3"},    // 33.08 and 46.94
+        {-4, 31, "-20.0", "-0.6"}, // -4 exactly and 30.92
+        {-6, 0, "-21.1", "-17.8"}, // -5.98 and -0.04, saved as 0
+    };
+    const std::string summer = without_days(read_whole(DATA / "SUMMER.MGT"));
+    std::string days;
+    int doy = 130;
+    for (const Case& c : cases)
+        days += format_text("%4d%6d%6d  0.00  0.00     P -99.00\r\n", doy++, c.tmin, c.tmax);
+    const std::size_t first = summer.find('\n', summer.find("@DOY")) + 1;
+    const std::string season = summer.substr(0, first) + days + summer.substr(first);
+    write_text(folder_ / "COLD.MGT", season);
+    const fs::path empty = folder_ / "EMPTY.MGT";
+    write_text(empty, summer);
+
+    const RunResult metric = run({"--data", DATA.string(), "--today", "2026-07-08", "--format",
+                                  "csv", "--units", "metric", (folder_ / "COLD.MGT").string()});
+    ASSERT_EQ(metric.status, 0) << metric.err;
+    doy = 130;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmax);
+        EXPECT_TRUE(contains(
+            metric.out, format_text(",%d,observed,0.0,%s,%s,", 26000 + doy++, c.tmin_c, c.tmax_c)))
+            << metric.out;
+    }
+    write_text(folder_ / "days.csv", metric.out);
+    const RunResult import = run({"--data", DATA.string(), "--import-weather",
+                                  (folder_ / "days.csv").string(), empty.string()});
+    ASSERT_EQ(import.status, 0) << import.err;
+    EXPECT_EQ(weather_section(read_whole(empty)), weather_section(season));
 }
 
 TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
@@ -1630,7 +1674,7 @@ TEST_F(CliTest, ImportFollowsTheUnitsAndColumnsAskedFor) {
         format_text(msg::IMPORT_IGNORED, "\"Wind\"") + "\n";
     EXPECT_EQ(import.out,
               preview + format_text(msg::RUNNER_IMPORT_SAVED, season.c_str(), 1) + "\n");
-    EXPECT_TRUE(contains(read_whole(season), " 190    50    68  1.00  0.00     U -99.00\r\n"));
+    EXPECT_TRUE(contains(read_whole(season), " 190    50    69  1.00  0.00     U -99.00\r\n"));
     EXPECT_FALSE(contains(import.out, "1 days")) << import.out;
     EXPECT_EQ(looked.out, preview + format_text(msg::RUNNER_IMPORT_DRY_RUN, season.c_str()) + "\n");
 }

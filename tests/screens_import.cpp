@@ -144,7 +144,7 @@ TEST_F(ImportWeather, TheUnitsReadTheFileAgainAndAnImplausibleFileSaysItsFix) {
         click_button(dialog, ID_OK);
     });
     EXPECT_EQ(daily.TMIN[kMay10], 50.0f);
-    EXPECT_EQ(daily.TMAX[kMay10], 70.0f);
+    EXPECT_EQ(daily.TMAX[kMay10], 71.0f);
     EXPECT_FLOAT_EQ(daily.RAIN[kMay10], 1.0f);
 }
 
@@ -182,9 +182,9 @@ TEST_F(ImportWeather, TheDateOrderAndTheScaleReadTheFileAgain) {
         EXPECT_EQ(preview_lines(dialog), want);
         click_button(dialog, ID_OK);
     });
-    EXPECT_EQ(daily.TMIN[kMay10], 50.0f);
+    EXPECT_EQ(daily.TMIN[kMay10], 51.0f);
     EXPECT_EQ(daily.TMAX[kMay10], 73.0f);
-    EXPECT_EQ(daily.TMAX[kMay10 + 1], 75.0f);
+    EXPECT_EQ(daily.TMAX[kMay10 + 1], 76.0f);
 }
 
 TEST_F(ImportWeather, KeepExistingKeepsTheDaysAlreadyEntered) {

@@ -111,11 +111,11 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
         {"plain names, US units",
          "date,tmin,tmax,rain,irr\n2026-05-10,50,70.9,0.25,1.5\n",
          {},
-         {50, 70, 0.25f, 1.5f, 'U', MISSING}},
+         {50, 71, 0.25f, 1.5f, 'U', MISSING}},
         {"units in the names, semicolons, decimal commas, CR LF",
          "Date;Tmin_C;Tmax_C;Rain_mm;Irr_mm\r\n2026-05-10;10;21,5;12,6;25,2\r\n",
          {},
-         {50, 70, 0.5f, 1.0f, 'U', MISSING}},
+         {50, 71, 0.5f, 1.0f, 'U', MISSING}},
         {"byte-order mark, quotes, units in brackets, M/D/YYYY",
          "\xEF\xBB\xBF\"Date\",\"Min Temp (\xC2\xB0"
          "F)\",\"Max Temp (\xC2\xB0"
@@ -126,11 +126,11 @@ TEST_F(WeatherImportTest, ReadsEachHeaderAndUnitVariant) {
         {"--units metric on plain names",
          "DATE,TMIN,TMAX,RAIN\n2026-05-10,10,21,25.2\n",
          units(ImportUnits::METRIC),
-         {50, 69, 1.0f, 0.0f, 'U', MISSING}},
+         {50, 70, 1.0f, 0.0f, 'U', MISSING}},
         {"a unit in the header beats --units",
          "date,tmin_f,tmax,rain_in\n2026-05-10,50,21,1\n",
          units(ImportUnits::METRIC),
-         {50, 69, 1.0f, 0.0f, 'U', MISSING}},
+         {50, 70, 1.0f, 0.0f, 'U', MISSING}},
         {"a unit in the header beats --units through a mapping",
          "day,Low (\xC2\xB0"
          "C),High (\xC2\xB0"
@@ -668,21 +668,21 @@ TEST_F(WeatherImportTest, ReadsTheStationFiles) {
          "",
          {},
          2,
-         {50, 73, 0.13f, 0.0f, 'I', 19.2f},
+         {51, 73, 0.13f, 0.0f, 'I', 19.2f},
          format_text(msg::IMPORT_COLUMN, "date", "time", "", "")},
         {"open-meteo-hourly.csv",
          "",
          {},
          1,
-         {50, 73, 0.13f, 0.0f, 'I', 22.54f},
+         {51, 73, 0.13f, 0.0f, 'I', 22.54f},
          format_text(msg::IMPORT_COMBINED, 24, 1)},
-        {"toa5-daily.dat", "", {}, 2, {50, 73, 0.13f, 0.0f, 'I', 19.2f}, msg::IMPORT_END_STAMPS},
+        {"toa5-daily.dat", "", {}, 2, {51, 73, 0.13f, 0.0f, 'I', 19.2f}, msg::IMPORT_END_STAMPS},
         // Stamped at the end of each half hour, from 12:30a to 12:00a.
         {"davis-30min.txt",
          msg::IMPORT_FIX_SOLAR_EITHER,
          davis,
          1,
-         {51, 82, 0.32f, 0.0f, 'I', 21.97f},
+         {52, 82, 0.32f, 0.0f, 'I', 21.97f},
          msg::IMPORT_END_STAMPS_FOUND},
         {"mesonet-daily.csv",
          "",
@@ -694,26 +694,26 @@ TEST_F(WeatherImportTest, ReadsTheStationFiles) {
          msg::IMPORT_FIX_METRIC_TENTHS,
          tenths,
          2,
-         {50, 73, 0.13f, 0.0f, 'U', MISSING},
+         {51, 73, 0.13f, 0.0f, 'U', MISSING},
          format_text(msg::IMPORT_SCALED, 0.1)},
         {"spreadsheet-metric.csv",
          "",
          {},
          2,
-         {50, 73, 0.13f, 0.0f, 'I', 19.2f},
+         {51, 73, 0.13f, 0.0f, 'I', 19.2f},
          format_text(msg::IMPORT_COLUMN, "rain", "Rain (mm)", ", ", "mm")},
         {"uk-spreadsheet.csv",
          "",
          {},
          12,
-         {50, 73, 0.13f, 0.0f, 'U', MISSING},
+         {51, 73, 0.13f, 0.0f, 'U', MISSING},
          msg::IMPORT_DAY_FIRST_BY_TODAY},
         // Its second day has no low: not a day observed.
         {"metric.csv",
          "",
          {},
          1,
-         {50, 73, 0.13f, 0.0f, 'I', 19.2f},
+         {51, 73, 0.13f, 0.0f, 'I', 19.2f},
          format_text(msg::IMPORT_NO_LOW_HIGH, 1)},
         {"us.csv", "", {}, 1, {50, 70, 0.25f, 1.0f, 'S', MISSING}, ""},
     };
@@ -780,7 +780,7 @@ TEST_F(WeatherImportTest, ImportedDaysSaveAndReadBackUnchanged) {
                    {daily.TMIN[day], daily.TMAX[day], daily.RAIN[day], daily.IRR[day],
                     daily.COVER[day], daily.SOLRD[day]});
     }
-    expect_day(daily, kMay10 + 1, {51, 75, 0.0f, 0.5f, 'I', 19.88f});
+    expect_day(daily, kMay10 + 1, {52, 76, 0.0f, 0.5f, 'I', 19.88f});
 }
 
 TEST_F(WeatherImportTest, RefusesWhatIsNotARegularTextFile) {

@@ -681,7 +681,7 @@ TEST_F(ShellTest, ImportWeatherPutsObservedDaysIntoTheOpenSeason) {
     EXPECT_EQ(file_dialog_titles().back(), "Import Weather");
     EXPECT_EQ(recorded_file_dialogs().back().filter_pattern, "*.csv");
     EXPECT_EQ(season()->changed, 1);
-    EXPECT_EQ(season()->daily->TMAX[130], 70.0f);
+    EXPECT_EQ(season()->daily->TMAX[130], 71.0f);
 
     choose_menu_item(window, CMD_WATER_BALANCE);
     ASSERT_GE(row.size(), 3u);
