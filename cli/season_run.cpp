@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "io/common.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -37,6 +39,8 @@ void fill_rows(const SeasonRecord* season, const float* result, const DaysAhead&
             row.band = soil_water_band(row.shown, season->TRGGR);
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
+        const std::vector<int32_t>& read = out->outlook.reading_days;
+        row.reading = std::find(read.begin(), read.end(), row.date) != read.end();
         // Day 366 has no soil water of its own, so it carries no due mark.
         if (row.date == out->outlook.refill_day && row.has_water)
             out->due_row = static_cast<int>(out->rows.size());
@@ -65,6 +69,8 @@ private:
     bool entered_;
 };
 
+void quiet(const char*, const char*, bool) {}
+
 // The forecast of the season: the one named, else the site's own file when
 // there is one. False when it cannot be used, having said why.
 bool read_season_forecast(const SeasonRecord& season, const RunSettings& settings,
@@ -81,6 +87,19 @@ bool read_season_forecast(const SeasonRecord& season, const RunSettings& setting
 }
 
 } // namespace
+
+bool season_file_has_readings(const char* path) {
+    SeasonRecord season{};
+    season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+    set_message_hook(&quiet);
+    const bool read = read_management_file(&season, path);
+    set_message_hook(nullptr);
+    const bool readings = read && !season_field(&season).readings.empty();
+    set_default_soil(&season.soil);
+    release_field(&season);
+    release(season.daily);
+    return readings;
+}
 
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out) {
     SeasonRecord season{};
@@ -129,6 +148,7 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         release(result);
     }
     set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
     release(season.daily);
     return ok;
 }

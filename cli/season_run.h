@@ -21,6 +21,7 @@ struct DayRow : SeasonDay {
     int percent;      // trunc(shown x 100)
     WaterBand band;   // against the trigger
     double deficit_cm; // water that would refill the management depth that day, cm
+    bool reading;     // a soil-water reading replaced the day's water
     DayInputs inputs; // what the model received for the day
 };
 
@@ -53,6 +54,10 @@ struct RunSettings {
     bool season_plan;
     int32_t until;
 };
+
+// The season file at `path` holds soil-water readings (read quietly: a file
+// that cannot be read holds none, and says so when it is run).
+bool season_file_has_readings(const char* path);
 
 // Runs the season file at `path`. 1 when it was read (the outlook may still
 // say it cannot run); 0 when it cannot be read, after the reader's own

@@ -10,6 +10,7 @@ extern const DialogTemplate EDITDAYDLG;
 extern const DialogTemplate WATBALDLG;
 extern const DialogTemplate IMPORTDLG;
 extern const DialogTemplate OUTLOOKDLG;
+extern const DialogTemplate FIELDDLG;
 extern const MenuTemplate EDITMENU;
 
 // Everything above with the icons and the About bitmap, for InitApplication.

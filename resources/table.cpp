@@ -5,7 +5,7 @@
 namespace {
 
 const DialogTemplate* const dialogs[] = {&ABOUTBOX,  &MODELDIALOG, &MANSETDLG, &EDITDAYDLG,
-                                         &WATBALDLG, &IMPORTDLG,   &OUTLOOKDLG};
+                                         &WATBALDLG, &IMPORTDLG,   &OUTLOOKDLG, &FIELDDLG};
 const MenuTemplate* const menus[] = {&EDITMENU};
 
 // Images are drawn by resources/draw_images and embedded from resources/images/.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "io/common.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
@@ -69,15 +70,23 @@ struct Branch {
     int unfinite;    // the day the fraction stopped being a number, 0 none
 };
 
+// Steps the engine a day on the day's weather, then puts in the day's
+// reading if it has one; the day's fraction.
+float step_day(wbm::Engine& engine, const DayInputs& in, const ReadingDays& readings) {
+    const int doy = engine.next_day();
+    const float fraction = engine.step(day_weather(in));
+    return readings.on[doy] ? apply_reading(&engine, *readings.on[doy]) : fraction;
+}
+
 // Steps the engine from where it stands under a setting until the first day
 // from `from` on below the trigger, or a fraction that is not a number
 // (never below, so the run would go on to the end), or the end.
 Branch run_to_first_below(wbm::Engine& engine, const DailyBlock* daily, PredictionSetting setting,
-                          int from, float trigger) {
+                          const ReadingDays& readings, int from, float trigger) {
     while (!engine.done()) {
         const int doy = engine.next_day();
         const DayInputs in = compute_day_inputs(daily, doy, setting.cover, setting.temp_offset);
-        const float fraction = engine.step(day_weather(in));
+        const float fraction = step_day(engine, in, readings);
         if (!std::isfinite(fraction)) return {0, doy};
         if (doy >= from && below_trigger(fraction, trigger)) return {doy, 0};
     }
@@ -109,15 +118,16 @@ SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* se
     const int planting = inputs.profile.PLDAY;
     if (from < planting) from = planting;
 
+    const ReadingDays readings = readings_to_apply(season, today.date);
     const int shared_end = first_predicted_day(days, planting);
     while (!engine.done() && engine.next_day() < shared_end) {
         const int doy = engine.next_day();
-        runs.fractions[doy] = engine.step(day_weather(days[doy]));
+        runs.fractions[doy] = step_day(engine, days[doy], readings);
     }
     const wbm::Engine shared = engine;
     while (!engine.done()) {
         const int doy = engine.next_day();
-        runs.fractions[doy] = engine.step(day_weather(days[doy]));
+        runs.fractions[doy] = step_day(engine, days[doy], readings);
     }
     release(days);
     first_below[0] = first_day_below(runs.fractions, from, trigger);
@@ -139,7 +149,8 @@ SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* se
         }
         wbm::Engine branch = shared;
         branch.stop_recording();
-        const Branch b = run_to_first_below(branch, season->daily, settings[k], from, trigger);
+        const Branch b =
+            run_to_first_below(branch, season->daily, settings[k], readings, from, trigger);
         first_below[k] = b.first_below;
         if (!unfinite) unfinite = b.unfinite;
     }

@@ -18,7 +18,9 @@
 #include "io/safesave.h"
 #include "io/textfile.h"
 #include "model/wbmodel.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 
@@ -171,10 +173,25 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
 
     const long long report_before = report_size();
     if (show_notice) show_notice();
-    WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW, SSKS,
-            SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD, &plday,
-            &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC, &season->RPF1,
-            &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+    const ReadingDays readings = readings_to_apply(season, today.date);
+    if (readings.any) {
+        // The same run on the engine WBMODEL is built on, with the same bits,
+        // each reading put in at the end of its day.
+        wbm::Engine engine;
+        if (engine.start(engine_inputs(season), wbm::Recording::RECORDED).fault ==
+            wbm::ProfileFault::NONE) {
+            while (!engine.done()) {
+                const int32_t d = engine.next_day();
+                swfrac[d] = engine.step(wbm::DayWeather{srad[d], tmax[d], tmin[d], winp[d]});
+                if (readings.on[d]) swfrac[d] = apply_reading(&engine, *readings.on[d]);
+            }
+        }
+    } else {
+        WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW,
+                SSKS, SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD,
+                &plday, &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC,
+                &season->RPF1, &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+    }
 
     release(tmin);
     release(tmax);

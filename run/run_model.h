@@ -36,10 +36,10 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
 void season_inputs(const SeasonRecord* season, char predicted_cover, float predicted_temp_offset,
                    DayInputs* days);
 
-// Writes the trace "OUT" of those days in the current folder as every
-// run_model call does (as the safe save writes, not synced); when it cannot
-// be written the run goes on, and the first such failure of the process is
-// shown.
+// Writes the trace "OUT" of those days in the current folder, as every
+// run_model call does: built in memory, written as the safe save writes in
+// place; when it cannot be written the run goes on, and the first such
+// failure of the process is shown.
 void write_trace(const SeasonRecord* season, const DayInputs* days);
 
 // The size of the report "wbmodel.out" in the current folder, -1 when there

@@ -52,10 +52,9 @@ std::string file_title(const SeasonRecord* season) {
 
 void show_amounts(HWND dialog, const Outlook& o) {
     if (o.refill_day) {
-        const std::string refill =
-            format_text(outlook_msg::DIALOG_REFILL, iso_date(o.refill_day).c_str(),
-                        water_in_both(o.refill_cm, 2).c_str()) +
-            refill_reason_text(o);
+        const std::string refill = format_text(outlook_msg::DIALOG_REFILL, iso_date(o.refill_day).c_str(),
+                                               water_in_both(o.refill_cm, 2).c_str()) +
+                                   refill_reason_text(o) + application_text(o);
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, refill.c_str());
     } else {
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, "");

@@ -110,6 +110,12 @@ void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date)
     if (is_leap_year(*year)) month_lengths[1] = 29;
 }
 
+bool is_yyddd_date(long date) {
+    if (date < 0 || date > 99366) return false;
+    const int day = day_of_year(static_cast<int32_t>(date));
+    return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
+}
+
 std::string ymd_text(int year, int month, int day) {
     // "%d-%02d-%02d", without printf's cost: one date per listed day. A date
     // that does not fit these widths (of a corrupt record) takes the general way.

@@ -46,6 +46,8 @@ inline int32_t make_yyddd(int two_digit_year, int day_of_year) {
 long day_number(int32_t yyddd);
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
+// A YYDDD date of a real day of a two-digit year.
+bool is_yyddd_date(long date);
 // A date written YYYY-MM-DD, from 1900 on: its year, month (1-12) and day;
 // false when the text is not such a date of the calendar.
 bool parse_iso_date(const char* text, int* year, int* month, int* day);

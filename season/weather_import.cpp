@@ -213,12 +213,7 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     list_days(msg::IMPORT_DUPLICATED, import.duplicated, year, &lines);
     lines.insert(lines.end(), import.notes.begin(), import.notes.end());
     lines.insert(lines.end(), import.columns.begin(), import.columns.end());
-    if (!import.ignored.empty()) {
-        std::string ignored;
-        for (const std::string& header : import.ignored)
-            ignored += (ignored.empty() ? "\"" : ", \"") + header + "\"";
-        lines.push_back(format_text(msg::IMPORT_IGNORED, ignored.c_str()));
-    }
+    if (!import.ignored.empty()) lines.push_back(ignored_columns_line(import.ignored));
     return lines;
 }
 
