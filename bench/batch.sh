@@ -83,7 +83,7 @@ awk -v n="$seasons" -v dir="$work/seasons" -v today="$today_doy" 'BEGIN {
         for (L = 1; L <= layers; ++L) {
             ll = 0.04 + 0.02 * texture + 0.005 * (L % 3)
             dul = ll + 0.08 + 0.012 * texture
-            ssks = 200 / (texture + 1) / (1 + 0.1 * L)
+            ssks = 90 / (texture + 1) / (1 + 0.1 * L) # below 100: "%6.2f" keeps its space
             rwucn = 0.25 - 0.01 * L
             printf "%6d%6.3f%6.3f%6.3f%6.3f%6.2f 1.400%6.2f\r\n", int(depth * L / layers), ll, dul,
                    dul + 0.12, rwucn, ssks, ssks / 3 > file

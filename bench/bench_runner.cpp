@@ -30,6 +30,7 @@
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/forecast.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -50,6 +51,7 @@ struct Season {
     Season() { record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock))); }
     ~Season() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
 };
@@ -87,14 +89,14 @@ void BM_RunnerBatch(benchmark::State& state) {
         state.PauseTiming();
         truncate_report();
         state.ResumeTiming();
-        if (sink) begin_output(sink, OutputFormat::JSON, false, false);
+        if (sink) begin_output(sink, OutputFormat::JSON, false, false, false);
         for (int k = 0; k < BATCH; ++k) {
             SeasonRun run;
             if (!run_season_file(batch[static_cast<std::size_t>(k)].c_str(), ONE_SETTING, &run)) {
                 state.SkipWithError("a season file could not be read");
                 break;
             }
-            if (sink) write_season(sink, OutputFormat::JSON, run, k);
+            if (sink) write_season(sink, OutputFormat::JSON, run, k, false);
             benchmark::DoNotOptimize(run.due_row);
         }
         if (sink) end_output(sink, OutputFormat::JSON);

@@ -26,6 +26,7 @@ const QColor TRIGGER(200, 0, 0);
 const QColor GRID(225, 225, 225);
 const QColor AXIS(90, 90, 90);
 const QColor RANGE(200, 0, 0, 60); // the nine settings' due days, along the date axis
+const QColor READING(74, 20, 140);  // a measured soil-water reading
 
 // A text of the chart from UTF-8: control characters and noncharacters,
 // which neither an XML document nor a web page may hold and a painter would
@@ -236,6 +237,26 @@ void draw_soil_water(QPainter& p, const Layout& l, const ChartSeason& run) {
     }
 }
 
+// The days a soil-water reading set the water: a point on the water line.
+void draw_readings(QPainter& p, const Layout& l, const ChartSeason& run) {
+    const double radius = std::max(3.0, l.line * 0.3);
+    p.setPen(QPen(Qt::white, 1.0));
+    p.setBrush(READING);
+    for (int i = 0; i < l.days; ++i) {
+        const ChartDay& row = row_at(run, i);
+        if (!row.reading || !row.has_water) continue;
+        p.drawEllipse(QPointF(x_of(l, i) + l.day_width / 2, y_of_fraction(l, row.water)), radius,
+                      radius);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+bool has_readings(const ChartSeason& run) {
+    for (int i = 0; i < run.day_count; ++i)
+        if (run.days[i].reading) return true;
+    return false;
+}
+
 // Rain with the day's irrigation stacked on it, on the right axis.
 void draw_bars(QPainter& p, const Layout& l, const ChartSeason& run) {
     const double bar = std::max(l.day_width * 0.8, 2.0);
@@ -341,6 +362,7 @@ void draw_title_and_legend(QPainter& p, const Layout& l, const ChartSeason& run)
     entries.push_back({IRRIGATION, QStringLiteral("irrigation")});
     if (planned) entries.push_back({IRRIGATION, QStringLiteral("planned"), true});
     entries.push_back({TRIGGER, trigger_label(run)});
+    if (has_readings(run)) entries.push_back({READING, QStringLiteral("reading")});
     const QFontMetricsF metrics(p.font(), p.device());
     double total = 0;
     for (const Entry& e : entries) total += l.line * 1.6 + metrics.horizontalAdvance(e.label);
@@ -368,6 +390,7 @@ void draw_chart(QPainter& p, const ChartSeason& run, int width, int height) {
     const Layout l = make_layout(p, run, width, height);
     draw_grid_and_axes(p, l, run);
     draw_soil_water(p, l, run);
+    draw_readings(p, l, run);
     draw_bars(p, l, run);
     draw_markers(p, l, run);
     draw_range(p, l, run);

@@ -22,6 +22,7 @@ struct ChartDay {
     float irr;      // likewise
     bool forecast;  // a day without data that a forecast gives (between the two fills)
     float planned;  // irrigation planned on the day, in the same unit, marked as an outline; 0 none
+    bool reading;   // a soil-water reading set the day's water: drawn as a point
 };
 
 struct ChartSeason {

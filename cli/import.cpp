@@ -7,8 +7,11 @@
 
 #include "io/common.h"
 #include "io/utf8.h"
+#include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
+#include "season/readings_import.h"
 #include "season/soilfile.h"
 #include "season/weather_import.h"
 
@@ -95,6 +98,7 @@ int import_season(const RunOptions& options, const char* path, std::FILE* out) {
         }
     }
     set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
     release(season.daily);
     return status;
 }
@@ -114,5 +118,43 @@ int import_weather(const RunOptions& options, std::FILE* out) {
         // One season that cannot be imported does not stop the others.
         if (import_season(options, file.c_str(), out) != 0) status = 1;
     }
+    return status;
+}
+
+int import_readings(const RunOptions& options, std::FILE* out) {
+    const char* path = options.files.front().c_str();
+    SeasonRecord season{};
+    season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+    int status = 1;
+    if (read_season_file(&season, path)) {
+        get_today(&today.year, &today.month, &today.day, &today.date);
+        const ReadingsImport import =
+            read_readings_csv(options.import_readings.c_str(), season, today.date);
+        if (!import.error.empty()) {
+            show_errorf(msg::IMPORT_NOTHING_IMPORTED, import.error.c_str());
+        } else {
+            for (const std::string& line : readings_preview(import, season))
+                std::fprintf(out, "%s\n", line.c_str());
+            if (import.readings.empty()) {
+                show_errorf(msg::IMPORT_NOTHING_IMPORTED, msg::READINGS_NONE);
+            } else if (std::fflush(out) != 0 || std::ferror(out)) {
+                // A preview nobody could read: nothing is saved.
+            } else if (options.dry_run) {
+                std::fprintf(out, msg::RUNNER_IMPORT_DRY_RUN, path);
+                std::fputc('\n', out);
+                status = 0;
+            } else {
+                const int count = apply_readings_import(import, &season);
+                if (write_management_file(&season, path)) {
+                    std::fprintf(out, msg::RUNNER_READINGS_SAVED, path, count);
+                    std::fputc('\n', out);
+                    status = 0;
+                }
+            }
+        }
+    }
+    set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
+    release(season.daily);
     return status;
 }

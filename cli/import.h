@@ -1,6 +1,7 @@
-// dewlet-run --import-weather: a weather CSV file merged into each of the
-// season files given, each saved with the season file's safe save, the
-// preview of each printed as the summary.
+// dewlet-run --import-weather and --import-readings: a weather CSV file merged
+// into each of the season files given, or a readings CSV file into one, each
+// saved with the season file's safe save, the preview of each printed as the
+// summary.
 #pragma once
 
 #include <cstdio>
@@ -18,3 +19,10 @@
 // that file on disk is then as it was, and the others go on. The previews go
 // to `out`, failures through show_error.
 int import_weather(const RunOptions& options, std::FILE* out);
+
+// Imports options.import_readings into the readings of options.files[0]: 0
+// when the season was saved, or after the preview of a dry run; 1 when the
+// season or the CSV file cannot be read, a row holds a reading the season
+// cannot use, the file gives no reading of the season's year, the preview
+// cannot be written or the save fails: the file on disk is then as it was.
+int import_readings(const RunOptions& options, std::FILE* out);

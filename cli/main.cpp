@@ -116,10 +116,11 @@ int main(int argc, char** argv) {
     std::FILE* out = take_output();
     set_startup_dir(options.data_dir.empty() ? choose_data_folder().c_str()
                                              : options.data_dir.c_str());
-    if (!options.import_weather.empty()) {
+    if (!options.import_weather.empty() || !options.import_readings.empty()) {
         // Once the season is saved, the status says so even if the line
         // telling it cannot be printed.
-        const int status = import_weather(options, out);
+        const int status = options.import_weather.empty() ? import_readings(options, out)
+                                                          : import_weather(options, out);
         return output_written(out) || status == 0 ? status : 1;
     }
 
@@ -141,13 +142,24 @@ int main(int argc, char** argv) {
     keep_weather_file(true);
     // The report alone prints nothing: no empty document either.
     const bool prints = options.summary || options.report.empty();
-    if (prints) begin_output(out, options.format, options.summary, options.season_plan);
+    // The CSV rows have a reading column when a season of the run has readings.
+    bool reading_column = false;
+    if (prints && options.format == OutputFormat::CSV && !options.summary)
+        for (const std::string& file : options.files)
+            if (!reading_column) reading_column = season_file_has_readings(file.c_str());
+    if (prints)
+        begin_output(out, options.format, options.summary, options.season_plan, reading_column);
     for (const std::string& file : options.files) {
         const char* path = file.c_str();
         SeasonRun run;
         if (!run_season_file(path, settings, &run)) {
             status = 1;
             continue;
+        }
+        for (const std::string& unused : run.outlook.unused_readings) {
+            std::fflush(out);
+            std::fprintf(stderr, msg::RUNNER_READING_NOT_USED, path, unused.c_str());
+            std::fputc('\n', stderr);
         }
         if (run.forecast_failed) status = 1;
         if (run.outlook.status == OutlookStatus::CANNOT_RUN) {
@@ -156,7 +168,7 @@ int main(int argc, char** argv) {
             std::fputc('\n', stderr);
             status = 1;
         } else if (prints && !options.summary) {
-            write_season(out, options.format, run, written++);
+            write_season(out, options.format, run, written++, reading_column);
         }
         if (!keep) continue;
         // A summary line needs no days: a batch of thousands stays small.

@@ -44,11 +44,11 @@ bool parse_size(const char* text, int* width, int* height) {
 }
 
 const char* const OPTIONS_WITH_VALUE[] = {
-    "--data",    "--cover",      "--temp",           "--today", "--format",
-    "--chart",   "--chart-size", "--import-weather", "--units", "--columns",
-    "--trace",   "--date-order", "--scale",          "--solar", "--stamps",
-    "--missing", "--forecast",   "--plan",           "--until", "--sort",
-    "--report",  "--site"};
+    "--data",    "--cover",      "--temp",           "--today",           "--format",
+    "--chart",   "--chart-size", "--import-weather", "--import-readings", "--units",
+    "--columns", "--trace",      "--date-order",     "--scale",           "--solar",
+    "--stamps",  "--missing",    "--forecast",       "--plan",            "--until",
+    "--sort",    "--report",     "--site"};
 
 // The import's own options: each goes with --import-weather only (--units
 // is also a run's).
@@ -121,6 +121,8 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
         }
     } else if (name == "--import-weather") {
         out->import_weather = value;
+    } else if (name == "--import-readings") {
+        out->import_readings = value;
     } else if (name == "--units") {
         // A run shows its outputs in these units; an import reads its file in them.
         if (!parse_units(value, &out->units)) {
@@ -225,7 +227,12 @@ int apply_option(const std::string& name, const char* value, RunOptions* out, st
 // Options that go with --import-weather; every other one is about a run.
 bool import_may_take(const std::string& name) {
     return name == "--data" || name == "--today" || name == "--import-weather" ||
-           name == "--units" || import_option_name(name);
+           name == "--import-readings" || name == "--units" || import_option_name(name);
+}
+
+// The import options a readings import takes too; the others are the weather's.
+bool readings_may_take(const std::string& name) {
+    return name == "--dry-run" || name == "--date-order";
 }
 
 } // namespace
@@ -234,6 +241,7 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
     bool options_done = false;
     bool import_option = false; // one of IMPORT_OPTIONS given
     std::string run_option;     // the first option given that is about a run
+    std::string weather_option; // the first given that only the weather import takes
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         if (options_done || word[0] != '-' || !std::strcmp(word, "-")) {
@@ -246,6 +254,9 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         }
         const std::string option = std::string(word, std::strcspn(word, "="));
         if (run_option.empty() && !import_may_take(option)) run_option = option;
+        if (weather_option.empty() && (import_option_name(option) || option == "--units") &&
+            !readings_may_take(option))
+            weather_option = option;
         if (!std::strcmp(word, "--help") || !std::strcmp(word, "-h")) {
             out->help = true;
             continue;
@@ -316,12 +327,26 @@ int parse_options(int argc, const char* const* argv, RunOptions* out, std::strin
         *error = msg::RUNNER_FORECAST_TWICE;
         return 0;
     }
-    if (out->import_weather.empty() && import_option) {
+    const bool weather = !out->import_weather.empty(), readings = !out->import_readings.empty();
+    if (weather && readings) {
+        *error = msg::RUNNER_TWO_IMPORTS;
+        return 0;
+    }
+    if (!weather && !readings && import_option) {
         *error = msg::RUNNER_IMPORT_OPTION_ALONE;
         return 0;
     }
-    if (!out->import_weather.empty() && !run_option.empty()) {
-        *error = format_text(msg::RUNNER_IMPORT_RUN_OPTION, run_option.c_str());
+    const char* command = weather ? "--import-weather" : "--import-readings";
+    if (readings && out->files.size() != 1) {
+        *error = format_text(msg::RUNNER_IMPORT_ONE_SEASON, command);
+        return 0;
+    }
+    if ((weather || readings) && !run_option.empty()) {
+        *error = format_text(msg::RUNNER_IMPORT_RUN_OPTION, run_option.c_str(), command);
+        return 0;
+    }
+    if (readings && !weather_option.empty()) {
+        *error = format_text(msg::RUNNER_READINGS_OPTION, weather_option.c_str());
         return 0;
     }
     return 1;

@@ -30,6 +30,7 @@ struct RunOptions {
     bool help = false;              // --help: print the usage and stop
     bool version = false;           // --version: print the version and stop
     std::string import_weather;     // --import-weather: CSV file imported into each season file
+    std::string import_readings;    // --import-readings: CSV file of soil-water readings imported
     bool keep_existing = false;     // --keep-existing: the import keeps days already entered
     Units units = Units::US;        // --units: what a run's outputs show
     WeatherCsvOptions import;       // --units (of the file read), --columns, --date-order,

@@ -47,6 +47,12 @@ void append_date(std::string& out, int32_t yyddd) {
     out += iso_date(yyddd);
 }
 
+// A fraction as the screen shows it, a whole percentage; -1 for one that is not a number.
+int shown_percent(float fraction) {
+    float shown = 0.0f;
+    return clamp_soil_water(fraction, &shown) ? soil_water_percent(shown) : -1;
+}
+
 // The display's "%.Nf" of a quantity, with `more` decimals beyond what the screens show.
 Number shown_format(Quantity quantity, int more = 0) {
     return {false, shown_decimals(quantity) + more};
@@ -135,6 +141,7 @@ void write_table(std::string& out, const SeasonRun& run, int index) {
             append_fixed(out, shown_water_cm(row.deficit_cm), water_decimals, 7);
             out += "  ";
             out += band_name(row.band);
+            if (row.reading) out += "  reading";
             out += '\n';
         } else {
             out += "     -        -       -  -\n";
@@ -157,8 +164,12 @@ std::string csv_header() {
            unit_name("tmin", Quantity::TEMPERATURE) + "," +
            unit_name("tmax", Quantity::TEMPERATURE) + "," + unit_name("irr", Quantity::WATER) +
            ",cover,solar_mj,soil_water_pct,fraction,state,trigger_pct,due," +
-           unit_name("deficit", Quantity::WATER) + "\n";
+           unit_name("deficit", Quantity::WATER);
 }
+
+// The last column, in a run of seasons with readings only: the rows of other
+// runs stay as they always were.
+constexpr char CSV_READING_COLUMN[] = ",reading";
 
 void csv_text(std::string& out, const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -179,7 +190,7 @@ void csv_number(std::string& out, Number format, double value) {
     if (std::isfinite(value)) append_number(out, format, value);
 }
 
-void write_csv(std::string& out, const SeasonRun& run) {
+void write_csv(std::string& out, const SeasonRun& run, bool reading_column) {
     // The fields every row of the season repeats.
     std::string file, trigger = ",";
     csv_text(file, run.path);
@@ -219,6 +230,7 @@ void write_csv(std::string& out, const SeasonRun& run) {
             csv_number(out, deficit, shown_water_cm(row.deficit_cm));
         else
             out += ',';
+        if (reading_column) out += row.reading ? ",1" : ",0";
         out += '\n';
     }
 }
@@ -348,7 +360,7 @@ void write_json_row(std::string& out, const SeasonRun& run, const DayRow& row) {
     json_number(out, "water_cm", G9, row.inputs.WINP);
     out += ", ";
     json_number(out, "srad_mj", G9, row.inputs.SRAD);
-    out += '}';
+    out += row.reading ? ", \"reading\": true}" : ", \"reading\": false}";
 }
 
 // "key": "YYYY-MM-DD", or null for no date.
@@ -382,6 +394,65 @@ void json_setting_due(std::string& out, const Outlook& o, int k) {
     out += ", ";
     json_date(out, "due", o.scenario_due[k]);
     out += '}';
+}
+
+// The field's name, the system's application of the refill (null when
+// nothing is due), the last reading and the readings not applied.
+void write_json_field(std::string& out, const Outlook& o) {
+    const auto text_or_null = [&out](const char* key, const std::string& text) {
+        out += '"';
+        out += key;
+        out += "\": ";
+        if (text.empty())
+            out += "null";
+        else
+            json_string(out, text);
+    };
+    out += '{';
+    text_or_null("name", o.field);
+    out += ", ";
+    text_or_null("crop", o.crop);
+    out += ", ";
+    json_date(out, "last_irrigation", o.last_irrigation);
+    out += ", \"application\": ";
+    if (o.refill_day) {
+        const Application& a = o.application;
+        out += '{';
+        json_raw(out, "efficiency_pct", G4, a.efficiency);
+        out += ", ";
+        json_raw(out, "gross_in", F4, a.gross_in);
+        out += ", ";
+        json_raw(out, "gross_mm", F2, in_to_mm(a.gross_in));
+        out += ", ";
+        json_number(out, "run_time_h", F2, a.has_run_time ? a.hours : NAN);
+        out += ", ";
+        json_int(out, "passes", a.passes);
+        out += ", ";
+        json_raw(out, "pass_in", F4, a.pass_in);
+        out += ", ";
+        json_raw(out, "pass_mm", F2, in_to_mm(a.pass_in));
+        out += ", ";
+        json_number(out, "volume_acre_in", F2, a.has_volume ? a.acre_inches : NAN);
+        out += ", ";
+        json_number(out, "volume_m3", F1, a.has_volume ? a.cubic_metres : NAN);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += ", ";
+    json_date(out, "last_reading", o.last_reading);
+    out += ", ";
+    const int read_pct = o.last_reading ? shown_percent(o.last_reading_fraction) : -1;
+    if (read_pct >= 0)
+        json_int(out, "last_reading_pct", read_pct);
+    else
+        out += "\"last_reading_pct\": null";
+    out += ", \"unused_readings\": [";
+    for (std::size_t i = 0; i < o.unused_readings.size(); ++i) {
+        if (i) out += ", ";
+        json_string(out, o.unused_readings[i]);
+    }
+    out += "]}";
 }
 
 // "key": [the names of the settings sharing setting k's due day].
@@ -556,6 +627,8 @@ void write_json_outlook(std::string& out, const Outlook& o) {
         out += "null, \"earliest\": null, \"latest\": null, \"earliest_tied\": null, "
                "\"latest_tied\": null, \"all_agree\": null";
     }
+    out += ",\n    \"field\": ";
+    write_json_field(out, o);
     out += ",\n    \"season_so_far\": {";
     json_int(out, "observed_days", o.observed_days);
     out += ", ";
@@ -631,26 +704,27 @@ constexpr char SUMMARY_CSV_HEADER[] = "file,site,soil,planting,soil_water_pct,st
                                       "days_until_due,refill_in,refill_mm,earliest_due,"
                                       "earliest_setting,latest_due,latest_setting,reason,"
                                       "last_observed,days_without_data,days_below_observed,"
-                                      "days_below_predicted,depth_in,counted_to_in,"
-                                      "overdue_since,stale,field\n";
+                                      "days_below_predicted,depth_in,counted_to_in,gross_in,"
+                                      "run_time_h,passes,pass_in,volume_acre_in,volume_m3,"
+                                      "last_reading,last_reading_pct,overdue_since,stale,field\n";
 // Metric: the refill in mm first, depths in cm.
 constexpr char SUMMARY_CSV_HEADER_METRIC[] = "file,site,soil,planting,soil_water_pct,status,due,"
                                              "days_until_due,refill_mm,refill_in,earliest_due,"
                                              "earliest_setting,latest_due,latest_setting,reason,"
                                              "last_observed,days_without_data,"
                                              "days_below_observed,days_below_predicted,depth_cm,"
-                                             "counted_to_cm,overdue_since,stale,field\n";
+                                             "counted_to_cm,gross_mm,run_time_h,passes,pass_mm,"
+                                             "volume_acre_in,volume_m3,last_reading,"
+                                             "last_reading_pct,overdue_since,stale,field\n";
 // The summary table's columns (the line ends after the season plan's, when asked for).
 constexpr char SUMMARY_TABLE_LINE[] = "%-24s %-16s %-16s %-10s %-10s %5s %-11s %-10s %5s %6s %-10s "
-                                      "%-10s %-10s %-10s %5s %5s %7s %s";
+                                      "%-10s %-10s %-10s %5s %5s %7s %6s %5s %6s %-10s %s";
 constexpr char SUMMARY_CSV_PLAN[] = ",plan_count,plan_in,plan_mm";
 constexpr char SUMMARY_CSV_PLAN_METRIC[] = ",plan_count,plan_mm,plan_in";
 
 // Today's soil water as a whole percentage, or -1 when today has none.
 int today_percent(const Outlook& o) {
-    float shown = 0.0f;
-    if (!o.has_today_water || !clamp_soil_water(o.today_fraction, &shown)) return -1;
-    return soil_water_percent(shown);
+    return o.has_today_water ? shown_percent(o.today_fraction) : -1;
 }
 
 std::string date_or(int32_t yyddd, const char* none) {
@@ -693,6 +767,13 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         refill.clear();
         append_fixed(refill, shown_water_cm(o.refill_cm), shown_decimals(Quantity::WATER));
     }
+    const Application& a = o.application;
+    const std::string gross =
+        o.refill_day ? format_text("%.*f", shown_decimals(Quantity::WATER),
+                            shown_value(Quantity::WATER, a.gross_in))
+              : "-";
+    const std::string hours = o.refill_day && a.has_run_time ? format_text("%.1f", a.hours) : "-";
+    const std::string passes = o.refill_day ? std::to_string(a.passes) : "-";
     const bool runs = o.status != OutlookStatus::CANNOT_RUN;
     const auto depth_of = [runs](double cm) {
         return runs ? format_text("%.1f", shown_value(Quantity::DEPTH, cm)) : std::string("-");
@@ -712,9 +793,33 @@ void write_summary_table(std::string& out, const SeasonRun& run) {
         o.scenarios ? date_or(o.scenario_due[o.latest], "none").c_str() : "-",
         date_or(o.last_observed, "none").c_str(),
         o.days_without_data >= 0 ? std::to_string(o.days_without_data).c_str() : "-",
-        depth.c_str(), counted.c_str(), flag.empty() ? "-" : flag.c_str());
+        depth.c_str(), counted.c_str(), gross.c_str(), hours.c_str(), passes.c_str(),
+        date_or(o.last_reading, "-").c_str(), flag.empty() ? "-" : flag.c_str());
     summary_plan(out, run, false);
     out += '\n';
+}
+
+// The system's application of the refill and the last reading, each field
+// empty when there is none.
+void write_summary_field_csv(std::string& out, const Outlook& o) {
+    const Application& a = o.application;
+    const Number water = shown_format(Quantity::WATER, 1);
+    if (o.refill_day) {
+        csv_number(out, water, shown_value(Quantity::WATER, a.gross_in));
+        csv_number(out, F2, a.has_run_time ? a.hours : NAN);
+        out += ',';
+        append_int(out, a.passes);
+        csv_number(out, water, shown_value(Quantity::WATER, a.pass_in));
+        csv_number(out, F2, a.has_volume ? a.acre_inches : NAN);
+        csv_number(out, F1, a.has_volume ? a.cubic_metres : NAN);
+    } else {
+        out += ",,,,,,";
+    }
+    out += ',';
+    out += date_or(o.last_reading, "");
+    out += ',';
+    const int read_pct = o.last_reading ? shown_percent(o.last_reading_fraction) : -1;
+    if (read_pct >= 0) append_int(out, read_pct);
 }
 
 void write_summary_csv(std::string& out, const SeasonRun& run) {
@@ -781,6 +886,7 @@ void write_summary_csv(std::string& out, const SeasonRun& run) {
     } else {
         out += ',';
     }
+    write_summary_field_csv(out, o);
     out += ',';
     out += date_or(o.since, "");
     out += weather_stale(o) ? ",1," : ",0,";
@@ -814,11 +920,13 @@ void write_summary_json(std::string& out, const SeasonRun& run, int index) {
 
 } // namespace
 
-void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season_plan) {
+void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season_plan,
+                  bool reading_column) {
     const bool metric = display_units() == Units::METRIC;
     if (format == OutputFormat::CSV) {
-        std::string header =
-            summary ? (metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER) : csv_header();
+        std::string header = summary ? (metric ? SUMMARY_CSV_HEADER_METRIC : SUMMARY_CSV_HEADER)
+                                     : csv_header() + (reading_column ? CSV_READING_COLUMN : "") +
+                                           "\n";
         if (summary && season_plan)
             header.insert(header.size() - 1, metric ? SUMMARY_CSV_PLAN_METRIC : SUMMARY_CSV_PLAN);
         std::fputs(header.c_str(), out);
@@ -829,14 +937,15 @@ void begin_output(std::FILE* out, OutputFormat format, bool summary, bool season
     if (format == OutputFormat::TABLE && summary) {
         std::fprintf(out, SUMMARY_TABLE_LINE, "file", "field", "site", "soil", "planted", "water",
                      "status", "due", "days", "refill", "overdue", "earliest", "latest", "entered",
-                     "since", "depth", "counted", "flags");
+                     "since", "depth", "counted", "gross", "hours", "passes", "read", "flags");
         if (season_plan)
             std::fprintf(out, " %4s %7s", "plan", unit_name("plan", Quantity::WATER).c_str());
         std::fputc('\n', out);
     }
 }
 
-void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index) {
+void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int index,
+                  bool reading_column) {
     std::string text;
     text.reserve(run.rows.size() * 160);
     switch (format) {
@@ -844,7 +953,7 @@ void write_season(std::FILE* out, OutputFormat format, const SeasonRun& run, int
         write_table(text, run, index);
         break;
     case OutputFormat::CSV:
-        write_csv(text, run);
+        write_csv(text, run, reading_column);
         break;
     case OutputFormat::JSON:
         write_json(text, run, index);

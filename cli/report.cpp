@@ -111,6 +111,18 @@ std::string refill_text(const Outlook& o) {
     return o.refill_day ? "about " + water_in_both(o.refill_cm, 1) : "-";
 }
 
+// The irrigation system's share of the refill: "gross 5.06 in (128 mm),
+// 10.1 h, 6 passes" (run time only with a rate, passes only with a most per
+// pass), or "" when nothing is due or the season has no system.
+std::string system_text(const Outlook& o) {
+    if (!o.refill_day || !o.system_given) return "";
+    const Application& a = o.application;
+    std::string text = "gross " + water_in_both(o.refill_cm / (a.efficiency / 100.0), 2);
+    if (a.has_run_time) text += format_text(", %.1f h", a.hours);
+    if (a.has_passes) text += format_text(", %d pass%s", a.passes, a.passes == 1 ? "" : "es");
+    return text;
+}
+
 // Class names of a status ("not due" -> "not-due").
 std::string status_class(OutlookStatus status) {
     std::string name = status_name(status);
@@ -204,6 +216,11 @@ void table_row(std::string& out, const SeasonRun& run, int number) {
     out += o.refill_day ? iso_date(o.refill_day) : "-";
     out += "</td><td data-label=\"Refill\" class=\"refill\">";
     out += refill_text(o);
+    if (const std::string system = system_text(o); !system.empty()) {
+        out += "<br><span class=\"system\">";
+        html_text(out, system);
+        out += "</span>";
+    }
     out += "</td><td data-label=\"Flags\" class=\"flags\">";
     if (flag.empty()) {
         out += '-';
@@ -244,6 +261,10 @@ bool field_section(std::string& out, const SeasonRun& run, int number, std::stri
     out += iso_date(run.planting);
     out += "</dd>\n<dt>Outlook</dt><dd>";
     html_text(out, outlook_sentence(o));
+    if (const std::string system = system_text(o); !system.empty()) {
+        out += "</dd>\n<dt>Irrigation</dt><dd>";
+        html_text(out, system);
+    }
     out += "</dd>\n<dt>Last observed</dt><dd>";
     out += o.last_observed ? iso_date(o.last_observed) : "none";
     if (weather_stale(o)) {

@@ -1,5 +1,6 @@
 #include "cli/season_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "run/run_model.h"
 #include "run/trace_folder.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -35,12 +37,16 @@ void fill_rows(const SeasonRecord* season, const float* result, const DaysAhead&
             row.band = soil_water_band(row.shown, season->TRGGR);
             row.deficit_cm = deficit_cm(out->outlook, row.fraction);
         }
+        const std::vector<int32_t>& read = out->outlook.reading_days;
+        row.reading = std::find(read.begin(), read.end(), row.date) != read.end();
         // Day 366 has no soil water of its own, so it carries no due mark.
         if (row.date == out->outlook.refill_day && row.has_water)
             out->due_row = static_cast<int>(out->rows.size());
         out->rows.push_back(row);
     }
 }
+
+void quiet(const char*, const char*, bool) {}
 
 // The forecast of the season: the one named, else the site's own file when
 // there is one. False when it cannot be used, having said why.
@@ -59,6 +65,19 @@ bool read_season_forecast(const SeasonRecord& season, const RunSettings& setting
 
 } // namespace
 
+bool season_file_has_readings(const char* path) {
+    SeasonRecord season{};
+    season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
+    set_message_hook(&quiet);
+    const bool read = read_management_file(&season, path);
+    set_message_hook(nullptr);
+    const bool readings = read && !season_field(&season).readings.empty();
+    set_default_soil(&season.soil);
+    release_field(&season);
+    release(season.daily);
+    return readings;
+}
+
 int run_season_file(const char* path, const RunSettings& settings, SeasonRun* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
@@ -67,6 +86,7 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         get_today(&today.year, &today.month, &today.day, &today.date);
         *out = SeasonRun{};
         out->path = path;
+        out->field = field_name(&season);
         out->site = season.daily->SITE;
         out->soil = season.soil.IDEN;
         out->planting = season.PDATE;
@@ -106,6 +126,7 @@ int run_season_file(const char* path, const RunSettings& settings, SeasonRun* ou
         release(result);
     }
     set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
     release(season.daily);
     return ok;
 }

@@ -22,12 +22,13 @@ struct DayRow : SeasonDay {
     int percent;      // trunc(shown x 100)
     WaterBand band;   // against the trigger
     double deficit_cm; // water that would refill the management depth that day, cm
+    bool reading;     // a soil-water reading replaced the day's water
     DayInputs inputs; // what the model received for the day
 };
 
 struct SeasonRun {
     std::string path;         // the season file as given
-    std::string field;        // the season's field name; season files hold none yet, so empty
+    std::string field;        // the field name of the season file's field section; empty: none
     std::string site;         // weather site
     std::string soil;         // soil identifier
     int32_t planting;         // planting date, YYDDD
@@ -55,6 +56,10 @@ struct RunSettings {
     bool season_plan;
     int32_t until;
 };
+
+// The season file at `path` holds soil-water readings (read quietly: a file
+// that cannot be read holds none, and says so when it is run).
+bool season_file_has_readings(const char* path);
 
 // Runs the season file at `path`. 1 when it was read (the outlook may still
 // say it cannot run); 0 when it cannot be read, after the reader's own

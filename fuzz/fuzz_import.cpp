@@ -1,5 +1,6 @@
 // The weather CSV import on arbitrary input, read as US and as metric units
-// and with a column mapping, each reading put into a copy of a season.
+// and with a column mapping, each reading put into a copy of a season; and
+// the same input as a file of soil-water readings.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "io/common.h"
+#include "season/field.h"
+#include "season/readings_import.h"
 #include "season/weather_import.h"
 
 namespace {
@@ -41,6 +44,16 @@ void import(const std::string& text, const WeatherCsvOptions& options) {
     apply_weather_import(result, false, &season);
     check(copy);
     season.daily = daily;
+}
+
+// Every reading an import gives is one the season can use.
+void import_readings(const std::string& text) {
+    constexpr int32_t today = 26200;
+    const ReadingsImport result = parse_readings_csv(text, season, today);
+    if (!result.error.empty() && !result.readings.empty()) std::abort();
+    readings_preview(result, season);
+    for (const SoilReading& reading : result.readings)
+        if (!reading_refusal(&season, reading, today).empty()) std::abort();
 }
 
 } // namespace
@@ -78,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.stamps = Stamps::END;
     options.columns = text.substr(0, text.find('\n'));
     import(text, options);
+    import_readings(text);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "io/common.h"
+#include "season/field.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 
@@ -13,6 +14,7 @@ SeasonRecord season;
 
 void clean_up() {
     set_default_soil(&season.soil);
+    release_field(&season);
     release(season.daily);
     const char* const names[] = {"season.MGT", nullptr};
     fuzz::remove_scratch(names);

@@ -41,7 +41,8 @@ ChartDay chart_day(const SeasonDay& day, float fraction, Units units) {
                static_cast<float>(shown_value(Quantity::WATER, day.rain, units)),
                static_cast<float>(shown_value(Quantity::WATER, day.irr, units)),
                day.forecast,
-               0.0f};
+               0.0f,
+               false};
     c.has_water = day_of_year(day.date) <= LAST_SIMULATED_DAY && clamp_soil_water(fraction, &c.water);
     return c;
 }
@@ -52,13 +53,17 @@ OutlookChart outlook_chart(const Outlook& o, std::vector<ChartDay> days, int32_t
     c.days = std::move(days);
     const int count = static_cast<int>(c.days.size());
     c.description = outlook_sentence(o, units);
-    // The chart shows the refill and the settings' range itself.
+    // The chart shows the refill and the settings' range itself; a field is
+    // named by its name.
     const std::string headline = outlook_headline(o);
-    c.title = name.empty() ? headline : name + ": " + headline;
+    const std::string& shown_name = o.field.empty() ? name : o.field;
+    c.title = shown_name.empty() ? headline : shown_name + ": " + headline;
     c.observed_label = o.last_observed ? format_text(outlook_msg::CHART_OBSERVED_TO,
                                                      iso_date(o.last_observed).c_str())
                                        : std::string(outlook_msg::CHART_NONE_OBSERVED);
     c.predicted_label = outlook_msg::CHART_PREDICTED;
+    for (int32_t date : o.reading_days)
+        if (const int i = index_of(date, first, count); i >= 0) c.days[i].reading = true;
     ChartSeason& p = c.plain;
     p.year = full_year(year_of(first));
     p.trigger = o.trigger;

@@ -1,6 +1,7 @@
 // The season chart's data from an outlook: the days, the today and refill
 // lines with the refill amount, and the nine settings' range, for
-// draw_season_chart (chart/chart.h). No drawing here.
+// draw_season_chart (chart/chart.h), the days of the readings marked. No
+// drawing here.
 #pragma once
 
 #include <string>

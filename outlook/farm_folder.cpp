@@ -6,6 +6,7 @@
 
 #include "io/common.h"
 #include "run/trace_folder.h"
+#include "season/field.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -42,6 +43,7 @@ FarmField read_field(const std::string& path, int32_t today, PredictionSetting c
     captured = nullptr;
     if (read) {
         InFolder trace(trace_folder);
+        field.field = field_name(&season);
         field.outlook = season_outlook(&season, today, chosen, false, nullptr);
         field.warning = messages;
     } else {
@@ -51,6 +53,7 @@ FarmField read_field(const std::string& path, int32_t today, PredictionSetting c
         field.outlook.reason = messages; // read_season_file always says why
     }
     set_default_soil(&season.soil); // releases the layer arrays
+    release_field(&season);
     release(season.daily);
     return field;
 }

@@ -11,7 +11,7 @@
 
 struct FarmField {
     std::string path;  // the season file, folder included
-    std::string field; // the season's field name; season files hold none yet, so empty
+    std::string field; // the name of the season file's field section; empty: none
     Outlook outlook;   // CANNOT_RUN with the reader's message when the file cannot be read
     std::string warning; // what the reader said of a file it read (layer lines beyond NLAYR)
 };

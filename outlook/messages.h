@@ -80,6 +80,12 @@ constexpr char RESTS_ON_PREDICTED[] = ", so this rests on predicted days, which 
 constexpr char SETTINGS_VARY[] = "the nine prediction settings, which vary cloud cover and "
                                  "temperature but never add rain,";
 constexpr char RANGE[] = " give due days from %s (%s) to %s (%s)";
+constexpr char FIELD[] = "%s: ";
+constexpr char GROSS[] = "; apply %s gross at %.4g %% efficiency"; // the amount with its unit
+constexpr char RUN_TIME[] = ", %.1f h at %s/h";
+constexpr char PASSES[] = ", %d pass%s of %s";
+constexpr char VOLUME[] = "; %.1f acre-in (%.0f m3)";
+constexpr char LAST_READING[] = "; soil water read on %s: %d %%";
 constexpr char AGREE[] = " all give %s";
 constexpr char AGREE_OVERDUE[] = " all put today below the trigger";
 constexpr char AGREE_OBSERVED[] = " cannot change it: every day up to it has weather entered";

@@ -13,9 +13,11 @@
 #include "run/days_ahead.h"
 #include "run/engine_run.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
+#include "season/messages.h"
 
 const PredictionSetting PREDICTION_SETTINGS[SETTING_COUNT] = {
     {COVER_SUNNY, 10.0f},         {COVER_SUNNY, 0.0f},         {COVER_SUNNY, -10.0f},
@@ -161,7 +163,8 @@ void fill_due_dates(const SeasonRecord* season, const Timing& t, bool all,
 
 // The chosen setting and, when `all`, the nine settings from one engine run
 // (run/engine_run.h): the management depth's water, each setting's due date,
-// the chosen setting's daily fractions (alloc_or_exit) returned.
+// the chosen setting's daily fractions (alloc_or_exit) returned; null, the
+// outlook CANNOT_RUN, when the model gives no soil water.
 float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, Outlook* out) {
     PredictionSetting settings[SETTING_COUNT + 1];
     int index[SETTING_COUNT + 1];
@@ -169,6 +172,12 @@ float* run_the_settings(const SeasonRecord* season, const Timing& t, bool all, O
     int first_below[SETTING_COUNT + 1];
     const SettingRuns runs =
         run_settings(season, settings, count, t.from, out->trigger, first_below);
+    if (!runs.failure.empty()) {
+        release(runs.fractions);
+        out->status = OutlookStatus::CANNOT_RUN;
+        out->reason = runs.failure;
+        return nullptr;
+    }
     fill_due_dates(season, t, all, runs.water, index, first_below, count, out);
     return runs.fractions;
 }
@@ -365,6 +374,26 @@ void fill_status_and_refill(const SeasonRecord* season, const float* fractions, 
     }
 }
 
+// The field's name, what its system makes of the refill, and the readings:
+// the last one applied (the same under every setting: no reading is after
+// today) and why others were not.
+void fill_field(const SeasonRecord* season, const float* fractions, Outlook* out) {
+    const SeasonField& field = season_field(season);
+    out->crop = field.crop;
+    out->last_irrigation = field.last_irrigation;
+    out->system_given = field.efficiency != EFFICIENCY_DEFAULT || field.rate_in_h > MISSING ||
+                        field.pass_most_in > MISSING;
+    if (out->refill_day) out->application = application_of(field, cm_to_in(out->refill_cm));
+    ReadingDays readings = readings_to_apply(season, out->today);
+    for (int d = 1; d < DAY_SLOTS; ++d)
+        if (readings.on[d]) {
+            out->reading_days.push_back(readings.on[d]->date);
+            out->last_reading = readings.on[d]->date;
+            out->last_reading_fraction = fractions[d];
+        }
+    out->unused_readings = std::move(readings.refused);
+}
+
 // The status and due day without the planned irrigations, beside the outlook with them.
 void fill_unplanned(const SeasonRecord* season, const Timing& t, const DaysAhead& days,
                     Outlook* out) {
@@ -433,6 +462,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     out.trigger = season->TRGGR;
     out.chosen = chosen;
     out.earliest = out.latest = -1;
+    out.field = field_name(season);
     if (fractions) *fractions = nullptr;
     copy_committed_to_working(season->daily);
     // Without days ahead that the season takes, the runs are the plain ones.
@@ -452,6 +482,7 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     AheadStart start;
     float* result = days_ahead ? run_ahead_settings(season, t, all, ahead->days, &start, &out)
                                : run_the_settings(season, t, all, &out);
+    if (!result) return out;
     if (all) rank_settings(&out);
     if (!t.over && t.planted && t.today_doy <= LAST_SIMULATED_DAY) {
         float shown = 0.0f;
@@ -469,10 +500,17 @@ Outlook season_outlook(SeasonRecord* season, int32_t today, PredictionSetting ch
     if (ahead && ahead->season_plan && !t.over) {
         // After plain runs the plan's own start, shared by the settings it plans under.
         if (!days_ahead) start_plans(season, t, ahead->days, &out, &start);
-        // The plan irrigates from the due day's search to the end of irrigation.
-        const int until = ahead->until ? day_of_year(ahead->until) : days_in_year(season->PYEAR);
+        // The plan irrigates from the due day's search to the end of irrigation:
+        // the one asked for, else the field's last day of irrigation.
+        const int32_t field_end = last_irrigation_day(season);
+        const int32_t end = ahead->until                                             ? ahead->until
+                            : field_end && year_of(field_end) == season->PYEAR ? field_end
+                                                                                  : 0;
+        const int until = end ? day_of_year(end) : days_in_year(season->PYEAR);
         fill_season_plan(season, start, t, until, &out);
     }
+
+    fill_field(season, result, &out);
 
     if (fractions)
         *fractions = result;
@@ -538,6 +576,30 @@ std::string season_so_far_text(const Outlook& o, Units units) {
                        o.below_predicted, o.below_predicted == 1 ? "" : "s");
 }
 
+std::string application_text(const Outlook& o, Units units) {
+    if (!o.refill_day) return "";
+    const Application& a = o.application;
+    std::string text;
+    if (o.system_given) {
+        const auto water = [units](double in) { return shown_text(Quantity::WATER, in, units); };
+        text = format_text(outlook_msg::GROSS, water(a.gross_in).c_str(), a.efficiency);
+        if (a.has_run_time)
+            text += format_text(outlook_msg::RUN_TIME, a.hours, water(a.rate_in_h).c_str());
+        if (a.has_passes)
+            text += format_text(outlook_msg::PASSES, a.passes, a.passes == 1 ? "" : "es",
+                                water(a.pass_in).c_str());
+    }
+    if (a.has_volume) text += format_text(outlook_msg::VOLUME, a.acre_inches, a.cubic_metres);
+    return text;
+}
+
+std::string last_reading_text(const Outlook& o) {
+    float shown = 0.0f;
+    if (!o.last_reading || !clamp_soil_water(o.last_reading_fraction, &shown)) return "";
+    return format_text(outlook_msg::LAST_READING, iso_date(o.last_reading).c_str(),
+                       soil_water_percent(shown));
+}
+
 namespace {
 
 // The status in words, each date marked when it rests on predicted days.
@@ -580,7 +642,8 @@ std::string outlook_headline(const Outlook& o) {
 }
 
 std::string outlook_sentence(const Outlook& o, Units units) {
-    std::string sentence = status_text(o);
+    std::string sentence = o.field.empty() ? "" : format_text(outlook_msg::FIELD, o.field.c_str());
+    sentence += status_text(o);
     if (o.status == OutlookStatus::CANNOT_RUN) return sentence;
     if (o.refill_day) {
         sentence += format_text(outlook_msg::REFILL, water_in_both(o.refill_cm, 1, units).c_str(),
@@ -588,7 +651,9 @@ std::string outlook_sentence(const Outlook& o, Units units) {
                                 unit_symbol(Quantity::DEPTH, units));
         sentence += depth_counted_text(o, units);
         sentence += refill_reason_text(o, units);
+        sentence += application_text(o, units);
     }
+    sentence += last_reading_text(o);
     sentence += days_ahead_text(o, units);
     append_clause(sentence, data_basis_text(o));
     append_clause(sentence, scenario_text(o));

@@ -12,6 +12,7 @@
 #include "run/days_ahead.h"
 #include "run/engine_run.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/record.h"
 #include "season/units.h"
 
@@ -84,7 +85,8 @@ struct ForecastRain {
 struct OutlookAhead {
     DaysAhead days;           // the forecast and the planned irrigations
     bool season_plan = false; // plan the season's irrigations
-    int32_t until = 0;        // end of irrigation, YYDDD; 0 = 31 December
+    int32_t until = 0;        // end of irrigation, YYDDD; 0 = the field's last day of
+                              // irrigation (season/field.h), else 31 December
 };
 
 struct Outlook {
@@ -126,6 +128,17 @@ struct Outlook {
     int32_t first_predicted; // the first day from planting to day 365 without data; 0 = none
     bool starts_dry;         // a soil layer above the management depth starts below its
                              // lower limit
+
+    // The field (season/field.h).
+    std::string field;             // its name; empty when it has none
+    std::string crop;              // its crop, a label; empty when none
+    int32_t last_irrigation;       // its last day of irrigation, YYDDD; 0 = none
+    bool system_given;             // an efficiency below 100 %, a rate or a most per pass
+    Application application;       // the system's application of the refill (when `due`)
+    std::vector<int32_t> reading_days; // the days a reading was applied on, YYDDD, in order
+    int32_t last_reading;          // the last reading the run applied, YYDDD; 0 = none
+    float last_reading_fraction;   // the model's fraction of that day, after the reading
+    std::vector<std::string> unused_readings; // why each other reading was not applied
 
     // The days ahead (all empty without them).
     int32_t forecast_last;                   // the last forecast day the runs took, YYDDD; 0 none
@@ -170,7 +183,8 @@ bool parse_yyddd(const std::string& text, int32_t* yyddd);
 double deficit_cm(const Outlook& outlook, float fraction);
 
 // The outlook in one sentence, as the runner's summary and the Outlook dialog
-// show it, its amounts in `units` (the refill in mm first in metric).
+// show it, its amounts in `units` (the refill in mm first in metric): the
+// field's name first when it has one.
 std::string outlook_sentence(const Outlook& outlook, Units units = display_units());
 // "trigger: 50%", as the runner's table and the chart show the trigger.
 std::string trigger_text(float trigger);
@@ -184,6 +198,13 @@ std::string outlook_headline(const Outlook& outlook);
 // that they all give one day, or cannot change it when the days up to it are
 // observed; "" when the nine were not run.
 std::string scenario_text(const Outlook& outlook);
+// The irrigation system's part of the sentence ("; apply 1.18 in gross at 85 %
+// efficiency, 2.4 h at 0.50 in/h, 2 passes of 0.59 in; 47.2 acre-in (4,800
+// m3)"), amounts in `units`; "" with the defaults and no area, or when
+// nothing is due.
+std::string application_text(const Outlook& outlook, Units units = display_units());
+// "; soil water read on DATE: N %", or "" without a reading.
+std::string last_reading_text(const Outlook& outlook);
 // "season so far: N observed days, X in rain, Y in irrigation; below the
 // trigger on A observed and B predicted days", in mm in metric.
 std::string season_so_far_text(const Outlook& outlook, Units units = display_units());

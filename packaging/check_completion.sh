@@ -31,4 +31,5 @@ expect "csv" dewlet-run --format c
 expect "hot" dewlet-run SUMMER.MGT --temp h
 expect "metric" dewlet-run --units m
 expect "" dewlet-run --today 2
+expect "--import-weather --import-readings" dewlet-run --import-
 exit $status

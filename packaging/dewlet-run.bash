@@ -6,7 +6,7 @@ _dewlet_run() {
     case $prev in
         --data|--trace) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --forecast) COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur")); return ;;
-        --import-weather) COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --import-weather|--import-readings) COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --units) COMPREPLY=($(compgen -W "metric us" -- "$cur")); return ;;
         --cover) COMPREPLY=($(compgen -W "sunny mostly-cloudy cloudy" -- "$cur")); return ;;
         --temp) COMPREPLY=($(compgen -W "hot mild cold" -- "$cur")); return ;;
@@ -15,7 +15,7 @@ _dewlet_run() {
         --today|--chart-size|--columns|--plan|--until) return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --units --chart --chart-size --summary --no-scenarios --trace --forecast --no-forecast --plan --season-plan --until --import-weather --keep-existing --units --columns --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--data --cover --temp --today --format --units --chart --chart-size --summary --no-scenarios --trace --forecast --no-forecast --plan --season-plan --until --import-weather --import-readings --keep-existing --units --columns --help --version" -- "$cur"))
     else
         COMPREPLY=($(compgen -f -X '!*.[mM][gG][tT]' -- "$cur") $(compgen -d -- "$cur"))
     fi

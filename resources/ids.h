@@ -15,6 +15,7 @@ enum MenuCommand : unsigned {
     CMD_CLOSE = 16,
     CMD_IMPORT_WEATHER = 20,
     CMD_OUTLOOK = 30,
+    CMD_FIELD = 31,
     CMD_METRIC_UNITS = 40,
     CMD_OPEN_FARM = 41,
 };
@@ -111,6 +112,25 @@ constexpr int IDC_OUTLOOK_FORECAST = 611;    // the forecast used, or why not
 constexpr int IDC_OUTLOOK_PLAN = 612;        // the season plan's irrigations
 constexpr int IDC_OUTLOOK_PLAN_TOTAL = 613;  // its count, total and range
 constexpr int IDC_OUTLOOK_PLAN_LABEL = 614;  // the plan's label, in the display's unit
+
+// Field and Readings
+constexpr int IDC_FIELD_NAME = 701;
+constexpr int IDC_FIELD_CROP = 702;
+constexpr int IDC_FIELD_AREA = 703;
+constexpr int IDC_FIELD_AREA_UNIT = 704;
+constexpr int IDC_FIELD_LAST_DAY = 705;
+constexpr int IDC_FIELD_EFFICIENCY = 706;
+constexpr int IDC_FIELD_RATE = 707;
+constexpr int IDC_FIELD_PASS = 708;
+constexpr int IDC_READING_LIST = 710;
+constexpr int IDC_READING_DATE = 711;
+constexpr int IDC_READING_PERCENT = 712;
+constexpr int IDC_READING_DEPTHS = 713;
+constexpr int IDC_READING_ADD = 714;
+constexpr int IDC_READING_CHANGE = 715;
+constexpr int IDC_READING_REMOVE = 716;
+constexpr int IDC_FIELD_RATE_LABEL = 717;
+constexpr int IDC_FIELD_PASS_LABEL = 718;
 
 // A control nobody addresses (labels, icons).
 constexpr int IDC_STATIC = -1;

@@ -25,6 +25,7 @@ const MenuItemTemplate management_items[] = {
 const MenuItemTemplate actions_items[] = {
     {"&Water Balance", CMD_WATER_BALANCE},
     {"Irrigation &Outlook...", CMD_OUTLOOK},
+    {"&Field and Readings...", CMD_FIELD},
 };
 
 const MenuItemTemplate view_items[] = {

@@ -11,6 +11,7 @@ extern const DialogTemplate WATBALDLG;
 extern const DialogTemplate IMPORTDLG;
 extern const DialogTemplate OUTLOOKDLG;
 extern const DialogTemplate FARMDLG;
+extern const DialogTemplate FIELDDLG;
 extern const MenuTemplate EDITMENU;
 
 // Everything above with the icons and the About bitmap, for InitApplication.

@@ -4,8 +4,8 @@
 
 namespace {
 
-const DialogTemplate* const dialogs[] = {&ABOUTBOX,  &MODELDIALOG, &MANSETDLG,  &EDITDAYDLG,
-                                         &WATBALDLG, &IMPORTDLG,   &OUTLOOKDLG, &FARMDLG};
+const DialogTemplate* const dialogs[] = {&ABOUTBOX,   &MODELDIALOG, &MANSETDLG, &EDITDAYDLG, &WATBALDLG,
+                                         &IMPORTDLG,  &OUTLOOKDLG,  &FARMDLG,   &FIELDDLG};
 const MenuTemplate* const menus[] = {&EDITMENU};
 
 // Images are drawn by resources/draw_images and embedded from resources/images/.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "io/common.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
 
@@ -22,13 +23,24 @@ bool same_inputs(const DayInputs& a, const DayInputs& b) {
            std::memcmp(&a.SRAD, &b.SRAD, sizeof(float)) == 0;
 }
 
+// Steps the engine over its next day on the day's inputs, then puts in the
+// day's soil-water reading if it has one; the day's fraction.
+float step_with_reading(const SeasonRecord* season, const DayInputs& in, wbm::Engine* engine) {
+    const int day = engine->next_day();
+    const float fraction = engine->step(day_weather(in));
+    const SoilReading* reading = reading_of_day(season, day, today.date);
+    return reading ? apply_reading(engine, *reading) : fraction;
+}
+
 // Steps the engine over its next day under a setting; the day's fraction.
 float step_day(const SeasonRecord* season, const DaysAhead& ahead, const PlannedInches& planned,
                PredictionSetting setting, wbm::Engine* engine) {
     const int day = engine->next_day();
-    return engine->step(
-        day_weather(ahead_day_inputs(season->daily, day, setting.cover, setting.temp_offset,
-                                     ahead.forecast, planned.inches[day])));
+    return step_with_reading(
+        season,
+        ahead_day_inputs(season->daily, day, setting.cover, setting.temp_offset, ahead.forecast,
+                         planned.inches[day]),
+        engine);
 }
 
 } // namespace
@@ -88,7 +100,7 @@ wbm::ProfileCheck start_shared(const SeasonRecord* season, const DaysAhead& ahea
                                                      settings[k].temp_offset, ahead.forecast,
                                                      planned.inches[day])))
                 return verdict;
-        fractions[day] = engine->step(day_weather(first));
+        fractions[day] = step_with_reading(season, first, engine);
     }
     return verdict;
 }

@@ -1,11 +1,14 @@
 #include "run/engine_run.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "io/common.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "season/calendar.h"
+#include "season/messages.h"
 
 wbm::EngineInputs engine_inputs(const SeasonRecord* season) {
     const SoilProfile& soil = season->soil;
@@ -54,17 +57,40 @@ int first_predicted_day(const DayInputs* days, int planting) {
     return doy;
 }
 
+// The first day from planting to `end` (exclusive) whose fraction is not a
+// finite number, or 0.
+int first_unfinite(const float* fractions, int planting, int end) {
+    for (int doy = planting; doy < end && doy <= LAST_SIMULATED_DAY; ++doy)
+        if (!std::isfinite(fractions[doy])) return doy;
+    return 0;
+}
+
+struct Branch {
+    int first_below; // 0: none by day 365
+    int unfinite;    // the day the fraction stopped being a number, 0 none
+};
+
+// Steps the engine a day on the day's weather, then puts in the day's
+// reading if it has one; the day's fraction.
+float step_day(wbm::Engine& engine, const DayInputs& in, const ReadingDays& readings) {
+    const int doy = engine.next_day();
+    const float fraction = engine.step(day_weather(in));
+    return readings.on[doy] ? apply_reading(&engine, *readings.on[doy]) : fraction;
+}
+
 // Steps the engine from where it stands under a setting until the first day
-// from `from` on below the trigger, which it returns, or to the end (0).
-int run_to_first_below(wbm::Engine& engine, const DailyBlock* daily, PredictionSetting setting,
-                       int from, float trigger) {
+// from `from` on below the trigger, or a fraction that is not a number
+// (never below, so the run would go on to the end), or the end.
+Branch run_to_first_below(wbm::Engine& engine, const DailyBlock* daily, PredictionSetting setting,
+                          const ReadingDays& readings, int from, float trigger) {
     while (!engine.done()) {
         const int doy = engine.next_day();
         const DayInputs in = compute_day_inputs(daily, doy, setting.cover, setting.temp_offset);
-        const float fraction = engine.step(day_weather(in));
-        if (doy >= from && below_trigger(fraction, trigger)) return doy;
+        const float fraction = step_day(engine, in, readings);
+        if (!std::isfinite(fraction)) return {0, doy};
+        if (doy >= from && below_trigger(fraction, trigger)) return {doy, 0};
     }
-    return 0;
+    return {0, 0};
 }
 
 } // namespace
@@ -81,7 +107,9 @@ SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* se
     write_trace(season, days);
     wbm::Engine engine;
     const wbm::EngineInputs inputs = engine_inputs(season);
+    const long long report_before = report_size();
     runs.verdict = engine.start(inputs, wbm::Recording::RECORDED);
+    check_report_grew(report_before);
     if (runs.verdict.fault != wbm::ProfileFault::NONE) {
         release(days);
         return runs;
@@ -90,15 +118,16 @@ SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* se
     const int planting = inputs.profile.PLDAY;
     if (from < planting) from = planting;
 
+    const ReadingDays readings = readings_to_apply(season, today.date);
     const int shared_end = first_predicted_day(days, planting);
     while (!engine.done() && engine.next_day() < shared_end) {
         const int doy = engine.next_day();
-        runs.fractions[doy] = engine.step(day_weather(days[doy]));
+        runs.fractions[doy] = step_day(engine, days[doy], readings);
     }
     const wbm::Engine shared = engine;
     while (!engine.done()) {
         const int doy = engine.next_day();
-        runs.fractions[doy] = engine.step(day_weather(days[doy]));
+        runs.fractions[doy] = step_day(engine, days[doy], readings);
     }
     release(days);
     first_below[0] = first_day_below(runs.fractions, from, trigger);
@@ -109,15 +138,23 @@ SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* se
     // the first setting's first such day lies there, which is then every
     // setting's. So a setting's run from a copy of `shared`, searched from
     // shared_end on, gives what its whole run would give.
+    // A fraction that is not a number on a shared day is every setting's.
+    const int shared_unfinite = first_unfinite(runs.fractions, planting, shared_end);
     const bool found_in_shared = first_below[0] != 0 && first_below[0] < shared_end;
+    int unfinite = shared_unfinite;
     for (int k = 1; k < count; ++k) {
-        if (found_in_shared) {
+        if (found_in_shared || shared_unfinite) {
             first_below[k] = first_below[0];
             continue;
         }
         wbm::Engine branch = shared;
         branch.stop_recording();
-        first_below[k] = run_to_first_below(branch, season->daily, settings[k], from, trigger);
+        const Branch b =
+            run_to_first_below(branch, season->daily, settings[k], readings, from, trigger);
+        first_below[k] = b.first_below;
+        if (!unfinite) unfinite = b.unfinite;
     }
+    runs.failure = unfinite ? format_text(msg::MODEL_RESULT_NOT_FINITE, unfinite)
+                            : unfinite_result(runs.fractions, planting);
     return runs;
 }

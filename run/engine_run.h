@@ -4,6 +4,8 @@
 // under several prediction settings that share the days they have in common.
 #pragma once
 
+#include <string>
+
 #include "model/engine.h"
 #include "run/model_inputs.h"
 #include "season/record.h"
@@ -38,6 +40,8 @@ struct SettingRuns {
     wbm::ManagedWater water;   // the management depth's model layers and the water they hold
     float* fractions;          // the first setting's fractions by day of year (DAY_SLOTS, 0.0
                                // outside planting..365) from alloc_or_exit: the caller releases
+    std::string failure;       // why the model cannot run on the season, as run_model says it
+                               // (a fraction that is not a number), or ""
 };
 
 // Runs the season's working days under `count` prediction settings (count >= 1)
@@ -49,6 +53,9 @@ struct SettingRuns {
 // day 365 (`fractions`); the
 // others run no further than their first day below the trigger. The days
 // from planting up to the first day without data are the same under every
-// setting and are run once.
+// setting and are run once. The runs fail (`failure`) as run_model fails:
+// the first setting of settings[1..] in order, else settings[0], whose
+// fractions are not all finite numbers gives the day; a setting's fractions
+// after the day its run stops are not looked at.
 SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* settings, int count,
                          int from, float trigger, int* first_below);

@@ -18,7 +18,9 @@
 #include "io/safesave.h"
 #include "io/textfile.h"
 #include "model/wbmodel.h"
+#include "run/engine_run.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 
@@ -49,19 +51,6 @@ void write_trace_text(const std::string& text) {
     std::string reason;
     if (save_file(TRACE_FILE, text, &reason, options) != SaveResult::SAVED)
         tell_output_failure(TRACE_FILE, reason.c_str());
-}
-
-// The report's size, to see whether a run appended to it; -1 when there is none.
-off_t report_size() {
-    struct stat info;
-    return ::lstat(REPORT_FILE, &info) == 0 ? info.st_size : -1;
-}
-
-// The first simulated day whose fraction is not a finite number, or 0.
-int first_unfinite_day(const float* swfrac, int plday) {
-    for (int d = plday < 1 ? 1 : plday; d <= LAST_SIMULATED_DAY; ++d)
-        if (!std::isfinite(swfrac[d])) return d;
-    return 0;
 }
 
 } // namespace
@@ -95,6 +84,23 @@ void write_trace(const SeasonRecord* season, const DayInputs* days) {
         trace += "\r\n";
     }
     write_trace_text(trace);
+}
+
+long long report_size() {
+    struct stat info;
+    return ::lstat(REPORT_FILE, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+void check_report_grew(long long before) {
+    // A run appends at least a heading to the report.
+    if (report_size() <= (before > 0 ? before : 0))
+        tell_output_failure(REPORT_FILE, msg::REPORT_NOT_APPENDED);
+}
+
+std::string unfinite_result(const float* fractions, int plday) {
+    for (int d = plday < 1 ? 1 : plday; d <= LAST_SIMULATED_DAY; ++d)
+        if (!std::isfinite(fractions[d])) return format_text(msg::MODEL_RESULT_NOT_FINITE, d);
+    return "";
 }
 
 bool has_soil_arrays(const SoilProfile& soil) {
@@ -165,24 +171,37 @@ float* run_model(SeasonRecord* season, char predicted_cover, float predicted_tem
     float* RWUCN = soil_ok ? soil.RWUCN : no_layers;
     float* SSAT = soil_ok ? soil.SSAT : no_layers;
 
-    const off_t report_before = report_size();
+    const long long report_before = report_size();
     if (show_notice) show_notice();
-    WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW, SSKS,
-            SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD, &plday,
-            &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC, &season->RPF1,
-            &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+    const ReadingDays readings = readings_to_apply(season, today.date);
+    if (readings.any) {
+        // The same run on the engine WBMODEL is built on, with the same bits,
+        // each reading put in at the end of its day.
+        wbm::Engine engine;
+        if (engine.start(engine_inputs(season), wbm::Recording::RECORDED).fault ==
+            wbm::ProfileFault::NONE) {
+            while (!engine.done()) {
+                const int32_t d = engine.next_day();
+                swfrac[d] = engine.step(wbm::DayWeather{srad[d], tmax[d], tmin[d], winp[d]});
+                if (readings.on[d]) swfrac[d] = apply_reading(&engine, *readings.on[d]);
+            }
+        }
+    } else {
+        WBMODEL(&daily->ELEV, &season->B, &season->BSTMP, &season->COK, SLB, SDUL, swfrac, InitSW,
+                SSKS, SWCX, SLLL, &season->IRDEP, &season->NAO, &nlayr, &season->PHYL, &season->PLD,
+                &plday, &season->PNDMX, winp, &season->RDF1, &season->RDF2, &season->RLC,
+                &season->RPF1, &season->RPF2, &rtdep, &season->RUE, RWUCN, SSAT, srad, tmax, tmin);
+    }
 
     release(tmin);
     release(tmax);
     release(winp);
     release(srad);
     if (remove_notice) remove_notice();
-    // A run appends at least a heading to the report.
-    if (report_size() <= (report_before > 0 ? report_before : 0))
-        tell_output_failure(REPORT_FILE, msg::REPORT_NOT_APPENDED);
-    if (const int day = first_unfinite_day(swfrac, plday)) {
+    check_report_grew(report_before);
+    const std::string reason = unfinite_result(swfrac, plday);
+    if (!reason.empty()) {
         release(swfrac);
-        const std::string reason = format_text(msg::MODEL_RESULT_NOT_FINITE, day);
         if (why)
             *why = reason;
         else

@@ -37,9 +37,21 @@ void season_inputs(const SeasonRecord* season, char predicted_cover, float predi
                    DayInputs* days);
 
 // Writes the trace "OUT" of those days in the current folder, as every
-// run_model call does: built in memory, written in one go; when it cannot be
-// written the run goes on, with one line on standard error.
+// run_model call does: built in memory, written as the safe save writes in
+// place; when it cannot be written the run goes on, and the first such
+// failure of the process is shown.
 void write_trace(const SeasonRecord* season, const DayInputs* days);
+
+// The size of the report "wbmodel.out" in the current folder, -1 when there
+// is none; and, from the size before a run, the first report of the process
+// that did not grow shown as a failure to write it.
+long long report_size();
+void check_report_grew(long long before);
+
+// "" when the day's fractions from planting day plday to day 365 are all
+// finite numbers, else why the model cannot run on the season (the first day
+// that is not).
+std::string unfinite_result(const float* fractions, int plday);
 
 // Why no run may start: the current folder is another user's, or the trace
 // "OUT" or the report "wbmodel.out" in it is a symbolic link or something

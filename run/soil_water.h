@@ -12,6 +12,11 @@ int soil_water_percent(float shown);
 // The width of the band just below the trigger, as a share of the trigger.
 constexpr double NEAR_BAND = 0.1;
 
+// The fraction a reading of `percent` % stands for: the float nearest
+// percent / 100 that soil_water_percent shows as the reading's whole percent
+// (0.48 as a float32 is a hair below and would show 47).
+float fraction_showing(float percent);
+
 // Where a shown value stands against the trigger TRGGR (a fraction).
 enum class WaterBand {
     ABOVE, // >= TRGGR (green)

@@ -18,6 +18,9 @@ void set_soil_just_read(const SoilProfile* soil);
 BOOL WATBALDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "OutlookDlg": Irrigation Outlook of the season's committed days; 1 on close.
 BOOL OUTLOOKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// "FieldDlg": Field and Readings of the main window's season; 1 when Ok stored
+// them (the season marked changed), 0 when cancelled.
+BOOL FIELDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "EditDayDlg": Edit Daily Weather on edit_day; 1 for OK, 0 for Cancel.
 BOOL EDITDAYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "AboutBox": the About box; 1 on OK.

@@ -54,7 +54,7 @@ void show_amounts(HWND dialog, const Outlook& o) {
     if (o.refill_day) {
         const std::string refill = format_text(outlook_msg::DIALOG_REFILL, iso_date(o.refill_day).c_str(),
                                                water_in_both(o.refill_cm, 2).c_str()) +
-                                   refill_reason_text(o);
+                                   refill_reason_text(o) + application_text(o);
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, refill.c_str());
     } else {
         SetDlgItemText(dialog, IDC_OUTLOOK_REFILL, "");

@@ -15,6 +15,7 @@
 #include "run/day_rows.h"
 #include "run/days_ahead.h"
 #include "run/model_inputs.h"
+#include "run/readings.h"
 #include "run/run_model.h"
 #include "run/soil_water.h"
 #include "screens/dialogs.h"
@@ -32,6 +33,7 @@ namespace {
 // One list row; row index = list index.
 struct DayRow : SeasonDay {
     float soil_water; // fraction of available water of the last run; MISSING = none
+    bool reading;     // a soil-water reading replaces the day's water in a run
 };
 
 // At most one row per day slot.
@@ -55,6 +57,10 @@ constexpr COLORREF NAVY = RGB(0, 0, 128);
 constexpr COLORREF GREEN = RGB(0, 200, 0);
 constexpr COLORREF RED = RGB(200, 0, 0);
 constexpr COLORREF TEAL = RGB(0, 110, 140); // forecast days
+constexpr COLORREF READING_MARK = RGB(74, 20, 140); // as the chart's reading points
+// The mark of a reading's day: a band at the right end of the date column.
+constexpr char READING_MARK_TEXT[] = " ";
+constexpr int READING_MARK_WIDTH = 8; // pixels: one blank of the list's font
 
 // The site's forecast as the dialog opened, and whether it gives any day.
 Forecast forecast;
@@ -121,8 +127,9 @@ int build_rows(HWND dialog, const SeasonRecord* season) {
     SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_RESETCONTENT, 0, 0);
     SeasonDay days[DAY_SLOTS];
     row_count = season_days(season, predicted_cover, days, forecast_used ? &forecast : nullptr);
+    const ReadingDays readings = readings_to_apply(season, today.date);
     for (int i = 0; i < row_count; ++i) {
-        day_rows[i] = DayRow{days[i], MISSING};
+        day_rows[i] = DayRow{days[i], MISSING, readings.on[day_of_year(days[i].date)] != nullptr};
         if (days[i].date == today.date) today_row = i;
         SendDlgItemMessage(dialog, IDC_DAY_LIST, LB_ADDSTRING, 0, i);
     }
@@ -193,16 +200,18 @@ void draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
     const int top = item->rcItem.top;
     const int w = (item->rcItem.right - item->rcItem.left) / 7;
 
-    if (item->itemState & ODS_SELECTED) {
-        SetBkColor(dc, NAVY);
-        SetTextColor(dc, WHITE);
-    } else {
-        SetBkColor(dc, WHITE);
-        SetTextColor(dc, row.observed ? BLACK : row.forecast ? TEAL : GREY);
-    }
+    const bool selected = item->itemState & ODS_SELECTED;
+    const COLORREF back = selected ? NAVY : WHITE;
+    SetBkColor(dc, back);
+    SetTextColor(dc, selected ? WHITE : row.observed ? BLACK : row.forecast ? TEAL : GREY);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%02d%17s", row.month, row.day, row.year, "");
     text_at(dc, left, top, text);
+    if (row.reading) {
+        SetBkColor(dc, READING_MARK);
+        text_at(dc, left + w - READING_MARK_WIDTH, top, READING_MARK_TEXT);
+        SetBkColor(dc, back);
+    }
     const int water = shown_decimals(Quantity::WATER), temp = shown_decimals(Quantity::TEMPERATURE);
     std::snprintf(text, sizeof text, "%5.*f%20s", water, shown_value(Quantity::WATER, row.rain), "");
     text_at(dc, left + w, top, text);

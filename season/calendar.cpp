@@ -110,15 +110,18 @@ void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date)
     if (is_leap_year(*year)) month_lengths[1] = 29;
 }
 
-std::string iso_date(int32_t yyddd) {
-    int16_t year = 0, month_index = 0, day = 0;
-    yyddd_to_date(yyddd, &year, &month_index, &day);
-    const int full = full_year(year), month = month_index + 1;
+bool is_yyddd_date(long date) {
+    if (date < 0 || date > 99366) return false;
+    const int day = day_of_year(static_cast<int32_t>(date));
+    return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
+}
+
+std::string ymd_text(int year, int month, int day) {
     // "%d-%02d-%02d", without printf's cost: one date per listed day. A date
-    // of a corrupt record, which may not fit these widths, takes the general way.
-    if (full < 1000 || full > 9999 || day < 0 || day > 99) {
+    // that does not fit these widths (of a corrupt record) takes the general way.
+    if (year < 1000 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
         std::string text;
-        append_int(text, full);
+        append_int(text, year);
         text += '-';
         append_int(text, month, 2, true);
         text += '-';
@@ -126,10 +129,16 @@ std::string iso_date(int32_t yyddd) {
         return text;
     }
     char text[] = "0000-00-00";
-    for (int at = 3, n = full; at >= 0; --at, n /= 10) text[at] = static_cast<char>('0' + n % 10);
+    for (int at = 3, n = year; at >= 0; --at, n /= 10) text[at] = static_cast<char>('0' + n % 10);
     text[5] = static_cast<char>('0' + month / 10);
     text[6] = static_cast<char>('0' + month % 10);
     text[8] = static_cast<char>('0' + day / 10);
     text[9] = static_cast<char>('0' + day % 10);
     return std::string(text, sizeof text - 1);
+}
+
+std::string iso_date(int32_t yyddd) {
+    int16_t year = 0, month_index = 0, day = 0;
+    yyddd_to_date(yyddd, &year, &month_index, &day);
+    return ymd_text(full_year(year), month_index + 1, day);
 }

@@ -48,11 +48,15 @@ long day_number(int32_t yyddd);
 long day_number(int32_t yyddd);
 
 int32_t date_to_yyddd(int16_t year, int16_t month_index, int16_t day);
+// A YYDDD date of a real day of a two-digit year.
+bool is_yyddd_date(long date);
 // A date written YYYY-MM-DD, from 1900 on: its year, month (1-12) and day;
 // false when the text is not such a date of the calendar.
 bool parse_iso_date(const char* text, int* year, int* month, int* day);
 void yyddd_to_date(int32_t date, int16_t* year, int16_t* month_index, int16_t* day);
-// A YYDDD date as YYYY-MM-DD, the one way every text of the system writes a date.
+// A date as YYYY-MM-DD ("%d-%02d-%02d"), the one way every text of the
+// system writes a date; iso_date of a YYDDD date.
+std::string ymd_text(int year, int month, int day);
 std::string iso_date(int32_t yyddd);
 // Reads the local date from the clock (or the fixed date, below).
 void get_today(int16_t* year, int16_t* month_index, int16_t* day, int32_t* date);

@@ -59,6 +59,7 @@ constexpr char MGT_NEGATIVE_LAYERS[] = "NLAYR is %d, below 0";
 constexpr char MGT_TOO_MANY_LAYERS[] = "NLAYR is %d, more than the %d soil layers a season holds";
 constexpr char MGT_BAD_LAYER_LINE[] = "layer line %d (\"%s\") does not hold eight numbers";
 constexpr char MGT_LAYER_NOT_NUMBER[] = "layer line %d holds a value that is not a number";
+constexpr char MGT_BAD_FIELD_LINE[] = "the field section's line \"%s\" does not read: %s";
 // A site name the season file could not give back: the path and the name.
 constexpr char UNSAVED_SITE_NAME[] =
     "Cannot save %s: the weather site name \"%s\" is empty or begins with \"!\", \"@\" or "
@@ -85,6 +86,7 @@ constexpr char SAVE_CHANGES_CAPTION[] = "Save Changes";
 constexpr char SAVE_CHANGES[] = "Save Changes?";
 constexpr char SAVE_CHANGES_TO[] = "Save Changes to %s?";
 constexpr char TITLE_WITH_FILE[] = "%s - [%s]";
+constexpr char TITLE_WITH_FIELD[] = "%s - %s"; // the product and the field's name
 // Unsaved changes kept when the desktop session ended without leave to ask:
 // the recovery files, one a line; and, on standard error then, a failure.
 constexpr char RECOVERED_SEASONS[] = "When the last session ended, unsaved changes were kept in:\n"
@@ -237,6 +239,65 @@ constexpr char FORECAST_OUT_OF_DATE[] =
 constexpr char FORECAST_NO_DAYS[] =
     "Forecast %s is out of date: it has no day of %d after today; the days ahead take the normals";
 
+// Why a line of the field section of a season file does not read.
+constexpr char FIELD_LINE_TOO_LONG[] = "longer than %d characters";
+constexpr char FIELD_NOT_A_KEY[] = "not a key (capital letters) followed by its values";
+constexpr char FIELD_TOO_LONG[] = "%s is longer than %zu characters";
+constexpr char FIELD_BAD_AREA[] = "AREA needs a number above 0 and AC (acres) or HA (hectares)";
+constexpr char FIELD_BAD_DATE[] = "%s needs a date YYDDD";
+constexpr char FIELD_BAD_SYSTEM[] =
+    "SYSTEM needs an efficiency above 0 and at most 100 %, a rate (in/h) and a most per pass "
+    "(in), each above 0 or -99 for none";
+constexpr char FIELD_BAD_PERCENT[] = "PCT needs a date YYDDD and a percent from 0 to 150";
+constexpr char FIELD_BAD_DEPTHS[] =
+    "VWC needs a date YYDDD and up to %zu pairs of a depth (above 0, at most 999.9 cm, "
+    "deeper than the one before) and a water content (0 to 1)";
+
+// Field and Readings dialog (the field's problems end in a line feed: they are collected in one box)
+constexpr char FIELD_DLG_TOO_LONG[] = "The %s must be at most %zu characters long\n";
+constexpr char FIELD_DLG_AREA[] = "The area must be a number above 0, or empty for none\n";
+constexpr char FIELD_DLG_LAST_DAY[] =
+    "The last day of irrigation must be a date YYYY-MM-DD of %d from planting (%s) on, or empty\n";
+constexpr char FIELD_DLG_EFFICIENCY[] =
+    "The efficiency must be a percent above 0 and at most 100, or empty for 100\n";
+constexpr char FIELD_DLG_RATE[] = "The application rate must be above 0, or empty for none\n";
+constexpr char FIELD_DLG_PASS[] = "The most water per pass must be above 0, or empty for none\n";
+constexpr char FIELD_DLG_READING_DATE[] = "A reading needs its date, YYYY-MM-DD";
+constexpr char FIELD_DLG_READING_VALUE[] =
+    "A reading is either a percent of the available water or water at depths, one of the two";
+constexpr char FIELD_DLG_READING_DEPTHS[] =
+    "Water at depths is written depth=water, ..., such as 15=25, 45=30: up to %zu depths in cm, "
+    "each above 0 and at most 999.9 and given once, with water in volume percent";
+constexpr char FIELD_DLG_NO_READING_CHOSEN[] = "Choose a reading in the list first";
+
+// Why a soil-water reading cannot be used: its date first.
+constexpr char READING_OTHER_YEAR[] = "The reading of %s is not of the season's year %d";
+constexpr char READING_BEFORE_PLANTING[] = "The reading of %s is before planting (%s)";
+constexpr char READING_AFTER_TODAY[] = "The reading of %s is after today (%s)";
+constexpr char READING_LAST_DAY[] =
+    "The reading of %s is on 31 December of a leap year, which the model does not simulate";
+constexpr char READING_PERCENT_RANGE[] =
+    "The reading of %s, %.2f %%, is outside 0-150 %% of the available water";
+constexpr char READING_DEPTH_OUTSIDE[] = "The reading of %s has a depth of %.1f cm outside the soil";
+constexpr char READING_WATER_RANGE[] = "The reading of %s, %.2f %% water at %.1f cm, is outside 0 "
+                                       "and the saturation of that soil layer (%.2f %%)";
+
+// Readings import (a CSV file into the season's readings)
+constexpr char READINGS_NO_COLUMN[] =
+    "No readings column: a column \"percent\" or columns \"vwc_<depth>cm\" such as vwc_15cm";
+constexpr char READINGS_DEPTH_TWICE[] = "Two columns hold the water at %.1f cm";
+constexpr char READINGS_TOO_MANY_DEPTHS[] = "More than %zu depths: a reading holds at most that many";
+constexpr char READINGS_BOTH[] =
+    "Line %d: a reading is a percent or water at depths, and this row gives both";
+constexpr char READINGS_REFUSED[] = "Line %d: %s"; // the reason of reading_refusal
+constexpr char READINGS_COLUMN_DATE[] = "Column date: \"%s\"";
+constexpr char READINGS_COLUMN_PERCENT[] = "Column percent of available water: \"%s\"";
+constexpr char READINGS_COLUMN_WATER[] = "Column water at %.1f cm, volume %%: \"%s\"";
+constexpr char READINGS_NONE[] = "No reading to import";
+constexpr char READINGS_ONE[] = "1 reading, %s";
+constexpr char READINGS_MANY[] = "%d readings, %s to %s";
+constexpr char READINGS_REPLACED[] = "Readings of the same days that they replace: %d";
+
 // The model run's trace file "OUT" or the model's report "wbmodel.out" may
 // not be written: the name and why (not a regular file, a link, the folder
 // another user's).
@@ -268,6 +329,8 @@ constexpr char RUNNER_USAGE[] =
     "                  [--date-order dmy|mdy] [--scale FACTOR] [--solar mj|wm2|langley]\n"
     "                  [--stamps start|end] [--missing TEXT]... [--data DIR]\n"
     "                  [--today YYYY-MM-DD] [--site NAME] SEASON.MGT...\n"
+    "       dewlet-run --import-readings FILE.csv [--dry-run] [--date-order dmy|mdy]\n"
+    "                  [--data DIR] [--today YYYY-MM-DD] SEASON.MGT\n"
     "       dewlet-run --help | --version\n"
     "The first form runs the water-balance model on each season file and prints the\n"
     "soil water of every day from planting to 31 December, in deg F and inches, or\n"
@@ -297,6 +360,9 @@ constexpr char RUNNER_USAGE[] =
     "                   names it: a season of another site is refused\n"
     "A new day needs its low and high; days after today are refused; a file far from\n"
     "the site's normals in a way another unit or tenths fits is refused with the fix.\n"
+    "The third imports soil-water readings: a date column and a column \"percent\"\n"
+    "(of the available water in the management depth) or columns \"vwc_<depth>cm\"\n"
+    "(volume percent at that depth); a reading the season cannot use fails the file.\n"
     "Exit status: 0 every file ran, 1 a file could not be run, 2 usage error.\n";
 // "dewlet-run VERSION" and "dewlet VERSION".
 constexpr char RUNNER_VERSION[] = "dewlet-run %s\n";
@@ -328,7 +394,12 @@ constexpr char RUNNER_BAD_SCALE[] =
     "dewlet-run: --scale must be a number above 0 and at most %g, such as 0.1, not '%s'";
 constexpr char RUNNER_IMPORT_DRY_RUN[] = "Dry run: %s is not changed";
 constexpr char RUNNER_IMPORT_RUN_OPTION[] =
-    "dewlet-run: %s does not go with --import-weather, which saves the season without a run";
+    "dewlet-run: %s does not go with %s, which saves the season without a run";
+constexpr char RUNNER_IMPORT_ONE_SEASON[] = "dewlet-run: %s takes one season file";
+constexpr char RUNNER_TWO_IMPORTS[] =
+    "dewlet-run: --import-weather and --import-readings are two commands: give one";
+constexpr char RUNNER_READINGS_OPTION[] = "dewlet-run: %s does not go with --import-readings";
+constexpr char RUNNER_READINGS_SAVED[] = "Saved %s, readings imported: %d";
 // A season of several in one import, its preview's heading, and one refused.
 constexpr char RUNNER_IMPORT_SEASON[] = "== %s";
 constexpr char RUNNER_IMPORT_OTHER_SITE[] =
@@ -343,6 +414,7 @@ constexpr char RUNNER_CHART_NOT_DRAWN[] = "the picture could not be drawn";
 constexpr char RUNNER_REPORT_FAILED[] = "Cannot write report %s: %s"; // the path and the reason
 constexpr char RUNNER_CHART_NO_LIBRARY[] = "the chart library cannot be loaded (%s)";
 constexpr char RUNNER_CANNOT_RUN[] = "dewlet-run: %s: cannot run: %s";
+constexpr char RUNNER_READING_NOT_USED[] = "dewlet-run: %s: not used: %s"; // path, the reason
 constexpr char RUNNER_BAD_PLAN[] = "dewlet-run: --plan must be YYYY-MM-DD=AMOUNT, a date from 1995 "
                                    "to 2094 and a number, not '%s'";
 constexpr char RUNNER_BAD_UNTIL[] = "dewlet-run: --until must be a date YYYY-MM-DD from 1995 to "

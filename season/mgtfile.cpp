@@ -14,6 +14,7 @@
 #include "io/safesave.h"
 #include "io/textfile.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -86,17 +87,11 @@ std::string management_file_text(const SeasonRecord* season) {
     for (int i = 1; i <= soil.NLAYR; ++i)
         append_text(&text, kLayerLine, soil.SLB[i], soil.SLLL[i], soil.SDUL[i], soil.SSAT[i],
                     soil.RWUCN[i], soil.SSKS[i], soil.SBDM[i], soil.SWCX[i]);
+    text += field_section_text(season_field(season));
     return text;
 }
 
 namespace {
-
-// A YYDDD date of a real day of a two-digit year.
-bool valid_date(long date) {
-    if (date < 0 || date > 99366) return false;
-    const int day = day_of_year(static_cast<int32_t>(date));
-    return day >= 1 && day <= days_in_year(year_of(static_cast<int32_t>(date)));
-}
 
 // The description is the rest of the identifier's line, so a description of
 // several words comes back whole: leading and trailing blanks dropped, cut to
@@ -167,7 +162,7 @@ bool read_general(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season,
     if (read >= 1) season->PDATE = static_cast<int32_t>(date);
     if (read != 18)
         return refuse(why, format_text(msg::MGT_GENERAL_COUNT, read < 0 ? 0 : read));
-    if (!valid_date(date)) return refuse(why, format_text(msg::MGT_PLANTING_DATE, date));
+    if (!is_yyddd_date(date)) return refuse(why, format_text(msg::MGT_PLANTING_DATE, date));
     if (!all_finite({season->IRDEP, season->TRGGR, season->ROWSP, season->PLD, season->PLDEP,
                      season->BSTMP, season->PHYL, season->NAO, season->COK, season->B, season->RUE,
                      season->RPF1, season->RPF2, season->RLC, season->RDF1, season->RDF2,
@@ -321,6 +316,22 @@ int count_layer_lines(TextFile* file, char line[LINE_BUFFER]) {
     return count;
 }
 
+// Our own section after the last layer line, when the file has one, from
+// the line the layer lines' count stopped at: what stands between is not
+// read, as before the section existed, and neither is a failed read there.
+bool read_field(TextFile* file, char line[LINE_BUFFER], SeasonRecord* season, std::string* why) {
+    while (!is_field_section_line(line))
+        if (read_significant_line(file, line) == LINE_END) return true;
+    std::string bad_line, reason;
+    if (!read_field_section(file, edit_field(season), &bad_line, &reason)) {
+        if (reason.empty()) return refuse(why, msg::MGT_NOT_READ);
+        return refuse(why, format_text(msg::MGT_BAD_FIELD_LINE, quoted(bad_line.c_str()).c_str(),
+                                       reason.c_str()));
+    }
+    if (field_is_empty(*season->field)) release_field(season);
+    return true;
+}
+
 } // namespace
 
 int read_management_file(SeasonRecord* season, const char* path, MgtRead* report) {
@@ -334,6 +345,7 @@ int read_management_file(SeasonRecord* season, const char* path, MgtRead* report
         r->fault = msg::MGT_NOT_OPENED;
         return 0;
     }
+    release_field(season);
     season->file_identity = file.identity();
     char line[LINE_BUFFER];
     const bool ok = read_general(&file, line, season, &r->fault) &&
@@ -341,7 +353,7 @@ int read_management_file(SeasonRecord* season, const char* path, MgtRead* report
                     read_soil(&file, line, &season->soil, &r->fault);
     if (!ok) return 0;
     r->extra_layer_lines = count_layer_lines(&file, line);
-    return 1;
+    return read_field(&file, line, season, &r->fault) ? 1 : 0;
 }
 
 int read_management_file(SeasonRecord* season, const char* path) {

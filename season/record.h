@@ -87,6 +87,8 @@ struct DailyBlock {
     float LATITUDE;         // site latitude, degrees
 };
 
+struct SeasonField; // season/field.h
+
 struct SeasonRecord {
     int16_t PDAY;      // planting day of month, 1-31
     int16_t PMONTH;    // planting month index, 0 = January
@@ -111,6 +113,7 @@ struct SeasonRecord {
     float PNDMX;       // greatest ponding depth, cm
     DailyBlock* daily; // owned, allocated with the record
     SoilProfile soil;
+    SeasonField* field;  // owned (season/field.h), null while the season has none
     void* main_window;   // the owning main window (a window handle of the windowing layer)
     void* instance;      // the running program's instance
     char* file_name;     // owned full path of the season's file, or null

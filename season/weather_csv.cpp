@@ -1682,7 +1682,87 @@ bool parse_scale(const char* text, double* scale) {
 }
 
 std::string date_text(int key) {
-    return format_text("%d-%02d-%02d", key / 10000, key / 100 % 100, key % 100);
+    return ymd_text(key / 10000, key / 100 % 100, key % 100);
+}
+
+DatedTable read_dated_table(const std::string& contents, const WeatherCsvOptions& options) {
+    DatedTable table;
+    std::string_view text = contents;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const HeaderRow where = find_header(text, {});
+    if (where.line == 0) {
+        table.error = msg::IMPORT_EMPTY;
+        return table;
+    }
+    table.header_line = where.line;
+    table.decimal_comma = where.separator == ';';
+    RecordReader records(text.substr(where.offset), where.separator, where.line);
+    Record record;
+    if (!records.next(&record, &table.error)) return table;
+    for (const std::string& header : record.fields) table.headers.push_back(trimmed(header));
+    while (table.headers.size() > 1 && table.headers.back().empty()) table.headers.pop_back();
+    const auto date = std::find_if(table.headers.begin(), table.headers.end(),
+                                   [](const std::string& h) { return recognise(h).role == DATE; });
+    if (date == table.headers.end()) {
+        table.error = msg::IMPORT_NO_DATE_COLUMN;
+        return table;
+    }
+    table.date_column = static_cast<std::size_t>(date - table.headers.begin());
+
+    // The rows and their stamps; the order of day and month is then settled
+    // for the whole file as the weather's is.
+    WeatherTable settled;
+    Reader dates{options, &settled, {}, {}, nullptr, false, {}, {}};
+    while (records.next(&record, &table.error)) {
+        if (blank(record)) continue;
+        while (record.fields.size() > table.headers.size() && trimmed(record.fields.back()).empty())
+            record.fields.pop_back();
+        if (record.fields.size() != table.headers.size()) {
+            table.error = format_text(msg::IMPORT_FIELD_COUNT, record.line,
+                                      static_cast<int>(record.fields.size()),
+                                      static_cast<int>(table.headers.size()));
+            return table;
+        }
+        Row row{};
+        row.line = record.line;
+        row.date = trimmed(record.fields[table.date_column]);
+        if (!parse_stamp(row.date, &row.stamp)) {
+            table.error = format_text(msg::IMPORT_BAD_DATE, record.line, quoted(row.date).c_str());
+            return table;
+        }
+        dates.rows.push_back(std::move(row));
+        DatedRow dated{record.line, 0, 0, 0, {}};
+        for (const std::string& field : record.fields) dated.fields.push_back(trimmed(field));
+        table.rows.push_back(std::move(dated));
+    }
+    if (!table.error.empty()) return table;
+    if (!dates.settle_dates()) {
+        table.error = settled.error;
+        table.rows.clear();
+        return table;
+    }
+    table.notes = settled.notes;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        table.rows[i].year = dates.rows[i].stamp.year;
+        table.rows[i].month = dates.rows[i].stamp.first;
+        table.rows[i].day = dates.rows[i].stamp.second;
+    }
+    return table;
+}
+
+std::string ignored_columns_line(const std::vector<std::string>& headers) {
+    std::string ignored;
+    for (const std::string& header : headers)
+        ignored += (ignored.empty() ? "\"" : ", \"") + header + "\"";
+    return format_text(msg::IMPORT_IGNORED, ignored.c_str());
+}
+
+bool is_missing_value(const std::string& field) {
+    return missing_marker(trimmed(field), {});
+}
+
+bool read_table_number(const std::string& field, bool decimal_comma, double* value) {
+    return parse_number(trimmed(field), decimal_comma, value) == Number::OK;
 }
 
 WeatherTable read_weather_table(const std::string& contents, const WeatherCsvOptions& options,

@@ -121,6 +121,37 @@ WeatherTable read_weather_table(const std::string& text, const WeatherCsvOptions
 constexpr std::size_t WEATHER_CSV_MAX_BYTES = 16 * 1024 * 1024;
 std::string read_weather_file(const char* path, std::string* error);
 
+// A table of dated rows of another kind (the soil-water readings) read as
+// the weather is: the header row (the first line with a date column), the
+// separator, quotes and line ends, the fields of each row (a row of blanks
+// left out), and the dates with the order of day and month settled for the
+// whole file (options.date_order and options.latest; the rest of the options
+// is not used). The caller takes the other columns from the headers.
+struct DatedRow {
+    int line;                        // line of the file
+    int year, month, day;            // the date (month 1-12); a time of day is not kept
+    std::vector<std::string> fields; // one per header, without the blanks around them
+};
+struct DatedTable {
+    std::string error;                // empty when the file reads; else why not, with its line
+    int header_line = 0;              // line of the header row
+    std::vector<std::string> headers; // without the blanks around them
+    std::size_t date_column = 0;
+    bool decimal_comma = false;       // a ';' file may write 0,5
+    std::vector<std::string> notes;   // how the dates were read, for a preview
+    std::vector<DatedRow> rows;       // in the file's order
+};
+DatedTable read_dated_table(const std::string& text, const WeatherCsvOptions& options);
+// The preview's line of the columns a file has and an import does not use:
+// "Not used: "Wind", "Notes"".
+std::string ignored_columns_line(const std::vector<std::string>& headers);
+
+// A field that stands for no value: empty, "NA", "N/A", "-", "M", ...
+bool is_missing_value(const std::string& field);
+// A field that is a finite number and nothing else (with a decimal comma
+// when the table has them).
+bool read_table_number(const std::string& field, bool decimal_comma, double* value);
+
 // The thresholds of the checks against the site, in deg F and inches.
 constexpr double PLAUSIBLE_MEAN_OFF_F = 25.0; // the file's mean distance from the normals
 constexpr double OTHER_READING_FITS_F = 9.0;  // within this under the other reading

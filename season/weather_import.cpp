@@ -32,7 +32,7 @@ float amount(double value) {
 std::string season_date(int year, int day_of_year_) {
     int16_t y, month_index, day;
     yyddd_to_date(make_yyddd(year % 100, day_of_year_), &y, &month_index, &day);
-    return date_text(date_key(year, month_index + 1, day));
+    return ymd_text(year, month_index + 1, day);
 }
 
 int today_key() {
@@ -214,12 +214,7 @@ std::vector<std::string> import_preview(const WeatherImport& import, const Seaso
     list_days(msg::IMPORT_DUPLICATED, import.duplicated, year, &lines);
     lines.insert(lines.end(), import.notes.begin(), import.notes.end());
     lines.insert(lines.end(), import.columns.begin(), import.columns.end());
-    if (!import.ignored.empty()) {
-        std::string ignored;
-        for (const std::string& header : import.ignored)
-            ignored += (ignored.empty() ? "\"" : ", \"") + header + "\"";
-        lines.push_back(format_text(msg::IMPORT_IGNORED, ignored.c_str()));
-    }
+    if (!import.ignored.empty()) lines.push_back(ignored_columns_line(import.ignored));
     return lines;
 }
 

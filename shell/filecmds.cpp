@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/soilfile.h"
@@ -27,14 +28,20 @@ HWND window_of(const SeasonRecord* season) {
     return static_cast<HWND>(season->main_window);
 }
 
-// "Orvantis" while the season has no file, "Orvantis - [path]" while it has one.
-void update_title(const SeasonRecord* season) {
+} // namespace
+
+// The product's name, the open season's field's name when it has one, and
+// the file's path when there is a file: "Orvantis - North pivot - [path]".
+void show_title(const SeasonRecord* season) {
+    std::string title = msg::PRODUCT;
+    if (season->season_open && !field_name(season).empty())
+        title = format_text(msg::TITLE_WITH_FIELD, title.c_str(), field_name(season).c_str());
     if (season->file_name)
-        SetWindowText(window_of(season),
-                      format_text(msg::TITLE_WITH_FILE, msg::PRODUCT, season->file_name).c_str());
-    else
-        SetWindowText(window_of(season), msg::PRODUCT);
+        title = format_text(msg::TITLE_WITH_FILE, title.c_str(), season->file_name);
+    SetWindowText(window_of(season), title.c_str());
 }
+
+namespace {
 
 struct FileKind {
     const char* filter_name;
@@ -64,7 +71,7 @@ void set_file_name(SeasonRecord* season, const std::string& path) {
     release(season->file_name);
     season->file_name = static_cast<char*>(alloc_or_exit(path.size() + 1));
     std::memcpy(season->file_name, path.c_str(), path.size() + 1);
-    update_title(season);
+    show_title(season);
 }
 
 // The settings of a new season; the depths are 40 and 2 inches.
@@ -104,6 +111,7 @@ void new_season(SeasonRecord* season) {
     season->PYEAR = today.year;
     season->PDATE = today.date;
     set_new_values(season);
+    release_field(season); // a new season has no field or readings yet
 
     set_default_soil(&season->soil);
     if (!read_soil_data(&season->soil)) {
@@ -193,12 +201,10 @@ int query_save_changes(SeasonRecord* season) {
 
 int close_season(SeasonRecord* season) {
     if (season->changed && season->season_open && !query_save_changes(season)) return 0;
-    if (season->file_name) {
-        release(season->file_name);
-        season->file_name = nullptr;
-        update_title(season);
-    }
+    release(season->file_name);
+    season->file_name = nullptr;
     season->season_open = 0;
+    show_title(season);
     return 1;
 }
 
@@ -220,7 +226,7 @@ void set_menu_state(const SeasonRecord* season) {
     const UINT closed_items = season->season_open ? MF_GRAYED : MF_ENABLED;
     for (UINT id :
          {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_IMPORT_WEATHER, CMD_SETTINGS, CMD_WATER_BALANCE,
-          CMD_OUTLOOK})
+          CMD_OUTLOOK, CMD_FIELD})
         EnableMenuItem(menu, id, MF_BYCOMMAND | open_items);
     for (UINT id : {CMD_NEW, CMD_OPEN}) EnableMenuItem(menu, id, MF_BYCOMMAND | closed_items);
 }

@@ -41,5 +41,8 @@ int choose_season_file(SeasonRecord* season, std::string* path, const char* titl
 // it; 1 when days were imported (the season is then marked changed).
 int import_weather(SeasonRecord* season);
 
+// The window's title: the product, the field's name and the file's path.
+void show_title(const SeasonRecord* season);
+
 // Enables and greys the items of the main window's menu by season_open.
 void set_menu_state(const SeasonRecord* season);

@@ -1,3 +1,4 @@
+#include "season/field.h"
 #include "shell/mainwin.h"
 
 #include <filesystem>
@@ -38,6 +39,7 @@ void release_season(SeasonRecord* season) {
     if (!season) return;
     release(season->file_name);
     set_default_soil(&season->soil); // releases the layer arrays
+    release_field(season);
     release(season->daily);
     release(season);
 }
@@ -70,6 +72,10 @@ void run_command(HWND window, SeasonRecord* season, UINT command) {
         break;
     case CMD_OUTLOOK:
         run_modal_dialog(window, "OutlookDlg", OUTLOOKDLGPROC);
+        break;
+    case CMD_FIELD:
+        run_modal_dialog(window, "FieldDlg", FIELDDLGPROC);
+        show_title(season); // the field's name is in it
         break;
     case CMD_CLOSE:
         close_season(season);
@@ -181,7 +187,8 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
             LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK ||
-            LOWORD(wParam) == CMD_METRIC_UNITS || LOWORD(wParam) == CMD_OPEN_FARM)
+            LOWORD(wParam) == CMD_FIELD || LOWORD(wParam) == CMD_METRIC_UNITS ||
+            LOWORD(wParam) == CMD_OPEN_FARM)
             run_command(window, season, LOWORD(wParam));
         return 0;
     default:

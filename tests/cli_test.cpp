@@ -34,6 +34,7 @@
 #include "io/version.h"
 #include "model/messages.h"
 #include "model/wbmodel.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
@@ -74,6 +75,11 @@ QJsonObject first_outlook(const std::string& json) {
         .toObject();
 }
 
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -94,6 +100,7 @@ struct Season {
     }
     ~Season() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     int first_day() const { return record.PDATE - record.PYEAR * 1000; }
@@ -473,6 +480,117 @@ TEST_F(CliTest, WholeRunsMatchTheReferenceCsv) {
     EXPECT_EQ(seasons, 3);
 }
 
+// FIELD.MGT is SUMMER.MGT with a field section: a name, a system, an area,
+// readings (one of them after the run's today) and a key of a later version.
+TEST_F(CliTest, ReadingsAndTheFieldReachEveryOutput) {
+    fs::copy_file(FIXTURES / "FIELD.MGT", "FIELD.MGT");
+    const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-06-15"};
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--format", "csv", "FIELD.MGT", (DATA / "SPRING.MGT").string()});
+    RunResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "dewlet-run: FIELD.MGT: not used: The reading of 2026-06-19 is "
+                                "after today (2026-06-15)"))
+        << r.err;
+    std::istringstream csv(r.out);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "file,date,yyddd,kind,rain_in,tmin_f,tmax_f,irr_in,cover,solar_mj,"
+                    "soil_water_pct,fraction,state,trigger_pct,due,deficit_in,reading");
+    // SUMMER's rows up to the reading's day are the reference's, with the column added.
+    std::istringstream reference(read_whole(fs::path(DEWLET_TEST_DATA_DIR) / "runs/SUMMER.csv"));
+    std::string want;
+    std::getline(reference, want);
+    int readings = 0, rows = 0, spring_rows = 0;
+    bool before = true;
+    while (std::getline(csv, line)) {
+        const std::vector<std::string> f = split_csv_line(line);
+        ASSERT_EQ(f.size(), 17u) << line;
+        if (f[0] != "FIELD.MGT") {
+            ++spring_rows;
+            EXPECT_EQ(f[16], "0");
+            continue;
+        }
+        ++rows;
+        if (f[2] == "26152") {
+            ++readings;
+            EXPECT_EQ(f[16], "1");
+            EXPECT_EQ(f[10], "90");
+            before = false;
+        } else {
+            EXPECT_EQ(f[16], "0") << line;
+        }
+        if (before && std::getline(reference, want)) {
+            EXPECT_EQ(line, "FIELD.MGT" + want.substr(want.find(',')) + ",0");
+        }
+    }
+    EXPECT_EQ(readings, 1);
+    EXPECT_EQ(rows, 236);
+    EXPECT_GT(spring_rows, 0);
+
+    // A run without readings keeps its columns.
+    r = run({"--data", DATA.string(), "--today", "2026-06-15", "--format", "csv",
+             (DATA / "SPRING.MGT").string()});
+    EXPECT_FALSE(contains(r.out.substr(0, r.out.find('\n')), "reading"));
+
+    // JSON: the field object, each row's reading flag.
+    args = base;
+    args.insert(args.end(), {"--format", "json", "FIELD.MGT"});
+    r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject season = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                                   .object()["seasons"]
+                                   .toArray()[0]
+                                   .toObject();
+    const QJsonObject outlook = season["outlook"].toObject();
+    const QJsonObject field = outlook["field"].toObject();
+    EXPECT_EQ(field["name"].toString().toStdString(), "North pivot");
+    EXPECT_TRUE(field["crop"].isNull());
+    EXPECT_TRUE(field["last_irrigation"].isNull());
+    EXPECT_EQ(field["last_reading"].toString().toStdString(), "2026-06-01");
+    EXPECT_EQ(field["last_reading_pct"].toInt(), 90);
+    ASSERT_EQ(field["unused_readings"].toArray().size(), 1);
+    ASSERT_FALSE(outlook["due"].isNull());
+    const QJsonObject application = field["application"].toObject();
+    const double gross = outlook["refill_in"].toDouble() / 0.8;
+    EXPECT_NEAR(application["gross_in"].toDouble(), gross, 1e-4);
+    EXPECT_NEAR(application["run_time_h"].toDouble(), gross / 0.5, 0.01);
+    EXPECT_EQ(application["passes"].toInt(), static_cast<int>(std::ceil(gross)));
+    EXPECT_NEAR(application["volume_acre_in"].toDouble(), gross * 40, 0.01);
+    const std::string text = outlook["text"].toString().toStdString();
+    EXPECT_EQ(text.rfind("North pivot: ", 0), 0u) << text;
+    EXPECT_TRUE(contains(text, "; soil water read on 2026-06-01: 90 %")) << text;
+    int flagged = 0;
+    for (const QJsonValue& row : season["rows"].toArray())
+        if (row.toObject()["reading"].toBool()) {
+            ++flagged;
+            EXPECT_EQ(row.toObject()["date"].toString().toStdString(), "2026-06-01");
+        }
+    EXPECT_EQ(flagged, 1);
+
+    // The summary's last columns; the table marks the reading's row.
+    args = base;
+    args.insert(args.end(), {"--format", "csv", "--summary", "FIELD.MGT"});
+    r = run(args);
+    std::istringstream summary(r.out);
+    std::getline(summary, line);
+    std::getline(summary, line);
+    const std::vector<std::string> f = split_csv_line(line);
+    ASSERT_EQ(f.size(), 32u) << line;
+    EXPECT_NEAR(std::stod(f[21]), gross, 0.0005);
+    EXPECT_EQ(f[23], std::to_string(static_cast<int>(std::ceil(gross))));
+    EXPECT_EQ(f[27], "2026-06-01");
+    EXPECT_EQ(f[28], "90");
+    EXPECT_EQ(f[31], "North pivot"); // the farm's field column takes the section's name
+    args = base;
+    args.push_back("FIELD.MGT");
+    r = run(args);
+    EXPECT_TRUE(contains(r.out, "2026-06-01  observed") || contains(r.out, "2026-06-01  predicted"));
+    const std::size_t at = r.out.find("2026-06-01  ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(contains(r.out.substr(at, r.out.find('\n', at) - at), "  reading"));
+}
+
 // --units metric: each bundled season's every day in every format, against
 // the US output of the same run (which the reference CSVs hold byte for byte).
 TEST_F(CliTest, MetricOutputsAreTheUsOutputsConverted) {
@@ -562,9 +680,11 @@ TEST_F(CliTest, MetricOutlookSummaryAndChart) {
     EXPECT_EQ(header, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_mm,"
                       "refill_in,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
                       "last_observed,days_without_data,days_below_observed,days_below_predicted,"
-                      "depth_cm,counted_to_cm,overdue_since,stale,field");
+                      "depth_cm,counted_to_cm,gross_mm,run_time_h,passes,pass_mm,volume_acre_in,"
+                      "volume_m3,last_reading,last_reading_pct,overdue_since,stale,field");
     const std::vector<std::string> fields = split_csv_line(line);
-    ASSERT_EQ(fields.size(), 24u) << line;
+    ASSERT_EQ(fields.size(), 32u) << line;
+    EXPECT_NEAR(std::stod(fields[21]), refill_mm, 0.006); // no system: the gross is the refill
     EXPECT_EQ(fields[8], format_text("%.1f", refill_mm));
     EXPECT_EQ(fields[9], format_text("%.3f", refill_in));
     EXPECT_EQ(fields[19], "100.8");
@@ -681,7 +801,7 @@ TEST_F(CliTest, SummaryNamesEverySettingThatTies) {
     std::getline(csv, line);
     std::getline(csv, line);
     const std::vector<std::string> fields = split_csv_line(line);
-    ASSERT_EQ(fields.size(), 24u) << line;
+    ASSERT_EQ(fields.size(), 32u) << line;
     EXPECT_EQ(fields[10], "2026-07-13");
     EXPECT_EQ(fields[11], "sunny, hot / sunny, mild / sunny, cold");
     EXPECT_EQ(fields[12], "2026-07-14");
@@ -863,13 +983,14 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     EXPECT_EQ(line, "file,site,soil,planting,soil_water_pct,status,due,days_until_due,refill_in,"
                     "refill_mm,earliest_due,earliest_setting,latest_due,latest_setting,reason,"
                     "last_observed,days_without_data,days_below_observed,days_below_predicted,"
-                    "depth_in,counted_to_in,overdue_since,stale,field");
+                    "depth_in,counted_to_in,gross_in,run_time_h,passes,pass_in,volume_acre_in,"
+                    "volume_m3,last_reading,last_reading_pct,overdue_since,stale,field");
     std::vector<std::vector<std::string>> lines;
     while (std::getline(csv, line)) lines.push_back(split_csv_line(line));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(lines[i].size(), 24u);
+        ASSERT_EQ(lines[i].size(), 32u);
         EXPECT_EQ(lines[i][5], statuses[i]);
     }
     // What each rests on: SUMMER has weather to today, SPRING none in its 80
@@ -888,7 +1009,7 @@ TEST_F(CliTest, SummaryGivesOneLinePerSeasonInEveryFormat) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 15, lines[i].begin() + 21), basis[i])
             << i;
-        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 21, lines[i].end()), farm[i]) << i;
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 29, lines[i].end()), farm[i]) << i;
     }
     EXPECT_EQ(lines[0][0], files[0]);
     EXPECT_EQ(lines[0][2], "IB00000005");
@@ -1507,6 +1628,80 @@ TEST_F(CliTest, SeveralSeasonsGiveChartsNamedAfterTheField) {
     EXPECT_FALSE(fs::exists("season-NOSUCH.png"));
 }
 
+// The field section's name names the farm's field: the summary's field
+// column, the order's ties, the chart files and the report take it, and a
+// season without one keeps its file's name. M.MGT and Z.MGT hold one season,
+// so only the name orders them: "Alpha block" before "M".
+TEST_F(CliTest, TheFieldSectionNamesTheFarmsField) {
+    const std::string field = read_whole(FIXTURES / "FIELD.MGT");
+    const std::string name_line = " NAME    North pivot\r\n";
+    const std::size_t at = field.find(name_line);
+    ASSERT_NE(at, std::string::npos);
+    std::string named = field, unnamed = field;
+    named.replace(at, name_line.size(), " NAME    Alpha block\r\n");
+    unnamed.erase(at, name_line.size());
+    write_file("Z.MGT", named);
+    write_file("M.MGT", unnamed);
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"--data", DATA.string(), "--today", "2026-06-15"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), {"M.MGT", "Z.MGT"});
+        return run(args);
+    };
+    const auto first_fields = [](const std::string& csv) {
+        std::vector<std::vector<std::string>> lines;
+        std::istringstream in(csv);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) lines.push_back(split_csv_line(line));
+        return lines;
+    };
+    RunResult r = with({"--summary", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::vector<std::string>> lines = first_fields(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    ASSERT_EQ(lines[0].size(), 32u);
+    EXPECT_EQ(lines[0][0], "Z.MGT");
+    EXPECT_EQ(lines[0][31], "Alpha block");
+    EXPECT_EQ(lines[1][0], "M.MGT");
+    EXPECT_EQ(lines[1][31], "");
+    r = with({"--summary", "--format", "csv", "--sort", "file"});
+    lines = first_fields(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0][0], "M.MGT");
+
+    r = with({"--chart", "c.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists("c-Alpha_block.svg"));
+    EXPECT_TRUE(fs::exists("c-M.svg"));
+    EXPECT_FALSE(fs::exists("c-Z.svg"));
+
+    // The report names the field and shows the system's share of the refill.
+    r = with({"--summary", "--format", "json"});
+    const QJsonObject outlook = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                                    .object()["summary"]
+                                    .toArray()[0]
+                                    .toObject()["outlook"]
+                                    .toObject();
+    ASSERT_FALSE(outlook["due"].isNull()) << r.out;
+    const QJsonObject application = outlook["field"].toObject()["application"].toObject();
+    const int passes = application["passes"].toInt();
+    ASSERT_GT(passes, 1);
+    r = with({"--report", "farm.html"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = read_whole("farm.html");
+    EXPECT_EQ(attribute_values(page, "data-file"), (std::vector<std::string>{"Z.MGT", "M.MGT"}));
+    EXPECT_TRUE(contains(page, "\">Alpha block</a><br><span class=\"file\">Z.MGT</span>"));
+    const std::string system =
+        format_text("gross %.2f in (", application["gross_in"].toDouble());
+    const std::string time_passes =
+        format_text(" mm), %.1f h, %d passes", application["run_time_h"].toDouble(), passes);
+    const std::size_t row = page.find("<span class=\"system\">" + system);
+    ASSERT_NE(row, std::string::npos) << system;
+    EXPECT_EQ(page.find(time_passes + "</span>", row), page.find(" mm), ", row)) << time_passes;
+    EXPECT_TRUE(contains(page, "<dt>Irrigation</dt><dd>" + system));
+}
+
 TEST_F(CliTest, SummaryStillDrawsTheCharts) {
     const RunResult r = run({"--data", DATA.string(), "--summary", "--chart", "field.png",
                              (DATA / "SUMMER.MGT").string(), (FIXTURES / "NODEPTH.MGT").string(),
@@ -1869,6 +2064,46 @@ TEST_F(CliTest, ImportIntoSeveralSeasonsOfTheFilesSite) {
     EXPECT_EQ(read_whole("SUMMER.MGT"), summer);
 }
 
+// --import-readings: the readings saved into the season file, a dry run and
+// a file with a reading the season cannot use leaving it as it was, and the
+// run then taking the readings.
+TEST_F(CliTest, ImportedReadingsAreSavedAndRun) {
+    const std::string original = read_whole(DATA / "SUMMER.MGT");
+    write_file("FIELD.MGT", original);
+    write_file("readings.csv", "date,percent\n2026-06-01,90\n2026-06-05,\n");
+    write_file("late.csv", "date,percent\n2026-06-01,90\n2026-06-16,50\n");
+    const std::vector<std::string> base = {"--data", DATA.string(), "--today", "2026-06-15"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    RunResult r = with({"--import-readings", "late.csv", "FIELD.MGT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Line 3: The reading of 2026-06-16 is after today (2026-06-15) - "
+                                "nothing imported"))
+        << r.err;
+    r = with({"--import-readings", "readings.csv", "--dry-run", "FIELD.MGT"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "1 reading, 2026-06-01\nRows skipped, without any value: 1\n"))
+        << r.out;
+    EXPECT_EQ(read_whole("FIELD.MGT"), original);
+
+    r = with({"--import-readings", "readings.csv", "FIELD.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "Saved FIELD.MGT, readings imported: 1")) << r.out;
+    // Saved as a save writes it, the section after the last layer line.
+    const std::string saved = read_whole("FIELD.MGT");
+    const std::string section = "\r\n*FIELD\r\n@KEY      DATE    PCT\r\n PCT      26152  90.00\r\n";
+    ASSERT_GT(saved.size(), section.size());
+    EXPECT_EQ(saved.substr(saved.size() - section.size()), section);
+    EXPECT_EQ(saved.find("*FIELD"), saved.size() - section.size() + 2);
+    r = with({"--format", "csv", "FIELD.MGT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "FIELD.MGT,2026-06-01,26152,observed,0.00,54,77,0.00,P,,90,"))
+        << r.out;
+}
+
 TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
     const std::string season = (DATA / "SUMMER.MGT").string();
     struct Case {
@@ -1882,9 +2117,19 @@ TEST_F(CliTest, ImportOptionsNeedTheirCommand) {
         {{"--missing", "x", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--site", "Cedar Hollow", season}, msg::RUNNER_IMPORT_OPTION_ALONE},
         {{"--import-weather", "a.csv", "--format=csv", season},
-         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format")},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--format", "--import-weather")},
         {{"--chart", "a.png", "--import-weather", "a.csv", season},
-         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--chart")},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--chart", "--import-weather")},
+        {{"--import-readings", "r.csv", season, season},
+         format_text(msg::RUNNER_IMPORT_ONE_SEASON, "--import-readings")},
+        {{"--import-readings", "r.csv", "--summary", season},
+         format_text(msg::RUNNER_IMPORT_RUN_OPTION, "--summary", "--import-readings")},
+        {{"--import-readings", "r.csv", "--columns", "date=Day", season},
+         format_text(msg::RUNNER_READINGS_OPTION, "--columns")},
+        {{"--units", "metric", "--import-readings", "r.csv", season},
+         format_text(msg::RUNNER_READINGS_OPTION, "--units")},
+        {{"--import-readings", "r.csv", "--import-weather", "a.csv", season},
+         msg::RUNNER_TWO_IMPORTS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

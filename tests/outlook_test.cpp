@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "run/days_ahead.h"
 #include "run/model_inputs.h"
 #include "run/run_model.h"
+#include "run/soil_water.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/forecast.h"
 #include "season/record.h"
 #include "season/soilfile.h"
@@ -78,6 +81,7 @@ struct TestSeason {
     }
     ~TestSeason() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     TestSeason(const TestSeason&) = delete;
@@ -386,6 +390,30 @@ TEST(Outlook, TheNineSettingsFromOneRunAreNineWholeRuns) {
     EXPECT_GT(overdue_on_366, 3);
 }
 
+// Runs from one shared run fail as whole runs fail: a crop value that is
+// not a number gives no soil water from planting on, under every setting.
+TEST(Outlook, SharedRunsFailAsRunModelFails) {
+    TestSeason s(26, 130, 1.0f);
+    s.record.RLC = NAN;
+    copy_committed_to_working(s.record.daily);
+    std::string why;
+    EXPECT_EQ(run_model(&s.record, PREDICTION_SETTINGS[0].cover, PREDICTION_SETTINGS[0].temp_offset,
+                        nullptr, nullptr, &why),
+              nullptr);
+    ASSERT_FALSE(why.empty());
+    int first_below[SETTING_COUNT];
+    const SettingRuns runs =
+        run_settings(&s.record, PREDICTION_SETTINGS, SETTING_COUNT, 130, 0.5f, first_below);
+    EXPECT_EQ(runs.failure, why);
+    release(runs.fractions);
+
+    s.record.RLC = 0.35f; // and a season that runs does not fail
+    const SettingRuns fine =
+        run_settings(&s.record, PREDICTION_SETTINGS, SETTING_COUNT, 130, 0.5f, first_below);
+    EXPECT_EQ(fine.failure, "");
+    release(fine.fractions);
+}
+
 TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
     struct Case {
         const char* what;
@@ -422,6 +450,224 @@ TEST(Outlook, SeasonsTheModelCannotRunSayWhy) {
         EXPECT_EQ(outlook_sentence(o), "cannot run: " + c.reason);
         EXPECT_FALSE(check_season(&s.record).ok);
     }
+}
+
+// Today fixed for the runs (a reading after it is not applied) and the clock
+// given back after.
+struct FixedToday {
+    explicit FixedToday(int32_t date) {
+        int16_t year = 0, month = 0, day = 0;
+        yyddd_to_date(date, &year, &month, &day);
+        std::tm tm{};
+        tm.tm_year = full_year(year) - 1900;
+        tm.tm_mon = month;
+        tm.tm_mday = day;
+        fix_clock(&tm);
+        get_today(&today.year, &today.month, &today.day, &today.date);
+    }
+    ~FixedToday() { fix_clock(nullptr); }
+};
+
+// The season run by hand on the engine, each listed day's weather from the
+// working days under mostly cloudy and mild, with `percent` put into every
+// layer of the management depth at the end of day `reading_day`.
+std::vector<float> hand_run(const SeasonRecord& r, int reading_day, float percent) {
+    copy_committed_to_working(r.daily);
+    const SoilProfile& s = r.soil;
+    const wbm::EngineInputs in{
+        .profile = {.soil = {s.NLAYR, s.SLB, s.SDUL, s.SLLL, s.SSAT, s.RWUCN, s.SSKS, s.SWCX,
+                             s.InitSW},
+                    .IRDEP = r.IRDEP,
+                    .PHYL = r.PHYL,
+                    .PLDAY = day_of_year(r.PDATE)},
+        .ELEV = r.daily->ELEV, .B = r.B, .BSTMP = r.BSTMP, .COK = r.COK, .NAO = r.NAO,
+        .PLD = r.PLD, .PNDMX = r.PNDMX, .RDF1 = r.RDF1, .RDF2 = r.RDF2, .RLC = r.RLC,
+        .RPF1 = r.RPF1, .RPF2 = r.RPF2, .RTDEP = r.PLDEP, .RUE = r.RUE};
+    wbm::Engine engine;
+    EXPECT_EQ(engine.start(in, wbm::Recording::QUIET).fault, wbm::ProfileFault::NONE);
+    std::vector<float> f(DAY_SLOTS, 0.0f);
+    while (!engine.done()) {
+        const int d = engine.next_day();
+        const DayInputs day = compute_day_inputs(r.daily, d, COVER_MOSTLY_CLOUDY, 0.0f);
+        f[d] = engine.step(wbm::DayWeather{day.SRAD, day.TMAX, day.TMIN, day.WINP});
+        if (d == reading_day) {
+            const wbm::ModelState& m = engine.state();
+            for (int L = 1; L <= engine.managed_water().layers; ++L)
+                engine.set_layer_water(L, m.LL[L] + percent / 100.0f * (m.DUL[L] - m.LL[L]));
+            f[d] = engine.fraction();
+        }
+    }
+    return f;
+}
+
+TEST(Outlook, AReadingOf90PercentMovesTheDueDayLaterAsAHandRunOfTheEngine) {
+    TestSeason s(26, 130, 0.75f);
+    for (int day = 130; day <= 140; ++day) s.observe(day, 0.0f, 0.0f);
+    const int32_t today_date = make_yyddd(26, 140);
+    FixedToday fixed(today_date);
+    const Outlook without = s.outlook(today_date);
+    ASSERT_EQ(without.last_reading, 0);
+    ASSERT_EQ(without.status, OutlookStatus::DUE);
+
+    put_reading(edit_field(&s.record), SoilReading{make_yyddd(26, 138), 90.0f, {}});
+    float* fractions = nullptr;
+    const Outlook with =
+        season_outlook(&s.record, today_date, TestSeason::MILD_CLOUDY, true, &fractions);
+    ASSERT_NE(fractions, nullptr);
+    const std::vector<float> hand = hand_run(s.record, 138, 90.0f);
+    const int due = first_dry_day(hand.data(), 140, 0.5f);
+    ASSERT_GT(due, 140);
+    EXPECT_EQ(with.status, OutlookStatus::DUE);
+    EXPECT_EQ(with.refill_day, make_yyddd(26, due));
+    EXPECT_LT(day_of_year(without.refill_day), due);
+    // The reading's day shows the reading; the days after go on from the
+    // engine's state as the hand run does.
+    EXPECT_EQ(soil_water_percent(fractions[138]), 90);
+    EXPECT_NEAR(fractions[138], hand[138], 1e-6f);
+    for (int d = 139; d <= 365; ++d) EXPECT_NEAR(fractions[d], hand[d], 2e-6f) << d;
+    EXPECT_EQ(with.last_reading, make_yyddd(26, 138));
+    EXPECT_EQ(with.reading_days, std::vector<int32_t>{make_yyddd(26, 138)});
+    EXPECT_NE(outlook_sentence(with).find("; soil water read on 2026-05-18: 90 %"),
+              std::string::npos)
+        << outlook_sentence(with);
+    release(fractions);
+
+    // Every one of the nine settings runs with the reading too.
+    for (int k = 0; k < SETTING_COUNT; ++k)
+        EXPECT_GE(with.scenario_due[k] ? with.scenario_due[k] : 99999,
+                  without.scenario_due[k] ? without.scenario_due[k] : 99999)
+            << k;
+
+    // Without readings, the engine's run is no different from the entry's.
+    release_field(&s.record);
+    TestSeason::Run run(s, TestSeason::MILD_CLOUDY);
+    const std::vector<float> plain = hand_run(s.record, 0, 0.0f);
+    for (int d = 130; d <= 365; ++d) EXPECT_EQ(run.f[d], plain[d]) << d;
+}
+
+TEST(Outlook, ReadingsThatCannotBeUsedAreRefusedWithTheReason) {
+    TestSeason s(26, 130, 1.0f);
+    const int32_t today_date = make_yyddd(26, 150);
+    struct Case {
+        const char* what;
+        SoilReading reading;
+        std::string reason; // "" = used
+    } cases[] = {
+        {"today", {26150, 60.0f, {}}, ""},
+        {"planting day, 0 %", {26130, 0.0f, {}}, ""},
+        {"150 %", {26140, 150.0f, {}}, ""},
+        {"after today", {26151, 60.0f, {}},
+         "The reading of 2026-05-31 is after today (2026-05-30)"},
+        {"a later year", {27100, 60.0f, {}}, "The reading of 2027-04-10 is not of the season's year 2026"},
+        {"before planting", {26129, 60.0f, {}},
+         "The reading of 2026-05-09 is before planting (2026-05-10)"},
+        {"above 150 %", {26140, 150.5f, {}},
+         "The reading of 2026-05-20, 150.50 %, is outside 0-150 % of the available water"},
+        {"below 0 %", {26140, -1.0f, {}},
+         "The reading of 2026-05-20, -1.00 %, is outside 0-150 % of the available water"},
+        {"water at saturation", {26140, MISSING, {{10, 0.45f}, {50, 0.45f}}}, ""},
+        {"water above saturation", {26140, MISSING, {{10, 0.2f}, {30, 0.46f}}},
+         "The reading of 2026-05-20, 46.00 % water at 30.0 cm, is outside 0 and the saturation "
+         "of that soil layer (45.00 %)"},
+        {"water below 0", {26140, MISSING, {{10, -0.01f}}},
+         "The reading of 2026-05-20, -1.00 % water at 10.0 cm, is outside 0 and the saturation "
+         "of that soil layer (45.00 %)"},
+        {"below the soil", {26140, MISSING, {{10, 0.2f}, {50.5f, 0.2f}}},
+         "The reading of 2026-05-20 has a depth of 50.5 cm outside the soil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(reading_refusal(&s.record, c.reading, today_date), c.reason);
+    }
+    TestSeason leap(24, 300, 1.0f);
+    EXPECT_EQ(reading_refusal(&leap.record, SoilReading{24366, 50.0f, {}}, 25010),
+              "The reading of 2024-12-31 is on 31 December of a leap year, which the model does "
+              "not simulate");
+
+    // A run applies the others and says why it left these, in date order.
+    FixedToday fixed(today_date);
+    for (const int32_t date : {26129, 26150, 26151})
+        put_reading(edit_field(&s.record), SoilReading{date, 60.0f, {}});
+    const Outlook o = s.outlook(today_date);
+    EXPECT_EQ(o.unused_readings,
+              (std::vector<std::string>{"The reading of 2026-05-09 is before planting (2026-05-10)",
+                                        "The reading of 2026-05-31 is after today (2026-05-30)"}));
+    EXPECT_EQ(o.last_reading, 26150);
+}
+
+TEST(Outlook, TheSystemGivesGrossRunTimePassesAndTheAreaTheVolume) {
+    struct Case {
+        float efficiency, rate, most;
+        float area;
+        AreaUnit unit;
+        double net_in;
+        double gross, hours;
+        int passes;
+        double each, acre_in, m3;
+    } cases[] = {
+        // Defaults: gross is net, one pass, no run time or volume.
+        {100, MISSING, MISSING, MISSING, AreaUnit::NONE, 1.2, 1.2, 0, 1, 1.2, 0, 0},
+        {80, 0.5f, MISSING, MISSING, AreaUnit::NONE, 1.2, 1.5, 3.0, 1, 1.5, 0, 0},
+        {75, MISSING, 0.5f, 40, AreaUnit::ACRES, 1.5, 2.0, 0, 4, 0.5, 80.0,
+         2.0 * 0.0252 * 40 * 4046.8564224},
+        // A gross amount of exactly two passes is two, not three.
+        {100, 0.25f, 0.6f, 10, AreaUnit::HECTARES, 1.2, 1.2, 4.8, 2, 0.6,
+         1.2 * 10 * 2.4710538146716536, 1.2 * 0.0252 * 100000.0},
+        {90, 1.0f, 0.4f, MISSING, AreaUnit::NONE, 1.0, 1.0 / 0.9, 1.0 / 0.9, 3, 1.0 / 2.7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.efficiency);
+        SeasonField f;
+        f.efficiency = c.efficiency;
+        f.rate_in_h = c.rate;
+        f.pass_most_in = c.most;
+        f.area = c.area;
+        f.unit = c.unit;
+        const Application a = application_of(f, c.net_in);
+        EXPECT_NEAR(a.gross_in, c.gross, 1e-6);
+        EXPECT_EQ(a.has_run_time, c.rate > 0);
+        if (a.has_run_time) {
+            EXPECT_NEAR(a.hours, c.hours, 1e-6);
+        }
+        EXPECT_EQ(a.passes, c.passes);
+        EXPECT_NEAR(a.pass_in, c.each, 1e-6);
+        EXPECT_EQ(a.has_volume, c.area > 0);
+        if (a.has_volume) {
+            EXPECT_NEAR(a.acre_inches, c.acre_in, 1e-6 * c.acre_in);
+            EXPECT_NEAR(a.cubic_metres, c.m3, 1e-6 * c.m3);
+        }
+    }
+
+    // In the outlook: the refill's gross beside the net, and nothing more
+    // with the defaults.
+    TestSeason s(26, 130, 1.0f);
+    const std::string plain = outlook_sentence(s.outlook(make_yyddd(26, 130)));
+    SeasonField* f = edit_field(&s.record);
+    f->name = "North pivot";
+    f->efficiency = 80;
+    f->rate_in_h = 0.5f;
+    f->pass_most_in = 1.0f;
+    f->area = 40;
+    f->unit = AreaUnit::ACRES;
+    const Outlook o = s.outlook(make_yyddd(26, 130));
+    ASSERT_EQ(o.status, OutlookStatus::DUE);
+    const double net = cm_to_in(o.refill_cm), gross = net / 0.8;
+    EXPECT_NEAR(o.application.gross_in, gross, 1e-9);
+    const int passes = static_cast<int>(std::ceil(gross - 1e-9));
+    const std::string application =
+        format_text("; apply %.2f in gross at 80 %% efficiency, %.1f h at 0.50 in/h, %d pass%s of "
+                    "%.2f in; %.1f acre-in (%.0f m3)",
+                    gross, gross / 0.5, passes, passes == 1 ? "" : "es", gross / passes,
+                    gross * 40, gross * 0.0252 * 40 * 4046.8564224);
+    // The name first, the application after the refill: without the two the
+    // sentence is the one of the season without a field.
+    std::string sentence = outlook_sentence(o);
+    ASSERT_EQ(sentence.rfind("North pivot: ", 0), 0u) << sentence;
+    const std::size_t at = sentence.find(application);
+    ASSERT_NE(at, std::string::npos) << sentence;
+    EXPECT_GT(at, sentence.find("management depth"));
+    sentence.erase(at, application.size());
+    EXPECT_EQ(sentence.substr(13), plain);
 }
 
 // --- The days ahead: planned irrigations, the season plan, the forecast ---
@@ -581,6 +827,11 @@ TEST(SeasonPlan, EndsAtTheEndOfIrrigation) {
     EXPECT_EQ(check_until(&s.record, make_yyddd(26, 200)), "");
     ahead.until = 0;
     EXPECT_FALSE(outlook_ahead(s, make_yyddd(27, 5), ahead).season_plan.run);
+    // Without one asked for, the field's last day of irrigation ends the plan.
+    edit_field(&s.record)->last_irrigation = until;
+    const Outlook by_field = outlook_ahead(s, today, ahead);
+    EXPECT_EQ(by_field.season_plan.until, until);
+    expect_same_plan(by_field.season_plan.irrigations, {full[0], full[1]});
 }
 
 TEST(SeasonPlan, RangesFromTheSettingDueEarliestToTheOneDueLatest) {

@@ -20,6 +20,7 @@
 #include "resources/resources.h"
 #include "screens/dialogs.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 #include "season/weatherfile.h"
@@ -119,6 +120,7 @@ struct Season {
     }
     ~Season() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     Season(const Season&) = delete;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "chart/chart.h"
-
 #include "io/common.h"
 #include "outlook/outlook.h"
 #include "platform/testing.h"
@@ -317,7 +316,7 @@ TEST(OutlookChart, PixelsAreThePngsPixels) {
     for (int d = 1; d <= 60; ++d)
         days.push_back(ChartDay{int16_t(5 + d / 31), int16_t(1 + d % 31), d < 20, true,
                                 0.4f + 0.3f * float(d % 9) / 9.0f, d % 7 == 0 ? 0.6f : 0.0f,
-                                d % 11 == 0 ? 1.0f : 0.0f, false, 0.0f});
+                                d % 11 == 0 ? 1.0f : 0.0f, false, 0.0f, d == 15});
     const ChartSeason season{"FIELD.MGT",
                              "",
                              2026,

@@ -5,6 +5,7 @@
 // it was given; everything between the dialog and the entry is the real code.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -31,6 +33,7 @@
 #include "screens/notice.h"
 #include "screens/prediction.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/record.h"
 #include "season/soilfile.h"
@@ -149,6 +152,7 @@ struct Season {
     }
     ~Season() {
         set_default_soil(&record->soil);
+        release_field(record);
         release(daily);
         release(record);
     }
@@ -703,6 +707,46 @@ TEST_F(WaterBalance, RunStoresEachDaysOwnResult) {
             EXPECT_EQ(row.soil_water()->text.substr(0, expected.size()), expected) << "day " << d;
         }
     });
+}
+
+// A reading's day has a mark at the end of its date, and a run shows the
+// reading there: the engine runs the season with it.
+TEST_F(WaterBalance, AReadingsDayIsMarkedAndTheRunShowsTheReading) {
+    // The real run writes OUT and wbmodel.out: in a folder of its own, not
+    // the one the other tests of this program share, which some make a FIFO.
+    const std::filesystem::path shared = std::filesystem::current_path();
+    std::string own = (std::filesystem::temp_directory_path() / "dewlet-wb-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(own.data()), nullptr);
+    std::filesystem::current_path(own);
+    struct Back {
+        std::filesystem::path shared, own;
+        ~Back() {
+            std::filesystem::current_path(shared);
+            std::error_code ignored;
+            std::filesystem::remove_all(own, ignored);
+        }
+    } back{shared, own};
+    Season season(97, 3, 10); // day 100; today is day 110
+    put_reading(edit_field(season.record), SoilReading{97105, 48.0f, {}});
+    put_reading(edit_field(season.record), SoilReading{97111, 90.0f, {}}); // after today: not used
+    open(season, [&](HWND dialog) {
+        const auto marks = [&](int index) {
+            int n = 0;
+            for (const DrawOp& op : draw_list_item(dialog, IDC_DAY_LIST, index))
+                n += op.kind == DrawOp::Text && op.back_color == RGB(74, 20, 140);
+            return n;
+        };
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(marks(i), i == 5 ? 1 : 0) << i;
+        const std::vector<DrawOp> ops = draw_list_item(dialog, IDC_DAY_LIST, 5);
+        ASSERT_GE(ops.size(), 2u);
+        EXPECT_EQ(ops[0].text.rfind("4/15/97", 0), 0u);
+        EXPECT_EQ(ops[1].text, " ");
+        EXPECT_LT(ops[1].x, ops[2].x); // before the rain column
+        click_button(dialog, IDC_RUN_MODEL);
+        const std::vector<DrawOp> after = draw_list_item(dialog, IDC_DAY_LIST, 5);
+        EXPECT_EQ(after.back().text.rfind("48", 0), 0u) << after.back().text;
+    });
+    EXPECT_EQ(model_call.calls, 0); // the run went to the engine, not the entry
 }
 
 // The model stops at day 365: 31 December of a leap year draws no soil water

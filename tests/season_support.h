@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/common.h"
+#include "season/field.h"
 #include "season/record.h"
 #include "season/soilfile.h"
 
@@ -89,6 +90,7 @@ struct OwnedSeason {
     OwnedSeason() { record.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock))); }
     ~OwnedSeason() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     OwnedSeason(const OwnedSeason&) = delete;

@@ -2,6 +2,8 @@
 // rows in urgency order, refreshed when shown again and on Refresh, another
 // folder, opening a row with the unsaved-changes prompt of Open), and a
 // season file opened at start as the command line gives it.
+#include <algorithm>
+
 #include "season/units.h"
 #include "tests/shell_support.h"
 
@@ -124,6 +126,19 @@ TEST_F(FarmTest, ReadAfreshWhenShownAgainAndOnRefresh) {
     });
     choose_menu_item(window, CMD_OPEN_FARM);
     EXPECT_EQ(fields_shown, 2);
+}
+
+// A season file with a field section is listed by the field's name.
+TEST_F(FarmTest, AFieldSectionsNameNamesItsRow) {
+    fs::copy_file(TEST_DATA / "cli" / "FIELD.MGT", dir / "Z.MGT");
+    in_fields.push_back([](HWND dialog) {
+        const std::vector<std::string> fields = fields_of(dialog);
+        EXPECT_EQ(std::count(fields.begin(), fields.end(), "North pivot"), 1);
+        EXPECT_EQ(std::count(fields.begin(), fields.end(), "Z.MGT"), 0);
+        EXPECT_EQ(fields.size(), 5u);
+    });
+    choose_menu_item(window, CMD_OPEN_FARM);
+    EXPECT_EQ(fields_shown, 1);
 }
 
 TEST_F(FarmTest, FolderButtonListsAnotherFolderAndItIsKept) {

@@ -696,6 +696,40 @@ TEST_F(ShellTest, ImportWeatherPutsObservedDaysIntoTheOpenSeason) {
     EXPECT_FLOAT_EQ(saved.record.daily->RAIN[130], 0.5f);
 }
 
+// Actions > Field and Readings on an open season: its Ok marks the season
+// changed and puts the field's name in the title; Save writes the section,
+// and the file opened again gives the name back.
+TEST_F(ShellTest, FieldAndReadingsNameTheWindowAndAreSaved) {
+    copy_data("SPRING.MGT");
+    file_answers = {"SPRING.MGT"};
+    choose_menu_item(window, CMD_OPEN);
+    ASSERT_EQ(season()->season_open, 1);
+    EXPECT_EQ(menu_item_text(window, CMD_FIELD), "&Field and Readings...");
+    EXPECT_TRUE(menu_item_enabled(window, CMD_FIELD));
+    set_dialog_hook([&](HWND dialog, const char* name) {
+        if (std::string(name) != "FieldDlg") return;
+        type_text(dialog, IDC_FIELD_NAME, "North pivot");
+        click_button(dialog, ID_OK);
+    });
+    choose_menu_item(window, CMD_FIELD);
+    set_dialog_hook(nullptr);
+    EXPECT_EQ(season()->changed, 1);
+    const std::string path_text = path("SPRING.MGT");
+    EXPECT_EQ(window_caption(window),
+              format_text(msg::TITLE_WITH_FILE,
+                          format_text(msg::TITLE_WITH_FIELD, msg::PRODUCT, "North pivot").c_str(),
+                          path_text.c_str()));
+    choose_menu_item(window, CMD_SAVE);
+    EXPECT_NE(read_file(dir / "SPRING.MGT").find("\r\n*FIELD\r\n@KEY    VALUE\r\n NAME    North pivot\r\n"),
+              std::string::npos);
+    choose_menu_item(window, CMD_CLOSE);
+    EXPECT_EQ(window_caption(window), msg::PRODUCT);
+    EXPECT_FALSE(menu_item_enabled(window, CMD_FIELD));
+    file_answers = {"SPRING.MGT"};
+    choose_menu_item(window, CMD_OPEN);
+    EXPECT_EQ(field_name(season()), "North pivot");
+}
+
 // A session that ends without leave to ask keeps unsaved changes in a
 // recovery file beside the season, asking nothing, and the next start says
 // where they are.

@@ -25,6 +25,7 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "season/calendar.h"
+#include "season/field.h"
 #include "season/messages.h"
 #include "season/mgtfile.h"
 #include "season/record.h"
@@ -71,6 +72,7 @@ struct ReadBack {
     }
     ~ReadBack() {
         set_default_soil(&record.soil);
+        release_field(&record);
         release(record.daily);
     }
     ReadBack(const ReadBack&) = delete;
