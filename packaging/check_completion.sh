@@ -32,4 +32,8 @@ expect "hot" dewlet-run SUMMER.MGT --temp h
 expect "metric" dewlet-run --units m
 expect "" dewlet-run --today 2
 expect "--import-weather --import-readings" dewlet-run --import-
+expect "--sort" dewlet-run --so
+expect "urgency" dewlet-run --summary --sort u
+expect "--report" dewlet-run --rep
+expect "" dewlet-run --import-weather a.csv --site C
 exit $status
