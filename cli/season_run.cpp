@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "io/common.h"
+#include "io/textfile.h"
 #include "run/run_model.h"
 #include "run/trace_folder.h"
 #include "season/calendar.h"
@@ -63,9 +64,41 @@ bool read_season_forecast(const SeasonRecord& season, const RunSettings& setting
     return read.state != ForecastState::BAD;
 }
 
+// Whether the file's bytes hold "FIELD" anywhere: every field section's
+// opening line does, and most season files have none, so a batch is spared
+// reading each file in full twice.
+bool may_have_field_section(const char* path) {
+    std::string reason;
+    const int fd = open_regular_for_reading(path, &reason);
+    if (fd < 0) return true; // the full read gives the reason
+    constexpr char word[] = "FIELD";
+    constexpr std::size_t kept = sizeof word - 2; // a word cut by the block's end
+    char block[65536];
+    std::size_t carried = 0;
+    bool found = false;
+    for (;;) {
+        const ssize_t got = ::read(fd, block + carried, sizeof block - carried);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            found = got < 0; // a read that fails is left to the full read
+            break;
+        }
+        const std::size_t size = carried + static_cast<std::size_t>(got);
+        if (memmem(block, size, word, sizeof word - 1)) {
+            found = true;
+            break;
+        }
+        carried = std::min(kept, size);
+        std::memmove(block, block + size - carried, carried);
+    }
+    ::close(fd);
+    return found;
+}
+
 } // namespace
 
 bool season_file_has_readings(const char* path) {
+    if (!may_have_field_section(path)) return false;
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
     set_message_hook(&quiet);
