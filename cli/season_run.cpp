@@ -1,5 +1,7 @@
 #include "cli/season_run.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
