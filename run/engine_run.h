@@ -1,4 +1,4 @@
-// Engine runs of a season, for the runs beyond the specification's Run Model
+// Engine runs of a season, for every run besides the Water Balance's Run Model
 // (which calls WBMODEL through run_model): the season's values as the engine's
 // inputs, a day in model units as its weather, and one run of the season
 // under several prediction settings that share the days they have in common.
