@@ -6,15 +6,10 @@
 #include "run/readings.h"
 #include "run/run_model.h"
 #include "season/calendar.h"
+#include "season/messages.h"
+#include "season/units.h"
 
 namespace {
-
-constexpr double FAHRENHEIT_TO_CELSIUS = 0.5555555555555556; // 5/9, as model_inputs converts
-constexpr double FREEZING_F = 32.0;
-
-float celsius(double fahrenheit) {
-    return static_cast<float>((fahrenheit - FREEZING_F) * FAHRENHEIT_TO_CELSIUS);
-}
 
 bool same_inputs(const DayInputs& a, const DayInputs& b) {
     return std::memcmp(&a.TMIN, &b.TMIN, sizeof(float)) == 0 &&
@@ -74,8 +69,8 @@ DayInputs ahead_day_inputs(const DailyBlock* daily, int day, char predicted_cove
         water_in = static_cast<double>(daily->WRAIN[day]) + daily->WIRR[day];
     } else if (is_forecast_day(daily, day, forecast)) {
         const ForecastDay& f = forecast->days[day];
-        in.TMIN = celsius(f.tmin);
-        in.TMAX = celsius(f.tmax);
+        in.TMIN = static_cast<float>(fahrenheit_to_celsius(f.tmin));
+        in.TMAX = static_cast<float>(fahrenheit_to_celsius(f.tmax));
         water_in = f.rain;
         in.SRAD = f.solar > MISSING ? f.solar
                   : f.cover ? static_cast<float>(daily->CLRAD[day] * cover_factor(f.cover, true))
@@ -125,14 +120,23 @@ int run_until_below(const SeasonRecord* season, const DaysAhead& ahead,
 }
 
 float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead,
-                      PredictionSetting setting) {
+                      PredictionSetting setting, std::string* why) {
     wbm::Engine engine;
     const PlannedInches planned = planned_inches(ahead);
     auto* fractions = static_cast<float*>(alloc_or_exit(DAY_SLOTS * sizeof(float)));
-    std::memset(fractions, 0, DAY_SLOTS * sizeof(float));
     if (start_shared(season, ahead, planned, &setting, 1, LAST_SIMULATED_DAY, &engine, fractions)
             .fault != wbm::ProfileFault::NONE) {
         release(fractions);
+        return nullptr;
+    }
+    // As run_model: a result that is not a number is no soil water, said once.
+    const std::string reason = unfinite_result(fractions, day_of_year(season->PDATE));
+    if (!reason.empty()) {
+        release(fractions);
+        if (why)
+            *why = reason;
+        else
+            show_errorf(msg::MODEL_CANNOT_RUN, reason.c_str());
         return nullptr;
     }
     return fractions;

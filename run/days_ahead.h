@@ -3,6 +3,8 @@
 // season with them (Run Model itself stays run_model's WBMODEL call).
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,7 @@ int run_until_below(const SeasonRecord* season, const DaysAhead& ahead,
 
 // A whole run with the days ahead on the engine: DAY_SLOTS fractions by day
 // of year (0.0 outside planting..365) from alloc_or_exit, or null when the
-// engine refuses the season.
+// engine refuses the season or a day's result is not a number (the reason in
+// *why, or shown when why is null, as run_model does).
 float* run_days_ahead(const SeasonRecord* season, const DaysAhead& ahead,
-                      PredictionSetting setting);
+                      PredictionSetting setting, std::string* why = nullptr);

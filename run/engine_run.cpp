@@ -99,7 +99,6 @@ SettingRuns run_settings(const SeasonRecord* season, const PredictionSetting* se
                          int from, float trigger, int* first_below) {
     SettingRuns runs{};
     runs.fractions = static_cast<float*>(alloc_or_exit(DAY_SLOTS * sizeof(float)));
-    for (int d = 0; d < DAY_SLOTS; ++d) runs.fractions[d] = 0.0f;
     for (int k = 0; k < count; ++k) first_below[k] = 0;
 
     auto* days = static_cast<DayInputs*>(alloc_or_exit(DAY_SLOTS * sizeof(DayInputs)));
