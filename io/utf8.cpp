@@ -68,3 +68,10 @@ std::string printable_utf8(std::string_view raw) {
     }
     return out;
 }
+
+std::string excerpt(std::string_view text) {
+    if (text.size() <= EXCERPT_MOST) return std::string(text);
+    std::size_t cut = EXCERPT_MOST;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}

@@ -18,3 +18,9 @@ std::string as_utf8(std::string_view text);
 // as_utf8, with the code points that no web page or XML document may hold
 // (controls other than tab and line feed, noncharacters) made U+FFFD too.
 std::string printable_utf8(std::string_view text);
+// The first bytes of a text as a message quotes it: at most EXCERPT_MOST
+// bytes, cut before a UTF-8 sequence that would not fit and marked "...", so
+// a huge field or line of a file neither floods the terminal nor pushes the
+// reason out of a dialog.
+constexpr std::size_t EXCERPT_MOST = 40;
+std::string excerpt(std::string_view text);

@@ -13,6 +13,7 @@
 #include "io/common.h"
 #include "io/safesave.h"
 #include "io/textfile.h"
+#include "io/utf8.h"
 #include "season/calendar.h"
 #include "season/field.h"
 #include "season/messages.h"
@@ -121,10 +122,7 @@ bool all_finite(std::initializer_list<float> values) {
 
 // A line as a refusal quotes it: without its line end, cut to a few words.
 std::string quoted(const char* line) {
-    constexpr std::size_t SHOWN = 40;
-    std::string text(line, std::strcspn(line, "\r\n"));
-    if (text.size() > SHOWN) text = text.substr(0, SHOWN) + "...";
-    return text;
+    return excerpt(std::string_view(line, std::strcspn(line, "\r\n")));
 }
 
 // A refusal: false, with the reason for the caller.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "io/common.h"
+#include "io/utf8.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/weather_csv.h"
@@ -15,11 +16,6 @@ constexpr char kPercent[] = "percent";
 constexpr char kWaterPrefix[] = "vwc_";
 constexpr char kWaterSuffix[] = "cm";
 constexpr double kMostWaterPercent = 100.0;
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The depth of a "vwc_<depth>cm" header, cm; false for any other header.
 bool water_column_depth(const std::string& header, double* depth) {
@@ -107,12 +103,12 @@ ReadingsImport parse_readings_csv(const std::string& text, const SeasonRecord& s
             if (is_missing_value(row.fields[i])) return false;
             if (!read_table_number(row.fields[i], table.decimal_comma, v)) {
                 out.error = format_text(msg::IMPORT_BAD_NUMBER, row.line, what,
-                                        row.fields[i].c_str());
+                                        excerpt(row.fields[i]).c_str());
                 return false;
             }
             if (*v < 0.0 || *v > most)
                 out.error = format_text(msg::IMPORT_OUT_OF_RANGE, row.line, what,
-                                        row.fields[i].c_str(),
+                                        excerpt(row.fields[i]).c_str(),
                                         format_text("0-%g %%", most).c_str());
             return out.error.empty();
         };

@@ -17,6 +17,7 @@
 
 #include "io/common.h"
 #include "io/textfile.h"
+#include "io/utf8.h"
 #include "season/calendar.h"
 #include "season/messages.h"
 #include "season/units.h"
@@ -29,26 +30,10 @@ bool given(double value) {
     return !std::isnan(value);
 }
 
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// A field as a message quotes it: at most QUOTED_MOST bytes, cut before a
-// UTF-8 sequence that would not fit and marked "...", so a huge bad field
-// neither floods the terminal nor pushes the reason out of the dialog.
-constexpr std::size_t QUOTED_MOST = 40;
-std::string quoted(const std::string& field) {
-    if (field.size() <= QUOTED_MOST) return field;
-    std::size_t cut = QUOTED_MOST;
-    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
-    return field.substr(0, cut) + "...";
 }
 
 // --- columns ---
@@ -884,7 +869,7 @@ bool parse_stamp(const std::string& text, Stamp* stamp) {
     if (at < s.size()) {
         if (s[at] != ' ' && s[at] != 'T') return false;
         while (at < s.size() && s[at] == ' ') ++at;
-        if (s[at] == 'T') ++at;
+        if (at < s.size() && s[at] == 'T') ++at;
         if (!parse_time(s.substr(at), &stamp->minutes)) return false;
     }
     return true;
@@ -1140,7 +1125,7 @@ HeaderRow find_header(std::string_view text, const std::vector<MappingEntry>& ma
 std::string header_summary(const std::vector<std::string>& headers) {
     std::string text;
     for (const std::string& h : headers) text += (text.empty() ? "" : ", ") + trimmed(h);
-    return quoted(text);
+    return excerpt(text);
 }
 
 struct Reader {
@@ -1191,10 +1176,10 @@ struct Reader {
         switch (parse_number(text, decimal_comma, &v)) {
         case Number::NOT_A_NUMBER:
             return fail(format_text(msg::IMPORT_BAD_NUMBER, record.line, kRoleName[role],
-                                    quoted(text).c_str()));
+                                    excerpt(text).c_str()));
         case Number::OUT_OF_RANGE:
             return fail(format_text(msg::IMPORT_OUT_OF_RANGE, record.line, kRoleName[role],
-                                    quoted(text).c_str(), range_text(role)));
+                                    excerpt(text).c_str(), range_text(role)));
         case Number::OK:
             break;
         }
@@ -1211,7 +1196,7 @@ struct Reader {
         if (missing_marker(text, options.missing)) return true;
         const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         if (text.size() != 1 || !std::strchr("SPLCVIU", code))
-            return fail(format_text(msg::IMPORT_BAD_COVER, record.line, quoted(text).c_str()));
+            return fail(format_text(msg::IMPORT_BAD_COVER, record.line, excerpt(text).c_str()));
         *out = code;
         return true;
     }
@@ -1230,7 +1215,7 @@ struct Reader {
             if (k != "observed")
                 return fail(format_text(
                     msg::IMPORT_BAD_KIND, record.line,
-                    quoted(trimmed(record.fields[static_cast<std::size_t>(columns[KIND].index)]))
+                    excerpt(trimmed(record.fields[static_cast<std::size_t>(columns[KIND].index)]))
                         .c_str()));
         }
         if (columns[SITE].index >= 0) {
@@ -1249,7 +1234,7 @@ struct Reader {
             if (!time.empty()) date += " " + time;
         }
         if (!parse_stamp(date, &row.stamp))
-            return fail(format_text(msg::IMPORT_BAD_DATE, record.line, quoted(date).c_str()));
+            return fail(format_text(msg::IMPORT_BAD_DATE, record.line, excerpt(date).c_str()));
         row.date = date;
         for (Role role : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR})
             if (!value(record, role, &row.value[role])) return false;
@@ -1260,16 +1245,16 @@ struct Reader {
             if (out_of_range.empty() && given(row.value[role]) && !in_range(role, row.value[role]))
                 out_of_range = format_text(
                     msg::IMPORT_OUT_OF_RANGE, record.line, kRoleName[role],
-                    quoted(trimmed(record.fields[static_cast<std::size_t>(columns[role].index)]))
+                    excerpt(trimmed(record.fields[static_cast<std::size_t>(columns[role].index)]))
                         .c_str(),
                     range_text(role));
         }
         if (given(row.value[TMIN]) && given(row.value[TMAX]) && row.value[TMAX] < row.value[TMIN])
             return fail(format_text(
                 msg::IMPORT_HIGH_BELOW_LOW, record.line,
-                quoted(trimmed(record.fields[static_cast<std::size_t>(columns[TMAX].index)]))
+                excerpt(trimmed(record.fields[static_cast<std::size_t>(columns[TMAX].index)]))
                     .c_str(),
-                quoted(trimmed(record.fields[static_cast<std::size_t>(columns[TMIN].index)]))
+                excerpt(trimmed(record.fields[static_cast<std::size_t>(columns[TMIN].index)]))
                     .c_str()));
         bool any = row.cover != '\0';
         for (Role role : {TMIN, TMAX, TEMP, RAIN, IRR, SOLAR}) any |= given(row.value[role]);
@@ -1513,7 +1498,7 @@ struct Reader {
         for (Row& row : rows) {
             int month, day;
             if (!date_of(row.stamp, day_first, &month, &day))
-                return fail(format_text(msg::IMPORT_BAD_DATE, row.line, quoted(row.date).c_str()));
+                return fail(format_text(msg::IMPORT_BAD_DATE, row.line, excerpt(row.date).c_str()));
             row.stamp.first = month;
             row.stamp.second = day;
             row.stamp.open_order = row.stamp.day_first = false;
@@ -1672,6 +1657,11 @@ struct Reader {
 
 } // namespace
 
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 bool parse_scale(const char* text, double* scale) {
     double value = 0.0;
     const char* end = text + std::strlen(text);
@@ -1727,7 +1717,7 @@ DatedTable read_dated_table(const std::string& contents, const WeatherCsvOptions
         row.line = record.line;
         row.date = trimmed(record.fields[table.date_column]);
         if (!parse_stamp(row.date, &row.stamp)) {
-            table.error = format_text(msg::IMPORT_BAD_DATE, record.line, quoted(row.date).c_str());
+            table.error = format_text(msg::IMPORT_BAD_DATE, record.line, excerpt(row.date).c_str());
             return table;
         }
         dates.rows.push_back(std::move(row));

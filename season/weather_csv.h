@@ -146,6 +146,8 @@ DatedTable read_dated_table(const std::string& text, const WeatherCsvOptions& op
 // "Not used: "Wind", "Notes"".
 std::string ignored_columns_line(const std::vector<std::string>& headers);
 
+// The text with ASCII capitals made small, as headers are compared.
+std::string lower(std::string text);
 // A field that stands for no value: empty, "NA", "N/A", "-", "M", ...
 bool is_missing_value(const std::string& field);
 // A field that is a finite number and nothing else (with a decimal comma
