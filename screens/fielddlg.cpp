@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/common.h"
+#include "outlook/outlook.h"
 #include "resources/ids.h"
 #include "screens/dialogs.h"
 #include "screens/fields.h"
@@ -43,12 +44,11 @@ Typed typed_number(HWND dialog, int id, float* value) {
     return read_number(text, value) ? Typed::NUMBER : Typed::BAD;
 }
 
-// A date typed YYYY-MM-DD as YYDDD, 0 when it is not one.
+// A date typed YYYY-MM-DD as YYDDD, 0 when it is not one or lies outside the
+// years a season file can hold (a year of another century would fold into one).
 int32_t typed_date(const std::string& text) {
-    int year = 0, month = 0, day = 0;
-    if (!parse_iso_date(trimmed(text).c_str(), &year, &month, &day)) return 0;
-    return date_to_yyddd(static_cast<int16_t>(year % 100), static_cast<int16_t>(month - 1),
-                         static_cast<int16_t>(day));
+    int32_t date = 0;
+    return parse_yyddd(trimmed(text), &date) ? date : 0;
 }
 
 std::string depths_text(const SoilReading& r) {

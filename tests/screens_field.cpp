@@ -137,6 +137,7 @@ TEST_F(FieldDialog, RefusedReadingsAndValuesSayWhyAndKeepTheDialogOpen) {
     } cases[] = {
         {"", "50", "", msg::FIELD_DLG_READING_DATE},
         {"2026-6-1", "50", "", msg::FIELD_DLG_READING_DATE},
+        {"1926-06-01", "50", "", msg::FIELD_DLG_READING_DATE}, // not folded into 2026
         {"2026-06-01", "", "", msg::FIELD_DLG_READING_VALUE},
         {"2026-06-01", "50", "15=20", msg::FIELD_DLG_READING_VALUE},
         {"2026-06-01", "fifty", "", msg::FIELD_DLG_READING_VALUE},
