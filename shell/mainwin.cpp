@@ -185,11 +185,8 @@ LRESULT WINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_COMMAND:
-        if ((LOWORD(wParam) >= CMD_ABOUT && LOWORD(wParam) <= CMD_CLOSE) ||
-            LOWORD(wParam) == CMD_IMPORT_WEATHER || LOWORD(wParam) == CMD_OUTLOOK ||
-            LOWORD(wParam) == CMD_FIELD || LOWORD(wParam) == CMD_METRIC_UNITS ||
-            LOWORD(wParam) == CMD_OPEN_FARM)
-            run_command(window, season, LOWORD(wParam));
+        // run_command ignores what is not a command of the menu.
+        run_command(window, season, LOWORD(wParam));
         return 0;
     default:
         return DefWindowProc(window, message, wParam, lParam);
