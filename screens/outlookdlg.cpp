@@ -160,7 +160,14 @@ void show_outlook(HWND dialog) {
     SetDlgItemText(dialog, IDC_OUTLOOK_STATUS, outlook_sentence(o).c_str());
     show_season_plan(dialog, o.season_plan);
     list_settings(dialog, o);
-    if (o.status == OutlookStatus::CANNOT_RUN) return;
+    if (o.status == OutlookStatus::CANNOT_RUN) {
+        // An Apply that leaves the season unable to run clears what the last one showed.
+        for (int id : {IDC_OUTLOOK_REFILL, IDC_OUTLOOK_DEPTH, IDC_OUTLOOK_SO_FAR})
+            SetDlgItemText(dialog, id, "");
+        SetDlgItemPicture(dialog, IDC_OUTLOOK_CHART, nullptr, 0, 0);
+        release(fractions);
+        return;
+    }
     show_amounts(dialog, o);
     show_chart(dialog, season, o, fractions, ahead.days.forecast);
     release(fractions);
