@@ -117,7 +117,7 @@ std::string refill_text(const Outlook& o) {
 std::string system_text(const Outlook& o) {
     if (!o.refill_day || !o.system_given) return "";
     const Application& a = o.application;
-    std::string text = "gross " + water_in_both(o.refill_cm / (a.efficiency / 100.0), 2);
+    std::string text = "gross " + water_in_both(a.gross_in * CM_PER_INCH, 2);
     if (a.has_run_time) text += format_text(", %.1f h", a.hours);
     if (a.has_passes) text += format_text(", %d pass%s", a.passes, a.passes == 1 ? "" : "es");
     return text;
