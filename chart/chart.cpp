@@ -399,9 +399,9 @@ void draw_chart(QPainter& p, const ChartSeason& run, int width, int height) {
 
 // Draws the chart on an image of the chart's size.
 bool draw_image(const ChartSeason& run, QImage& image) {
-    image.fill(Qt::white);
     QPainter painter;
-    if (!painter.begin(&image)) return false;
+    if (!painter.begin(&image)) return false; // the pixels are left as they were
+    painter.fillRect(image.rect(), Qt::white);
     draw_chart(painter, run, image.width(), image.height());
     return painter.end();
 }
