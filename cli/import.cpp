@@ -55,16 +55,21 @@ bool same_site(const RunOptions& options, const WeatherImport& import, const Sea
     return false;
 }
 
-// One season: 0 when saved (or nothing to change, or a dry run), 1 when it
-// cannot be: the file on disk is then as it was.
-int import_season(const RunOptions& options, const char* path, std::FILE* out) {
+// One season from the weather file's text (or the reason it could not be
+// read): 0 when saved (or nothing to change, or a dry run), 1 when it cannot
+// be: the file on disk is then as it was.
+int import_season(const RunOptions& options, const std::string& text,
+                  const std::string& read_error, const char* path, std::FILE* out) {
     SeasonRecord season{};
     season.daily = static_cast<DailyBlock*>(alloc_or_exit(sizeof(DailyBlock)));
     int status = 1;
     if (read_season_file(&season, path)) {
         // Each season takes the days of its own year.
-        const WeatherImport import =
-            read_weather_csv(options.import_weather.c_str(), season, options.import);
+        WeatherImport import;
+        if (read_error.empty())
+            import = parse_weather_csv(text, season, options.import);
+        else
+            import.error = read_error;
         if (!import.error.empty()) {
             show_errorf(msg::IMPORT_NOTHING_IMPORTED, import.error.c_str());
         } else if (same_site(options, import, season, path)) {
@@ -108,6 +113,9 @@ int import_season(const RunOptions& options, const char* path, std::FILE* out) {
 int import_weather(const RunOptions& options, std::FILE* out) {
     int status = 0;
     const bool several = options.files.size() > 1;
+    // The weather file is read once for all the seasons.
+    std::string read_error;
+    const std::string text = read_weather_file(options.import_weather.c_str(), &read_error);
     for (const std::string& file : options.files) {
         if (several) {
             std::fflush(out);
@@ -116,7 +124,7 @@ int import_weather(const RunOptions& options, std::FILE* out) {
             std::fflush(out); // the heading before any message about the season
         }
         // One season that cannot be imported does not stop the others.
-        if (import_season(options, file.c_str(), out) != 0) status = 1;
+        if (import_season(options, text, read_error, file.c_str(), out) != 0) status = 1;
     }
     return status;
 }
